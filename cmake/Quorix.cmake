@@ -1,0 +1,53 @@
+# quorix_modulo(<target> FONTES <src dirs...> [DEPENDE <public deps...>] [TESTES <tests dir>])
+# Globs the .cpp files of the given source folders into one static library (an
+# interface library while a module has no source yet) and, when the tests folder
+# has .cpp files, one GoogleTest executable named test_<target>.
+function(quorix_modulo alvo)
+  cmake_parse_arguments(M "" "TESTES" "FONTES;DEPENDE" ${ARGN})
+  set(fontes)
+  foreach(pasta IN LISTS M_FONTES)
+    file(GLOB achados CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pasta}/*.cpp)
+    list(APPEND fontes ${achados})
+  endforeach()
+  if(fontes)
+    add_library(${alvo} STATIC ${fontes})
+    target_include_directories(${alvo} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${alvo} PUBLIC ${M_DEPENDE})
+  else()
+    add_library(${alvo} INTERFACE)
+    target_include_directories(${alvo} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${alvo} INTERFACE ${M_DEPENDE})
+  endif()
+  if(M_TESTES)
+    file(GLOB testes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${M_TESTES}/*.cpp)
+    if(testes)
+      add_executable(test_${alvo} ${testes})
+      target_link_libraries(test_${alvo} PRIVATE ${alvo} GTest::gtest GTest::gtest_main Threads::Threads)
+      target_include_directories(test_${alvo} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+      target_compile_definitions(test_${alvo} PRIVATE
+        QUORIX_CORPUS="${QUORIX_CORPUS}"
+        QUORIX_DADOS_TESTE="${CMAKE_CURRENT_SOURCE_DIR}/tests/dados")
+      gtest_discover_tests(test_${alvo} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QUORIX_CORPUS=${QUORIX_CORPUS}")
+    endif()
+  endif()
+endfunction()
+
+# quorix_fuzz(<name> <source> DEPENDE <libs...>)
+# The fuzz entry point is built twice: as a replay program that runs every file
+# of fuzz/sementes/<name>/ (a test, so the seeds run under the sanitizers on every
+# build), and with QUORIX_FUZZ under clang as a real libFuzzer binary.
+function(quorix_fuzz nome fonte)
+  cmake_parse_arguments(F "" "" "DEPENDE" ${ARGN})
+  add_executable(repetir_${nome} ${fonte} ${PROJECT_SOURCE_DIR}/tools/fuzz/repetir.cpp)
+  target_link_libraries(repetir_${nome} PRIVATE ${F_DEPENDE})
+  add_test(NAME fuzz_sementes_${nome}
+           COMMAND repetir_${nome} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/sementes/${nome})
+  if(QUORIX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_executable(fuzz_${nome} ${fonte})
+    target_compile_options(fuzz_${nome} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${nome} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(fuzz_${nome} PRIVATE ${F_DEPENDE})
+  endif()
+endfunction()
