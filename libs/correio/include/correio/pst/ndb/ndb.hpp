@@ -1,0 +1,79 @@
+// The node database of a PST or OST: the block map and the node map, read
+// from the two B-trees and, where those cannot be trusted, rebuilt by scans.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "correio/pst/ndb/cabecalho.hpp"
+
+namespace correio::pst {
+
+inline constexpr uint8_t PTYPE_BBT = 0x80;
+inline constexpr uint8_t PTYPE_NBT = 0x81;
+// Deepest level a B-tree walk reads below the root.
+inline constexpr unsigned PROFUNDIDADE_MAX_ARVORE_B = 16;
+
+struct EntradaBloco {
+    uint64_t ib = 0;  // file offset of the block
+    uint16_t cb = 0;  // stored data size, without trailer and padding
+    bool operator==(const EntradaBloco&) const = default;
+};
+
+struct EntradaNo {
+    uint64_t bidData = 0;  // as on disk, bit 0 included
+    uint64_t bidSub = 0;
+    uint32_t nidParent = 0;
+    bool operator==(const EntradaNo&) const = default;
+};
+
+// Read health of a load.
+struct Saude {
+    uint64_t paginas_lidas = 0;
+    uint64_t paginas_ruins = 0;
+    bool varredura = false;
+    uint64_t blocos_pela_varredura = 0;
+    uint64_t nos_pela_varredura = 0;
+    bool operator==(const Saude&) const = default;
+};
+
+// "Saude { paginas_lidas: 12, paginas_ruins: 0, varredura: false, ... }"
+std::string texto_saude(const Saude& saude);
+
+struct Ndb {
+    std::unordered_map<uint64_t, EntradaBloco> blocos;  // key: BID with bit 0 cleared
+    Bytes dados;  // borrowed view of the file; its owner must outlive the Ndb
+    std::map<uint32_t, EntradaNo> nos;  // ascending NID order
+    Saude saude;
+    CabecalhoPst cabecalho;
+
+    FormatoPst formato() const { return cabecalho.formato; }
+    uint8_t cripto() const { return cabecalho.cripto; }
+    // Block map look-up by a BID as stored (bit 0 ignored).
+    const EntradaBloco* bloco(uint64_t bid) const;
+    const EntradaNo* no(uint32_t nid) const;
+};
+
+// One B-tree page as read: a view of its used entry bytes.
+struct PaginaBt {
+    Bytes entradas;
+    uint8_t nivel = 0;
+    uint8_t tamanho_entrada = 0;
+};
+
+// Builds the node database over the first `comprimento` bytes of `arquivo`.
+// Never fails: an unusable file gives empty maps.
+Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabecalho,
+                 bool forcar_varredura);
+
+std::optional<PaginaBt> ler_pagina_bt(const Ndb& ndb, uint64_t ib, uint8_t ptype);
+void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype,
+                        std::unordered_set<uint64_t>& visitadas_paginas, unsigned profundidade);
+void adicionar_entrada_bbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura);
+void adicionar_entrada_nbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura);
+
+}  // namespace correio::pst
