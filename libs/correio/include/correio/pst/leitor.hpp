@@ -1,0 +1,56 @@
+// The PST/OST store reader: opening a file into a `LeitorPst` with its folder
+// tree, counters and verdict.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "correio/mbox/varredura.hpp"
+#include "correio/pst/ltp/nomes.hpp"
+#include "correio/pst/ltp/pasta.hpp"
+#include "correio/pst/ltp/propriedade.hpp"
+#include "correio/pst/ndb/ndb.hpp"
+
+namespace correio::pst {
+
+// One verdict type for every mailbox kind.
+using Situacao = correio::mbox::Situacao;
+
+inline constexpr uint32_t NID_CAIXA = 0x21;
+
+struct LeitorPst {
+    std::optional<uint64_t> danificadas;  // set by the diagnosis job
+    std::optional<uint64_t> ilegiveis;    // set by the diagnosis job
+    std::optional<std::string> nome;
+    Saude saude;
+    uint64_t tamanho = 0;
+    uint64_t pastas = 0;
+    uint64_t mensagens = 0;
+    uint64_t pastas_achadas = 0;
+    uint64_t mensagens_achadas = 0;
+    uint64_t mensagens_sem_pasta = 0;
+    bool ost = false;
+    bool cabecalho_valido = false;
+    bool cortado = false;
+    bool senha = false;
+    FormatoPst formato = FormatoPst::Unicode;
+    uint8_t cripto = 0;
+    Situacao situacao = Situacao::SemConteudo;
+    ListaPropriedades propriedades_caixa;
+    PastaLida raiz;
+    std::optional<uint32_t> nid_ipm;  // always a folder of the tree when set
+    Ndb ndb;
+    NomesPorId nomes;
+    // Node 0x61 exists but could not be read whole: named properties were lost.
+    bool nomes_ilegiveis = false;
+};
+
+// Nothing only when the file is under 564 bytes, no node can be found, or the
+// load leaves the node map empty; all other damage shows in the counters.
+// The bytes are borrowed and must outlive the reader.
+std::optional<LeitorPst> abrir_pst(Bytes arquivo);
+
+Situacao calcular_situacao(const LeitorPst& leitor);
+
+}  // namespace correio::pst

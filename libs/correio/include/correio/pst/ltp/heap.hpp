@@ -1,0 +1,60 @@
+// Heap-on-node: a node's data blocks cut into items addressed by HIDs, and the
+// BTH, the small B-tree of fixed-size records that lives in a heap.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "correio/pst/ndb/arvore.hpp"
+#include "correio/pst/ndb/ndb.hpp"
+
+namespace correio::pst {
+
+inline constexpr uint8_t HN_ASSINATURA = 0xEC;
+inline constexpr uint8_t BTH_TIPO = 0xB5;
+inline constexpr uint8_t CLIENTE_PC = 0xBC;
+inline constexpr uint8_t CLIENTE_TC = 0x7C;
+// Index levels of a BTH are followed at depths 0 to 7.
+inline constexpr unsigned PROFUNDIDADE_MAX_BTH = 7;
+
+struct HnLido {
+    std::vector<std::vector<std::byte>> pedacos;  // heap block k is pedacos[k]
+    uint32_t hid_raiz = 0;                        // hidUserRoot
+    bool integro = false;                         // no block missing or bad
+    FormatoPst formato = FormatoPst::Unicode;
+    uint8_t assinatura = 0;                       // bClientSig
+};
+
+// One leaf record of a BTH; both views live as long as the HnLido.
+struct RegistroBth {
+    std::span<const std::byte> chave;
+    std::span<const std::byte> dados;
+};
+
+// A value read through an HNID; `completo` is false when blocks of a subnode's
+// data tree were missing and the bytes came back shorter.
+struct ValorLido {
+    std::vector<std::byte> bytes;
+    bool completo = true;
+};
+
+// The heap of the node whose data tree starts at `bidData`; nothing when it has
+// no usable first block.
+std::optional<HnLido> abrir_hn(const Ndb& ndb, uint64_t bidData);
+
+std::optional<std::span<const std::byte>> item_do_hid(const HnLido& hn, uint32_t hid);
+
+// Every leaf record of the BTH whose header item is `hid`, in stored order;
+// empty when the tree has none, nothing when the header is unusable.
+std::optional<std::vector<RegistroBth>> ler_bth(const HnLido& hn, uint32_t hid);
+
+// An HNID's value: empty for 0, a heap item, or the data of a subnode of the node.
+std::optional<ValorLido> ler_hnid(const HnLido& hn, uint32_t hnid, const Ndb& ndb, const MapaSubnos& subnos);
+
+// The subnode map of a node (empty when bidSub is 0).
+MapaSubnos mapa_de_subnos(const Ndb& ndb, uint64_t bidSub);
+
+}  // namespace correio::pst

@@ -1,0 +1,35 @@
+// Property contexts: a heap whose BTH maps 16-bit property ids to typed values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "correio/pst/ltp/heap.hpp"
+#include "correio/pst/ltp/propriedade.hpp"
+
+namespace correio::pst {
+
+struct LeitorPst;
+
+struct PcLido {
+    std::vector<PropriedadeBruta> entradas;  // in BTH order
+    uint64_t falhas = 0;  // values that could not be read, or came back short
+};
+
+// Nothing when the heap is not a property context or its BTH is unusable.
+std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos);
+
+struct PropriedadesNo {
+    ListaPropriedades propriedades;  // named ids resolved
+    bool integro = false;            // no bad block, no value lost
+};
+
+// A node's properties; nothing when the node is absent, its heap cannot be
+// opened or it is not a property context.
+std::optional<PropriedadesNo> ler_propriedades_no(const LeitorPst& leitor, uint32_t nid);
+
+// The same entries without name resolution.
+std::optional<std::vector<PropriedadeBruta>> ler_pc_bruto(const LeitorPst& leitor, uint32_t nid);
+
+}  // namespace correio::pst
