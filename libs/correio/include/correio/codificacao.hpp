@@ -26,15 +26,31 @@ private:
     uint16_t indice_;
 };
 
+// The encodings other modules name directly (positions in the standard's own
+// order, checked against the generated table when the converter is built).
+inline constexpr Codificacao UTF_8{0};
+inline constexpr Codificacao WINDOWS_1252{21};
+inline constexpr Codificacao UTF_16BE{37};
+inline constexpr Codificacao UTF_16LE{38};
+
 // The encoding a label names (ASCII case and surrounding white space ignored);
 // nothing for a label the standard does not know.
 std::optional<Codificacao> codificacao_por_rotulo(std::string_view rotulo);
 
 // Decodes bytes in the given encoding to UTF-8.
 std::string decodificar(Codificacao codificacao, std::span<const std::byte> bytes);
+std::string decodificar(Codificacao codificacao, std::string_view bytes);
+
+// As `decodificar`, but a leading byte-order mark (EF BB BF, FF FE, FE FF) wins
+// over the given encoding and is dropped.
+std::string decodificar_com_bom(Codificacao codificacao, std::span<const std::byte> bytes);
+std::string decodificar_com_bom(Codificacao codificacao, std::string_view bytes);
 
 // Bytes taken as UTF-8, each malformed sequence replaced by U+FFFD.
 std::string utf8_com_perdas(std::span<const std::byte> bytes);
 std::string utf8_com_perdas(std::string_view bytes);
+
+// Appends a code point as UTF-8 (U+FFFD for a surrogate or a value past U+10FFFF).
+void acrescentar_utf8(std::string& destino, char32_t ponto);
 
 }  // namespace correio

@@ -1,0 +1,17 @@
+// The decoders behind `decodificar`, one per family of encodings; each appends
+// UTF-8 to `destino` and replaces malformed input with U+FFFD.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace correio::codificacao_interna {
+
+void decodificar_utf8(std::string_view bytes, std::string& destino);
+void decodificar_utf16(std::string_view bytes, bool big_endian, std::string& destino);
+void decodificar_um_byte(std::string_view bytes, std::span<const char16_t, 128> altos, std::string& destino);
+void decodificar_definida_pelo_usuario(std::string_view bytes, std::string& destino);
+void decodificar_icu(std::string_view bytes, const char* conversor, std::string& destino);
+
+}  // namespace correio::codificacao_interna

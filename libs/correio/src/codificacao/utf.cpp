@@ -1,0 +1,107 @@
+// The UTF-8 and UTF-16 decoders of the standard: a malformed sequence gives one
+// U+FFFD per maximal invalid subpart, and decoding resumes at the byte that broke it.
+#include <cstdint>
+#include <cstring>
+
+#include "codificacao/decodificadores.hpp"
+#include "correio/codificacao.hpp"
+
+namespace correio::codificacao_interna {
+
+namespace {
+
+constexpr std::string_view SUBSTITUTO = "\xEF\xBF\xBD";
+
+uint8_t byte_em(std::string_view bytes, size_t i) { return static_cast<uint8_t>(bytes[i]); }
+
+// How many bytes from `i` on are ASCII, eight at a time while it lasts.
+size_t trecho_ascii(std::string_view bytes, size_t i) {
+    size_t j = i;
+    while (j + 8 <= bytes.size()) {
+        uint64_t bloco;
+        std::memcpy(&bloco, bytes.data() + j, 8);
+        if (bloco & 0x8080808080808080ULL) break;
+        j += 8;
+    }
+    while (j < bytes.size() && byte_em(bytes, j) < 0x80) ++j;
+    return j - i;
+}
+
+}  // namespace
+
+void decodificar_utf8(std::string_view bytes, std::string& destino) {
+    destino.reserve(destino.size() + bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t ascii = trecho_ascii(bytes, i);
+        destino.append(bytes.substr(i, ascii));
+        i += ascii;
+        if (i >= bytes.size()) break;
+
+        uint8_t primeiro = byte_em(bytes, i);
+        size_t faltam = 0;
+        uint8_t menor = 0x80, maior = 0xBF;
+        if (primeiro >= 0xC2 && primeiro <= 0xDF) {
+            faltam = 1;
+        } else if (primeiro >= 0xE0 && primeiro <= 0xEF) {
+            faltam = 2;
+            if (primeiro == 0xE0) menor = 0xA0;
+            if (primeiro == 0xED) maior = 0x9F;
+        } else if (primeiro >= 0xF0 && primeiro <= 0xF4) {
+            faltam = 3;
+            if (primeiro == 0xF0) menor = 0x90;
+            if (primeiro == 0xF4) maior = 0x8F;
+        } else {
+            destino.append(SUBSTITUTO);
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        size_t lidos = 0;
+        while (lidos < faltam && j < bytes.size()) {
+            uint8_t b = byte_em(bytes, j);
+            if (b < menor || b > maior) break;
+            menor = 0x80;
+            maior = 0xBF;
+            ++j;
+            ++lidos;
+        }
+        if (lidos == faltam) {
+            destino.append(bytes.substr(i, j - i));
+        } else {
+            destino.append(SUBSTITUTO);
+        }
+        i = j;
+    }
+}
+
+void decodificar_utf16(std::string_view bytes, bool big_endian, std::string& destino) {
+    destino.reserve(destino.size() + bytes.size());
+    char32_t alto_pendente = 0;
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t unidade = big_endian ? (char32_t{byte_em(bytes, i)} << 8) | byte_em(bytes, i + 1)
+                                      : (char32_t{byte_em(bytes, i + 1)} << 8) | byte_em(bytes, i);
+        if (alto_pendente != 0) {
+            if (unidade >= 0xDC00 && unidade <= 0xDFFF) {
+                acrescentar_utf8(destino, 0x10000 + ((alto_pendente - 0xD800) << 10) + (unidade - 0xDC00));
+                alto_pendente = 0;
+                continue;
+            }
+            // A lead surrogate without its trail is an error; the unit is read anew.
+            destino.append(SUBSTITUTO);
+            alto_pendente = 0;
+        }
+        if (unidade >= 0xD800 && unidade <= 0xDBFF) {
+            alto_pendente = unidade;
+        } else if (unidade >= 0xDC00 && unidade <= 0xDFFF) {
+            destino.append(SUBSTITUTO);
+        } else {
+            acrescentar_utf8(destino, unidade);
+        }
+    }
+    // A dangling byte or lead surrogate at the end is one error, not two.
+    if (alto_pendente != 0 || i < bytes.size()) destino.append(SUBSTITUTO);
+}
+
+}  // namespace correio::codificacao_interna
