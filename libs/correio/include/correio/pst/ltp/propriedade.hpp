@@ -37,21 +37,25 @@ using Guid = std::array<std::byte, 16>;
 // How a property is named: a plain id below 0x8000, or a named property
 // (property set GUID with a numeric or a string name). Equal only when the
 // same kind with equal fields.
+struct NomeId {
+    uint16_t id = 0;
+    bool operator==(const NomeId&) const = default;
+};
+struct NomeNumero {
+    Guid guid{};
+    uint32_t lid = 0;
+    bool operator==(const NomeNumero&) const = default;
+};
+struct NomeTexto {
+    Guid guid{};
+    std::string nome;
+    bool operator==(const NomeTexto&) const = default;
+};
+
 struct NomePropriedade {
-    struct Id {
-        uint16_t id = 0;
-        bool operator==(const Id&) const = default;
-    };
-    struct Numero {
-        Guid guid{};
-        uint32_t lid = 0;
-        bool operator==(const Numero&) const = default;
-    };
-    struct Texto {
-        Guid guid{};
-        std::string nome;
-        bool operator==(const Texto&) const = default;
-    };
+    using Id = NomeId;
+    using Numero = NomeNumero;
+    using Texto = NomeTexto;
 
     std::variant<Id, Numero, Texto> valor;
 

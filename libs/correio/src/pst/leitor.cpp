@@ -1,0 +1,120 @@
+#include "correio/pst/leitor.hpp"
+
+#include <algorithm>
+
+#include "correio/pst/ltp/pc.hpp"
+#include "correio/pst/ndb/varredura.hpp"
+#include "nucleo/idioma.hpp"
+
+namespace correio::pst {
+
+namespace {
+
+constexpr uint16_t PR_DISPLAY_NAME = 0x3001;
+constexpr uint16_t PR_PST_PASSWORD = 0x67FF;
+
+bool tem_senha(const ListaPropriedades& propriedades) {
+    const Propriedade* senha = primeira_propriedade(propriedades, PR_PST_PASSWORD);
+    if (senha == nullptr) return false;
+    const auto valor = valor_inteiro(*senha);
+    return valor && *valor != 0;
+}
+
+void acrescentar_recuperados(LeitorPst& leitor, PastaLida recuperados) {
+    PastaLida* destino = &leitor.raiz;
+    if (leitor.nid_ipm && *leitor.nid_ipm != leitor.raiz.nid) {
+        for (auto& filha : leitor.raiz.filhas) {
+            if (PastaLida* achada = pasta_por_nid(*leitor.nid_ipm, filha)) {
+                destino = achada;
+                break;
+            }
+        }
+    }
+    destino->filhas.push_back(std::move(recuperados));
+}
+
+}  // namespace
+
+std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
+    if (arquivo.size() < TAMANHO_MINIMO_PST) return std::nullopt;
+    auto cabecalho = ler_cabecalho(arquivo);
+    if (!cabecalho) cabecalho = varredura_de_teste(arquivo);
+    if (!cabecalho) return std::nullopt;
+
+    LeitorPst leitor;
+    leitor.ndb = carregar_ndb(arquivo, arquivo.size(), *cabecalho, !cabecalho->valido);
+    if (leitor.ndb.nos.empty()) return std::nullopt;
+    if (!cabecalho->valido) detectar_cripto(leitor.ndb);
+
+    leitor.tamanho = arquivo.size();
+    leitor.ost = cabecalho->ost;
+    leitor.cabecalho_valido = cabecalho->valido;
+    leitor.cortado = arquivo.size() < cabecalho->ibFileEof;
+    leitor.formato = leitor.ndb.formato();
+    leitor.cripto = leitor.ndb.cripto();
+
+    auto mapa_nomes = ler_mapa_de_nomes(leitor.ndb);
+    leitor.nomes = std::move(mapa_nomes.nomes);
+    leitor.nomes_ilegiveis = mapa_nomes.ilegivel;
+
+    if (auto caixa = ler_propriedades_no(leitor, NID_CAIXA)) leitor.propriedades_caixa = std::move(caixa->propriedades);
+    if (const Propriedade* nome = primeira_propriedade(leitor.propriedades_caixa, PR_DISPLAY_NAME)) {
+        leitor.nome = propriedade_para_texto(*nome);
+    }
+    if (!leitor.ost) leitor.senha = tem_senha(leitor.propriedades_caixa);
+
+    const MapaPorPai mapa_por_pai = montar_mapa_por_pai(leitor);
+    std::unordered_set<uint32_t> visitadas;
+    std::unordered_set<uint32_t> mensagens_vistas;
+    leitor.raiz = ler_pasta(leitor, NID_RAIZ, ORIGEM_LISTADA, mapa_por_pai, visitadas, mensagens_vistas, 0);
+
+    std::vector<uint32_t> orfas;
+    for (const auto& [nid, no] : leitor.ndb.nos) {
+        if (tipo_nid(nid) == NID_TIPO_PASTA && nid != NID_RAIZ && !visitadas.contains(nid)) orfas.push_back(nid);
+    }
+    std::vector<PastaLida> pastas_orfas;
+    for (const uint32_t nid : orfas) {
+        if (visitadas.contains(nid)) continue;  // read inside an earlier orphan's subtree
+        pastas_orfas.push_back(ler_pasta(leitor, nid, ORIGEM_ACHADA, mapa_por_pai, visitadas, mensagens_vistas, 0));
+    }
+
+    leitor.nid_ipm = escolher_ipm_subtree(leitor.propriedades_caixa, leitor.raiz);
+
+    std::vector<uint32_t> mensagens_orfas;
+    for (const auto& [nid, no] : leitor.ndb.nos) {
+        if (tipo_nid(nid) == NID_TIPO_MENSAGEM && !mensagens_vistas.contains(nid)) mensagens_orfas.push_back(nid);
+    }
+    leitor.mensagens_sem_pasta = mensagens_orfas.size();
+
+    if (!pastas_orfas.empty() || !mensagens_orfas.empty()) {
+        PastaLida recuperados;
+        const std::string nome = nucleo::traduzir_em(nucleo::idioma_atual(), "correio-pasta-recuperados");
+        recuperados.propriedades.push_back({texto_para_utf16(nome), NomePropriedade::Id{PR_DISPLAY_NAME}, PT_UNICODE});
+        recuperados.filhas = std::move(pastas_orfas);
+        recuperados.mensagens = std::move(mensagens_orfas);
+        recuperados.nid = 0;
+        recuperados.origem = ORIGEM_RECUPERADOS;
+        ++leitor.pastas;
+        acrescentar_recuperados(leitor, std::move(recuperados));
+    }
+
+    leitor.mensagens = mensagens_vistas.size() + leitor.mensagens_sem_pasta;
+    leitor.saude = leitor.ndb.saude;
+    leitor.situacao = calcular_situacao(leitor);
+    return leitor;
+}
+
+Situacao calcular_situacao(const LeitorPst& leitor) {
+    if (leitor.mensagens == 0 && leitor.pastas < 2) return Situacao::SemConteudo;
+    if (leitor.danificadas.value_or(0) > 0) return Situacao::Parcial;
+    if (leitor.ilegiveis.value_or(0) > 0) return Situacao::Parcial;
+    const Saude& s = leitor.saude;
+    if (!leitor.cabecalho_valido || leitor.cortado || s.paginas_ruins > 0 || s.blocos_pela_varredura > 0 ||
+        s.nos_pela_varredura > 0 || leitor.pastas_achadas > 0 || leitor.mensagens_achadas > 0 ||
+        leitor.mensagens_sem_pasta > 0 || leitor.nomes_ilegiveis) {
+        return Situacao::Reparavel;
+    }
+    return Situacao::Integro;
+}
+
+}  // namespace correio::pst

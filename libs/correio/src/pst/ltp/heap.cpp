@@ -1,0 +1,119 @@
+#include "correio/pst/ltp/heap.hpp"
+
+#include <unordered_set>
+
+#include "correio/pst/bin.hpp"
+
+namespace correio::pst {
+
+namespace {
+
+struct PartesHid {
+    uint32_t indice;
+    uint32_t bloco;
+};
+
+PartesHid partes_do_hid(FormatoPst formato, uint32_t hid) {
+    if (formato == FormatoPst::Unicode4k) return {(hid >> 5) & 0x3FFF, hid >> 19};
+    return {(hid >> 5) & 0x7FF, hid >> 16};
+}
+
+// One BTH walk: `visitados` keeps every item already read, so index records
+// that point back, or many times at one item, add nothing more.
+void percorrer_bth(const HnLido& hn, uint32_t hid, uint8_t cbKey, uint8_t cbEnt, unsigned nivel,
+                   std::vector<RegistroBth>& registros, unsigned profundidade,
+                   std::unordered_set<uint32_t>& visitados) {
+    if (!visitados.insert(hid).second) return;
+    const auto item = item_do_hid(hn, hid);
+    if (!item) return;
+    if (nivel != 0) {
+        if (profundidade > PROFUNDIDADE_MAX_BTH) return;
+        const size_t passo = size_t{cbKey} + 4;
+        for (size_t i = 0; i + passo <= item->size(); i += passo) {
+            const uint32_t filho = bin::de_bytes<uint32_t>(item->subspan(i + cbKey, 4));
+            percorrer_bth(hn, filho, cbKey, cbEnt, nivel - 1, registros, profundidade + 1, visitados);
+        }
+        return;
+    }
+    const size_t passo = size_t{cbKey} + cbEnt;
+    for (size_t i = 0; i + passo <= item->size(); i += passo) {
+        registros.push_back({item->subspan(i, cbKey), item->subspan(i + cbKey, cbEnt)});
+    }
+}
+
+}  // namespace
+
+std::optional<HnLido> abrir_hn(const Ndb& ndb, uint64_t bidData) {
+    DadosLidos dados;
+    if (bidData != 0) ler_arvore_dados(ndb, bidData, dados);
+    if (dados.pedacos.empty()) return std::nullopt;
+    const bin::Leitor primeiro(dados.pedacos.front());
+    const auto sig = primeiro.u8(2);
+    if (!sig || *sig != HN_ASSINATURA) return std::nullopt;
+    const auto raiz = primeiro.u32(4);
+    if (!raiz) return std::nullopt;
+    HnLido hn;
+    hn.hid_raiz = *raiz;
+    hn.assinatura = *primeiro.u8(3);
+    hn.integro = dados.faltando == 0 && dados.ruins == 0;
+    hn.formato = ndb.formato();
+    hn.pedacos = std::move(dados.pedacos);
+    return hn;
+}
+
+std::optional<std::span<const std::byte>> item_do_hid(const HnLido& hn, uint32_t hid) {
+    if ((hid & 0x1F) != 0) return std::nullopt;
+    const auto [indice, bloco] = partes_do_hid(hn.formato, hid);
+    if (bloco >= hn.pedacos.size()) return std::nullopt;
+    const bin::Leitor l(hn.pedacos[bloco]);
+    const auto ibHnpm = l.u16(0);
+    if (!ibHnpm || !l.contem(*ibHnpm, 2)) return std::nullopt;
+    const auto cAlloc = l.u16(*ibHnpm);
+    if (!cAlloc || indice == 0 || indice > *cAlloc) return std::nullopt;
+    const uint64_t base = uint64_t{*ibHnpm} + 2;
+    const auto inicio = l.u16(base + 2 * uint64_t{indice});
+    const auto fim = l.u16(base + 2 * uint64_t{indice} + 2);
+    if (!inicio || !fim || *fim < *inicio) return std::nullopt;
+    return l.fatia(*inicio, *fim - *inicio);
+}
+
+std::optional<std::vector<RegistroBth>> ler_bth(const HnLido& hn, uint32_t hid) {
+    const auto cabecalho = item_do_hid(hn, hid);
+    if (!cabecalho || cabecalho->size() < 8) return std::nullopt;
+    const bin::Leitor l(*cabecalho);
+    if (*l.u8(0) != BTH_TIPO) return std::nullopt;
+    const uint8_t cbKey = *l.u8(1);
+    const uint8_t cbEnt = *l.u8(2);
+    const uint8_t niveis = *l.u8(3);
+    const uint32_t hidRoot = *l.u32(4);
+    std::vector<RegistroBth> registros;
+    if (cbKey == 0 || hidRoot == 0) return registros;
+    std::unordered_set<uint32_t> visitados;
+    percorrer_bth(hn, hidRoot, cbKey, cbEnt, niveis, registros, 0, visitados);
+    return registros;
+}
+
+MapaSubnos mapa_de_subnos(const Ndb& ndb, uint64_t bidSub) {
+    MapaSubnos mapa;
+    if (bidSub != 0) ler_subnos(ndb, bidSub, mapa);
+    return mapa;
+}
+
+std::optional<ValorLido> ler_hnid(const HnLido& hn, uint32_t hnid, const Ndb& ndb, const MapaSubnos& subnos) {
+    if (hnid == 0) return ValorLido{};
+    if ((hnid & 0x1F) == 0) {
+        const auto item = item_do_hid(hn, hnid);
+        if (!item) return std::nullopt;
+        return ValorLido{{item->begin(), item->end()}, true};
+    }
+    const auto achado = subnos.find(hnid);
+    if (achado == subnos.end()) return std::nullopt;
+    DadosLidos dados;
+    if (achado->second.bidData != 0) ler_arvore_dados(ndb, achado->second.bidData, dados);
+    const bool nada = dados.faltando == 0 && dados.pedacos.empty();
+    if (!nada && dados.faltando >= dados.pedacos.size()) return std::nullopt;
+    // Blocks that failed their checks still give their bytes; only missing ones shorten the value.
+    return ValorLido{dados.juntar(), dados.faltando == 0};
+}
+
+}  // namespace correio::pst

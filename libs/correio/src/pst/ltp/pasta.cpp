@@ -1,0 +1,167 @@
+#include "correio/pst/ltp/pasta.hpp"
+
+#include <cstdio>
+
+#include "correio/pst/bin.hpp"
+#include "correio/pst/leitor.hpp"
+#include "correio/pst/ltp/pc.hpp"
+#include "correio/pst/ltp/tc.hpp"
+
+namespace correio::pst {
+
+namespace {
+
+constexpr uint16_t PR_DISPLAY_NAME = 0x3001;
+constexpr uint16_t PR_IPM_SUBTREE_ENTRYID = 0x35E0;
+constexpr size_t ENTRYID_MINIMO = 24;
+constexpr size_t ENTRYID_POSICAO_NID = 20;
+
+constexpr uint32_t com_tipo(uint32_t nid, uint8_t tipo) { return (nid & ~uint32_t{0x1F}) | tipo; }
+
+std::string nome_inventado(uint32_t nid) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "Pasta 0x%X", nid);
+    return texto;
+}
+
+bool igual_sem_caixa_ascii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto baixa = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (baixa(a[i]) != baixa(b[i])) return false;
+    }
+    return true;
+}
+
+bool nao_e_raiz_publica(const PastaLida& pasta) {
+    const auto nome = nome_da_pasta(pasta);
+    return !nome || !igual_sem_caixa_ascii(*nome, "root - public");
+}
+
+const PastaLida* e_ipm_subtree(const PastaLida& pasta) {
+    const auto nome = nome_da_pasta(pasta);
+    return nome && *nome == "IPM_SUBTREE" ? &pasta : nullptr;
+}
+
+const PastaLida* melhor_ipm(const PastaLida* melhor, const PastaLida& pasta) {
+    if (e_ipm_subtree(pasta) == nullptr) return melhor;
+    if (melhor == nullptr) return &pasta;
+    const auto chave = [](const PastaLida& p) { return std::pair{contar_mensagens(p), p.filhas.size()}; };
+    return chave(pasta) < chave(*melhor) ? melhor : &pasta;
+}
+
+}  // namespace
+
+std::optional<std::string> nome_da_pasta(const PastaLida& pasta) {
+    const Propriedade* nome = primeira_propriedade(pasta.propriedades, PR_DISPLAY_NAME);
+    if (nome == nullptr) return std::nullopt;
+    return propriedade_para_texto(*nome);
+}
+
+MapaPorPai montar_mapa_por_pai(const LeitorPst& leitor) {
+    MapaPorPai mapa;
+    for (const auto& [nid, no] : leitor.ndb.nos) {
+        const uint8_t tipo = tipo_nid(nid);
+        if ((tipo == NID_TIPO_PASTA || tipo == NID_TIPO_MENSAGEM) && no.nidParent != nid) {
+            mapa[no.nidParent].push_back(nid);
+        }
+    }
+    return mapa;
+}
+
+PastaLida ler_pasta(LeitorPst& leitor, uint32_t nid, uint8_t origem, const MapaPorPai& mapa_por_pai,
+                    std::unordered_set<uint32_t>& visitadas, std::unordered_set<uint32_t>& mensagens_vistas,
+                    unsigned profundidade) {
+    visitadas.insert(nid);
+    ++leitor.pastas;
+    if (origem != ORIGEM_LISTADA) ++leitor.pastas_achadas;
+
+    PastaLida pasta;
+    pasta.nid = nid;
+    pasta.origem = origem;
+    if (auto lidas = ler_propriedades_no(leitor, nid)) pasta.propriedades = std::move(lidas->propriedades);
+    if (!nome_da_pasta(pasta)) {
+        definir_propriedade(pasta.propriedades,
+                            {texto_para_utf16(nome_inventado(nid)), NomePropriedade::Id{PR_DISPLAY_NAME}, PT_UNICODE});
+    }
+
+    static const std::vector<uint32_t> nenhum;
+    const auto achado = mapa_por_pai.find(nid);
+    const std::vector<uint32_t>& pelos_pais = achado == mapa_por_pai.end() ? nenhum : achado->second;
+
+    if (profundidade < PROFUNDIDADE_MAX_PASTAS) {
+        auto ler_filha = [&](uint32_t candidata, uint8_t origem_filha) {
+            if (tipo_nid(candidata) != NID_TIPO_PASTA || visitadas.contains(candidata) ||
+                leitor.ndb.no(candidata) == nullptr) {
+                return;
+            }
+            pasta.filhas.push_back(ler_pasta(leitor, candidata, origem_filha, mapa_por_pai, visitadas,
+                                             mensagens_vistas, profundidade + 1));
+        };
+        for (const uint32_t id : ids_da_tabela(leitor, com_tipo(nid, NID_TIPO_HIERARQUIA))) {
+            ler_filha(id, ORIGEM_LISTADA);
+        }
+        for (const uint32_t id : pelos_pais) ler_filha(id, ORIGEM_ACHADA);
+    }
+
+    for (const uint32_t id : ids_da_tabela(leitor, com_tipo(nid, NID_TIPO_CONTEUDO))) {
+        if (tipo_nid(id) == NID_TIPO_MENSAGEM && leitor.ndb.no(id) != nullptr && mensagens_vistas.insert(id).second) {
+            pasta.mensagens.push_back(id);
+        }
+    }
+    for (const uint32_t id : pelos_pais) {
+        if (tipo_nid(id) == NID_TIPO_MENSAGEM && mensagens_vistas.insert(id).second) {
+            pasta.mensagens.push_back(id);
+            ++leitor.mensagens_achadas;
+        }
+    }
+    return pasta;
+}
+
+const PastaLida* pasta_por_nid(uint32_t nid, const PastaLida& pasta) {
+    if (pasta.nid == nid) return &pasta;
+    for (const auto& filha : pasta.filhas) {
+        if (const auto* achada = pasta_por_nid(nid, filha)) return achada;
+    }
+    return nullptr;
+}
+
+PastaLida* pasta_por_nid(uint32_t nid, PastaLida& pasta) {
+    return const_cast<PastaLida*>(pasta_por_nid(nid, static_cast<const PastaLida&>(pasta)));
+}
+
+uint64_t contar_mensagens(const PastaLida& pasta) {
+    uint64_t total = pasta.mensagens.size();
+    for (const auto& filha : pasta.filhas) total += contar_mensagens(filha);
+    return total;
+}
+
+void percorrer_pastas(const PastaLida& pasta, std::vector<uint32_t>& nids) {
+    nids.insert(nids.end(), pasta.mensagens.begin(), pasta.mensagens.end());
+    for (const auto& filha : pasta.filhas) percorrer_pastas(filha, nids);
+}
+
+std::optional<uint32_t> escolher_ipm_subtree(std::span<const Propriedade> propriedades_caixa, const PastaLida& raiz) {
+    std::optional<uint32_t> candidata;
+    if (const Propriedade* entrada = primeira_propriedade(propriedades_caixa, PR_IPM_SUBTREE_ENTRYID);
+        entrada != nullptr && entrada->tipo == PT_BINARY && entrada->valor.size() >= ENTRYID_MINIMO) {
+        candidata = bin::de_bytes<uint32_t>(std::span<const std::byte>(entrada->valor).subspan(ENTRYID_POSICAO_NID, 4));
+    }
+    if (candidata) {
+        if (*candidata == raiz.nid) return candidata;
+        for (const auto& filha : raiz.filhas) {
+            if (pasta_por_nid(*candidata, filha) != nullptr) return candidata;
+        }
+    }
+    const PastaLida* melhor = nullptr;
+    for (const auto& filha : raiz.filhas) {
+        if (!nao_e_raiz_publica(filha)) continue;
+        melhor = melhor_ipm(melhor, filha);
+        for (const auto& neta : filha.filhas) melhor = melhor_ipm(melhor, neta);
+    }
+    if (melhor != nullptr) return melhor->nid;
+    // A NID that names no folder of the tree would send the callers to a folder that is not there.
+    return std::nullopt;
+}
+
+}  // namespace correio::pst

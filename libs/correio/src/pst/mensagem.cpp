@@ -1,0 +1,140 @@
+#include "correio/pst/mensagem.hpp"
+
+#include <algorithm>
+
+#include "correio/pst/bin.hpp"
+#include "correio/pst/ltp/heap.hpp"
+#include "correio/pst/ltp/pc.hpp"
+#include "correio/pst/ltp/tc.hpp"
+
+namespace correio::pst {
+
+AnexoPst::AnexoPst(const AnexoPst& outro)
+    : propriedades(outro.propriedades),
+      embutida(outro.embutida ? std::make_unique<MensagemPst>(*outro.embutida) : nullptr) {}
+
+AnexoPst& AnexoPst::operator=(const AnexoPst& outro) {
+    if (this != &outro) *this = AnexoPst(outro);
+    return *this;
+}
+
+AnexoPst::~AnexoPst() = default;
+
+namespace {
+
+// A subnode named by an attachment: first in the attachment's own map, then in the message's.
+const EntradaSubno* achar_subno(uint32_t nid, const MapaSubnos& do_anexo, const MapaSubnos& da_mensagem) {
+    if (auto a = do_anexo.find(nid); a != do_anexo.end()) return &a->second;
+    if (auto m = da_mensagem.find(nid); m != da_mensagem.end()) return &m->second;
+    return nullptr;
+}
+
+void remover_dados_do_anexo(ListaPropriedades& propriedades) {
+    std::erase_if(propriedades, [](const Propriedade& p) { return p.nome.e_id(PR_ATTACH_DATA_OBJ); });
+}
+
+std::optional<uint32_t> nid_do_objeto(const Propriedade* dados) {
+    if (dados == nullptr || dados->tipo != PT_OBJECT || dados->valor.size() < 4) return std::nullopt;
+    return bin::de_bytes<uint32_t>(dados->valor);
+}
+
+struct AnexoLido {
+    std::optional<AnexoPst> anexo;
+    bool danificado = false;
+};
+
+AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos& subnos_mensagem,
+                    unsigned profundidade) {
+    AnexoLido resultado;
+    const auto entrada = subnos_mensagem.find(id_linha);
+    if (entrada == subnos_mensagem.end()) return {std::nullopt, true};
+    const auto hn = abrir_hn(leitor.ndb, entrada->second.bidData);
+    if (!hn) return {std::nullopt, true};
+    const MapaSubnos subnos = mapa_de_subnos(leitor.ndb, entrada->second.bidSub);
+    auto pc = ler_pc(*hn, leitor.ndb, subnos);
+    if (!pc) return {std::nullopt, true};
+    // A readable attachment that lost a block or a value is still damage to its message.
+    resultado.danificado = !hn->integro || pc->falhas > 0;
+
+    AnexoPst anexo;
+    anexo.propriedades = resolver_nomes(leitor.nomes, std::move(pc->entradas));
+    const Propriedade* metodo = primeira_propriedade(anexo.propriedades, PR_ATTACH_METHOD);
+    const bool embutida = metodo != nullptr && valor_inteiro(*metodo) == ATTACH_EMBEDDED_MSG;
+    const Propriedade* dados = primeira_propriedade(anexo.propriedades, PR_ATTACH_DATA_OBJ);
+
+    if (embutida && profundidade <= PROFUNDIDADE_MAX_EMBUTIDA) {
+        if (const auto nid = nid_do_objeto(dados)) {
+            if (const EntradaSubno* sub = achar_subno(*nid, subnos, subnos_mensagem)) {
+                auto mensagem = ler_mensagem_pst(leitor, *nid, sub->bidData, sub->bidSub, profundidade + 1);
+                if (mensagem) {
+                    resultado.danificado = resultado.danificado || mensagem->danificada;
+                    anexo.embutida = std::make_unique<MensagemPst>(std::move(*mensagem));
+                } else {
+                    resultado.danificado = true;
+                }
+            } else {
+                resultado.danificado = true;
+            }
+        }
+        remover_dados_do_anexo(anexo.propriedades);
+    } else if (dados != nullptr && dados->tipo == PT_OBJECT) {
+        const auto nid = nid_do_objeto(dados);
+        const EntradaSubno* sub = nid ? achar_subno(*nid, subnos, subnos_mensagem) : nullptr;
+        if (sub == nullptr) {
+            remover_dados_do_anexo(anexo.propriedades);
+            // A data object that names a subnode which is not there is lost data.
+            if (nid) resultado.danificado = true;
+        } else {
+            DadosLidos lidos;
+            if (sub->bidData != 0) ler_arvore_dados(leitor.ndb, sub->bidData, lidos);
+            // Short attachment data must not pass for the whole file.
+            if (lidos.faltando > 0) resultado.danificado = true;
+            definir_propriedade(anexo.propriedades,
+                                {lidos.juntar(), NomePropriedade::Id{PR_ATTACH_DATA_OBJ}, PT_OBJECT});
+        }
+    }
+    resultado.anexo = std::move(anexo);
+    return resultado;
+}
+
+}  // namespace
+
+std::optional<MensagemPst> ler_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub,
+                                            unsigned profundidade) {
+    const auto hn = abrir_hn(leitor.ndb, bidData);
+    if (!hn) return std::nullopt;
+    const MapaSubnos subnos = mapa_de_subnos(leitor.ndb, bidSub);
+    auto pc = ler_pc(*hn, leitor.ndb, subnos);
+    if (!pc) return std::nullopt;
+
+    MensagemPst mensagem;
+    mensagem.nid = nid;
+    mensagem.propriedades = resolver_nomes(leitor.nomes, std::move(pc->entradas));
+    mensagem.danificada = pc->falhas > 0 || !hn->integro;
+
+    if (auto destinatarios = ler_tabela_do_subno(leitor, subnos, NID_TABELA_DESTINATARIOS, true)) {
+        if (destinatarios->falhas > 0) mensagem.danificada = true;
+        mensagem.destinatarios.reserve(destinatarios->linhas.size());
+        for (auto& linha : destinatarios->linhas) {
+            mensagem.destinatarios.push_back(resolver_nomes(leitor.nomes, std::move(linha.celulas)));
+        }
+    }
+
+    if (const auto anexos = ler_tabela_do_subno(leitor, subnos, NID_TABELA_ANEXOS, false)) {
+        if (anexos->falhas > 0) mensagem.danificada = true;
+        for (const auto& linha : anexos->linhas) {
+            auto lido = ler_anexo(leitor, linha.id_linha, subnos, profundidade);
+            if (lido.danificado) mensagem.danificada = true;
+            if (lido.anexo) mensagem.anexos.push_back(std::move(*lido.anexo));
+        }
+    }
+    return mensagem;
+}
+
+std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_t nid) {
+    const EntradaNo* no = leitor.ndb.no(nid);
+    if (no == nullptr) return std::nullopt;
+    return ler_mensagem_pst(leitor, nid, no->bidData, no->bidSub, 0);
+}
+
+}  // namespace correio::pst
