@@ -1,0 +1,82 @@
+// RFC 2047 encoded words in header values.
+#include "correio/cabecalho.hpp"
+#include "correio/codificacao.hpp"
+
+namespace correio {
+
+namespace {
+
+// The bytes of a word as text, or nothing for a charset the reader does not take.
+// The single-byte Western charsets go through the converter, so that
+// windows-1252 punctuation (curly quotes, dashes, the euro) survives.
+std::optional<std::string> texto_da_palavra(std::string_view charset, std::string_view bytes) {
+    std::string nome = minusculas_ascii(charset.substr(0, charset.find('*')));
+    if (nome == "utf8" || nome == "utf-8" || nome == "us-ascii") return utf8_com_perdas(bytes);
+    if (nome == "latin1" || nome == "cp1252" || nome == "iso-8859-1" || nome == "iso-8859-15" ||
+        nome == "windows-1252") {
+        if (auto codificacao = codificacao_por_rotulo(nome)) return decodificar(*codificacao, bytes);
+    }
+    return std::nullopt;
+}
+
+// The decoded text of the word whose charset starts at `inicio` (just after
+// "=?"), and the position after its "?=".
+struct Palavra {
+    std::string texto;
+    size_t fim;
+};
+
+std::optional<Palavra> ler_palavra(std::string_view valor, size_t inicio) {
+    size_t q1 = valor.find('?', inicio);
+    if (q1 == std::string_view::npos) return std::nullopt;
+    size_t q2 = valor.find('?', q1 + 1);
+    if (q2 == std::string_view::npos) return std::nullopt;
+    size_t fim = valor.find("?=", q2 + 1);
+    if (fim == std::string_view::npos) return std::nullopt;
+    std::string_view charset = valor.substr(inicio, q1 - inicio);
+    std::string_view codigo = valor.substr(q1 + 1, q2 - q1 - 1);
+    std::string_view conteudo = valor.substr(q2 + 1, fim - q2 - 1);
+    if (codigo.size() != 1) return std::nullopt;
+    std::optional<std::string> bytes;
+    if (codigo == "Q" || codigo == "q") {
+        bytes = decodificar_qp(conteudo, true);
+    } else if (codigo == "B" || codigo == "b") {
+        bytes = decodificar_base64(conteudo);
+    }
+    if (!bytes) return std::nullopt;
+    auto texto = texto_da_palavra(charset, *bytes);
+    if (!texto) return std::nullopt;
+    return Palavra{std::move(*texto), fim + 2};
+}
+
+}  // namespace
+
+std::string decodificar_palavras(std::string_view valor) {
+    std::string saida;
+    saida.reserve(valor.size());
+    size_t posicao = 0;
+    bool apos_palavra = false;
+    for (;;) {
+        size_t marca = valor.find("=?", posicao);
+        if (marca == std::string_view::npos) {
+            saida.append(valor.substr(posicao));
+            return saida;
+        }
+        std::string_view lacuna = valor.substr(posicao, marca - posicao);
+        auto palavra = ler_palavra(valor, marca + 2);
+        if (!palavra) {
+            saida.append(lacuna);
+            saida.append("=?");
+            apos_palavra = false;
+            posicao = marca + 2;
+            continue;
+        }
+        // White space between two adjacent encoded words disappears.
+        if (!(apos_palavra && aparar(lacuna).empty())) saida.append(lacuna);
+        saida.append(palavra->texto);
+        apos_palavra = true;
+        posicao = palavra->fim;
+    }
+}
+
+}  // namespace correio
