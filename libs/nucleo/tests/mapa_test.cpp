@@ -1,0 +1,87 @@
+#include "nucleo/mapa.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "nucleo/erro.hpp"
+#include "pasta_temporaria.hpp"
+
+namespace nucleo {
+namespace {
+
+using teste::PastaTemporaria;
+
+std::string_view como_texto(std::span<const std::byte> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+TEST(MapaArquivo, MostraOsBytesDoArquivo) {
+    PastaTemporaria pasta;
+    const std::string conteudo = "From a@b\nSubject: x\n\ncorpo\n";
+    const auto mapa = MapaArquivo::abrir(pasta.escrever("caixa.mbox", conteudo));
+    ASSERT_TRUE(mapa.ok()) << mapa.erro().message();
+    EXPECT_EQ(mapa->tamanho(), conteudo.size());
+    EXPECT_EQ(como_texto(mapa->bytes()), conteudo);
+}
+
+TEST(MapaArquivo, ArquivoDoAcervoInteiro) {
+    const std::filesystem::path caminho = QUORIX_CORPUS "/pst/aspose-net__Outlook_1.pst";
+    const auto mapa = MapaArquivo::abrir(caminho);
+    ASSERT_TRUE(mapa.ok()) << mapa.erro().message();
+    EXPECT_EQ(mapa->tamanho(), std::filesystem::file_size(caminho));
+    EXPECT_EQ(como_texto(mapa->bytes()).substr(0, 4), "!BDN");
+    EXPECT_EQ(como_texto(mapa->bytes()), teste::ler_tudo(caminho));
+}
+
+TEST(MapaArquivo, ArquivoVazioDaVistaVazia) {
+    PastaTemporaria pasta;
+    const auto mapa = MapaArquivo::abrir(pasta.escrever("vazio.pst", ""));
+    ASSERT_TRUE(mapa.ok()) << mapa.erro().message();
+    EXPECT_EQ(mapa->tamanho(), 0u);
+    EXPECT_TRUE(mapa->bytes().empty());
+}
+
+TEST(MapaArquivo, RecusaOQueNaoEArquivoComum) {
+    PastaTemporaria pasta;
+    ASSERT_EQ(::mkfifo((pasta / "fila").c_str(), 0600), 0);
+    std::filesystem::create_symlink("laco", pasta / "laco");
+    struct Caso {
+        std::filesystem::path caminho;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {pasta / "nao-existe", ENOENT},
+        {pasta.caminho(), EISDIR},
+        // Without a writer a FIFO would block the open for ever.
+        {pasta / "fila", ENODEV},
+        {"/dev/zero", ENODEV},
+        {pasta / "laco", ELOOP},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caminho.string());
+        const auto mapa = MapaArquivo::abrir(caso.caminho);
+        ASSERT_FALSE(mapa.ok());
+        EXPECT_EQ(mapa.erro(), erro_do_sistema(caso.esperado));
+    }
+}
+
+TEST(MapaArquivo, MoverPassaOMapeamento) {
+    PastaTemporaria pasta;
+    auto aberto = MapaArquivo::abrir(pasta.escrever("a", "abc"));
+    ASSERT_TRUE(aberto.ok());
+    MapaArquivo mapa = std::move(aberto).valor();
+    MapaArquivo outro = std::move(mapa);
+    EXPECT_TRUE(mapa.bytes().empty());  // NOLINT(bugprone-use-after-move): moved-from is empty
+    EXPECT_EQ(como_texto(outro.bytes()), "abc");
+
+    auto segundo = MapaArquivo::abrir(pasta.escrever("b", "xy"));
+    ASSERT_TRUE(segundo.ok());
+    outro = std::move(segundo).valor();  // the first mapping is released here
+    EXPECT_EQ(como_texto(outro.bytes()), "xy");
+}
+
+}  // namespace
+}  // namespace nucleo
