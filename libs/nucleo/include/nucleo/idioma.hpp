@@ -2,6 +2,7 @@
 // built-in message catalogues.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace nucleo {
+
+// The supported language codes; every code the engine stores is one of these.
+inline constexpr std::array<std::string_view, 9> IDIOMAS = {"pt-BR", "pt-PT", "en", "es", "fr",
+                                                             "de",    "it",    "ja", "ar"};
+
+// The reference language, and the fallback of every translation.
+inline constexpr std::string_view IDIOMA_PADRAO = "pt-BR";
 
 // Named text arguments of a message, in the order given.
 using Argumentos = std::vector<std::pair<std::string, std::string>>;
