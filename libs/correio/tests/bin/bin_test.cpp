@@ -21,6 +21,10 @@ TEST(Leitor, ReadsLittleEndianFieldsInsideTheBuffer) {
     EXPECT_EQ(leitor.u16(0), 0x0201u);
     EXPECT_EQ(leitor.u32(4), 0x88070605u);
     EXPECT_EQ(leitor.u64(0), 0x8807060504030201ull);
+    EXPECT_EQ(leitor.campo(4, 4), 0x88070605u);
+    EXPECT_EQ(leitor.campo(6, 2), 0x8807u);
+    EXPECT_FALSE(leitor.campo(6, 4));
+    EXPECT_FALSE(leitor.campo(0, 3));
 }
 
 TEST(Leitor, RefusesAnythingThatRunsPastTheEnd) {

@@ -34,6 +34,18 @@ public:
     std::optional<uint32_t> u32(uint64_t deslocamento) const { return ler<uint32_t>(deslocamento); }
     std::optional<uint64_t> u64(uint64_t deslocamento) const { return ler<uint64_t>(deslocamento); }
 
+    // A field of 1, 2, 4 or 8 bytes widened to 64 bits: the BIDs and offsets
+    // that are 32-bit in ANSI files and 64-bit in Unicode ones.
+    std::optional<uint64_t> campo(uint64_t deslocamento, unsigned largura) const {
+        switch (largura) {
+            case 1: return opcional_largo(u8(deslocamento));
+            case 2: return opcional_largo(u16(deslocamento));
+            case 4: return opcional_largo(u32(deslocamento));
+            case 8: return u64(deslocamento);
+            default: return std::nullopt;
+        }
+    }
+
     // A view of `comprimento` bytes at `deslocamento`, or nothing when it does not fit.
     std::optional<Bytes> fatia(uint64_t deslocamento, uint64_t comprimento) const {
         if (!contem(deslocamento, comprimento)) return std::nullopt;
@@ -47,6 +59,12 @@ public:
     }
 
 private:
+    template <typename T>
+    static std::optional<uint64_t> opcional_largo(std::optional<T> valor) {
+        if (!valor) return std::nullopt;
+        return uint64_t{*valor};
+    }
+
     template <typename T>
     std::optional<T> ler(uint64_t deslocamento) const {
         if (!contem(deslocamento, sizeof(T))) return std::nullopt;

@@ -1,0 +1,133 @@
+#include "correio/pst/ndb/arvore.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "correio/pst/bin.hpp"
+#include "correio/pst/ndb/bloco.hpp"
+#include "layout.hpp"
+
+namespace correio::pst {
+
+namespace {
+
+constexpr uint8_t BTYPE_XBLOCK = 1;
+constexpr uint8_t BTYPE_SUBNOS = 2;
+constexpr uint64_t CABECALHO_XBLOCK = 8;
+
+// State of one walk. Depth limits alone do not stop a block that names the same
+// child thousands of times, so every BID is read at most once per walk.
+struct PasseioDados {
+    const Ndb& ndb;
+    DadosLidos& dados;
+    std::unordered_set<uint64_t> vistos;
+    uint64_t bytes = 0;
+    bool esgotado = false;  // the byte bound was reached; the rest counts once as missing
+};
+
+void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
+    if (p.esgotado) return;
+    if (!p.vistos.insert(bid & ~uint64_t{1}).second) {
+        // A leaf still takes its place among the pieces, so that the pieces
+        // keep lining up with the tree's leaf entries.
+        ++p.dados.ruins;
+        if (!bid_interno(bid)) p.dados.pedacos.emplace_back();
+        return;
+    }
+    auto bloco = ler_bloco(p.ndb, bid);
+    if (!bloco) {
+        ++p.dados.faltando;
+        p.dados.pedacos.emplace_back();
+        return;
+    }
+    if (!bloco->integro) ++p.dados.ruins;
+    if (!bid_interno(bid)) {
+        if (bloco->dados.size() > LIMITE_BYTES_ARVORE - p.bytes) {
+            p.esgotado = true;
+            ++p.dados.faltando;
+            return;
+        }
+        p.bytes += bloco->dados.size();
+        p.dados.pedacos.push_back(std::move(bloco->dados));
+        return;
+    }
+    const auto& d = bloco->dados;
+    if (d.empty() || profundidade >= PROFUNDIDADE_MAX_DADOS || static_cast<uint8_t>(d[0]) != BTYPE_XBLOCK) {
+        ++p.dados.ruins;
+        return;
+    }
+    bin::Leitor leitor(d);
+    const uint16_t cEnt = leitor.u16(2).value_or(0);
+    const bool largo = layout::largo(p.ndb.formato());
+    const uint64_t tam = largo ? 8 : 4;
+    // Entries that lie outside the block are counted at once, not one by one.
+    const uint64_t cabem = d.size() < CABECALHO_XBLOCK ? 0 : (d.size() - CABECALHO_XBLOCK) / tam;
+    const uint64_t lidas = std::min<uint64_t>(cEnt, cabem);
+    p.dados.faltando += cEnt - lidas;
+    for (uint64_t i = 0; i < lidas && !p.esgotado; ++i) {
+        const uint64_t pos = CABECALHO_XBLOCK + tam * i;
+        const uint64_t filho = largo ? *leitor.u64(pos) : *leitor.u32(pos);
+        ler_no_dados(p, filho, profundidade + 1);
+    }
+}
+
+struct PasseioSubnos {
+    const Ndb& ndb;
+    MapaSubnos& mapa;
+    std::unordered_set<uint64_t> vistos;
+};
+
+void ler_no_subnos(PasseioSubnos& p, uint64_t bid, unsigned profundidade) {
+    if (profundidade >= PROFUNDIDADE_MAX_SUBNOS || !p.vistos.insert(bid & ~uint64_t{1}).second) return;
+    auto bloco = ler_bloco(p.ndb, bid);
+    if (!bloco || bloco->dados.empty() || static_cast<uint8_t>(bloco->dados[0]) != BTYPE_SUBNOS) return;
+    bin::Leitor leitor(bloco->dados);
+    if (leitor.tamanho() < 4) return;
+    const uint8_t cLevel = *leitor.u8(1);
+    const uint16_t cEnt = *leitor.u16(2);
+    const bool largo = layout::largo(p.ndb.formato());
+    const uint64_t cabecalho = largo ? 8 : 4;
+    const uint64_t tam_nid = largo ? 8 : 4;
+    const uint64_t tam_bid = largo ? 8 : 4;
+    const uint64_t tam_entrada = cLevel == 0 ? tam_nid + 2 * tam_bid : tam_nid + tam_bid;
+    auto ler_bid = [&](uint64_t pos) { return leitor.campo(pos, static_cast<unsigned>(tam_bid)); };
+    for (uint64_t i = 0; i < cEnt; ++i) {
+        const uint64_t pos = cabecalho + i * tam_entrada;
+        auto nid = leitor.u32(pos);
+        auto bid_filho = ler_bid(pos + tam_nid);
+        if (!nid || !bid_filho) break;
+        if (cLevel != 0) {
+            ler_no_subnos(p, *bid_filho, profundidade + 1);
+        } else {
+            const uint64_t bidSub = ler_bid(pos + tam_nid + tam_bid).value_or(0);
+            p.mapa.insert_or_assign(*nid, EntradaSubno{*bid_filho, bidSub});
+        }
+    }
+}
+
+}  // namespace
+
+uint64_t DadosLidos::tamanho() const {
+    uint64_t total = 0;
+    for (const auto& p : pedacos) total += p.size();
+    return total;
+}
+
+std::vector<std::byte> DadosLidos::juntar() const {
+    std::vector<std::byte> tudo;
+    tudo.reserve(static_cast<size_t>(tamanho()));
+    for (const auto& p : pedacos) tudo.insert(tudo.end(), p.begin(), p.end());
+    return tudo;
+}
+
+void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados) {
+    PasseioDados passeio{ndb, dados, {}, 0, false};
+    ler_no_dados(passeio, bid, 0);
+}
+
+void ler_subnos(const Ndb& ndb, uint64_t bid, MapaSubnos& mapa) {
+    PasseioSubnos passeio{ndb, mapa, {}};
+    ler_no_subnos(passeio, bid, 0);
+}
+
+}  // namespace correio::pst

@@ -1,0 +1,63 @@
+// Where the fields of B-tree pages and block trailers lie in each format.
+#pragma once
+
+#include <cstdint>
+
+#include "correio/pst/ndb/cabecalho.hpp"
+
+namespace correio::pst::layout {
+
+struct Pagina {
+    uint64_t tamanho;
+    uint64_t area_entradas;
+    uint64_t pos_cEnt;
+    bool cEnt_16;  // cEnt and cEntMax are 16-bit in 4 KiB pages
+    uint64_t pos_cbEnt;
+    uint64_t pos_cLevel;
+    uint64_t pos_ptype;
+    uint64_t pos_crc;
+    uint64_t crc_cobre;
+    uint8_t tam_indice;    // BTENTRY and BBTENTRY
+    uint8_t tam_folha_nbt;  // NBTENTRY
+};
+
+constexpr Pagina PAGINA_ANSI{512, 496, 496, false, 498, 499, 500, 508, 500, 12, 16};
+constexpr Pagina PAGINA_UNICODE{512, 488, 488, false, 490, 491, 496, 500, 496, 24, 32};
+constexpr Pagina PAGINA_4K{4096, 4056, 4056, true, 4060, 4061, 4072, 4076, 4072, 24, 32};
+
+constexpr const Pagina& pagina(FormatoPst formato) {
+    switch (formato) {
+        case FormatoPst::Ansi: return PAGINA_ANSI;
+        case FormatoPst::Unicode4k: return PAGINA_4K;
+        default: return PAGINA_UNICODE;
+    }
+}
+
+// The alternative CRC span of ANSI pages written by some clients.
+constexpr uint64_t CRC_ANSI_CURTO = 496;
+constexpr uint64_t ALINHAMENTO_PAGINA = 512;
+
+struct Trailer {
+    uint64_t tamanho;
+    uint64_t pos_crc;
+    uint64_t pos_bid;
+    bool bid_64;
+    uint64_t obrigatorio;  // bytes of the trailer that must lie inside the file
+};
+
+constexpr Trailer TRAILER_ANSI{12, 8, 4, false, 12};
+constexpr Trailer TRAILER_UNICODE{16, 4, 8, true, 16};
+constexpr Trailer TRAILER_4K{24, 4, 8, true, 20};
+constexpr uint64_t POS_CB_INFLADO = 18;
+
+constexpr const Trailer& trailer(FormatoPst formato) {
+    switch (formato) {
+        case FormatoPst::Ansi: return TRAILER_ANSI;
+        case FormatoPst::Unicode4k: return TRAILER_4K;
+        default: return TRAILER_UNICODE;
+    }
+}
+
+constexpr bool largo(FormatoPst formato) { return formato != FormatoPst::Ansi; }
+
+}  // namespace correio::pst::layout

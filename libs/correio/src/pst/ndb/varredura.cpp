@@ -1,0 +1,138 @@
+#include "correio/pst/ndb/varredura.hpp"
+
+#include <vector>
+
+#include "correio/pst/bin.hpp"
+#include "correio/pst/ndb/bloco.hpp"
+#include "layout.hpp"
+
+namespace correio::pst {
+
+namespace {
+
+constexpr uint64_t PASSO_PAGINAS = 512;
+constexpr uint8_t ASSINATURA_HN = 0xEC;  // bSig of a heap-on-node header
+constexpr uint32_t NID_CAIXA = 0x21;     // the message store
+
+uint64_t passo_blocos(FormatoPst formato) { return formato == FormatoPst::Unicode4k ? 512 : 64; }
+
+struct FolhaNbt {
+    Bytes entradas;
+    uint8_t cbEnt;
+};
+
+std::vector<FolhaNbt> varredura_de_paginas(Ndb& ndb) {
+    std::vector<FolhaNbt> folhas;
+    const uint64_t comprimento = ndb.dados.size();
+    const uint64_t tam_pagina = layout::pagina(ndb.formato()).tamanho;
+    uint64_t pos = comprimento < INICIO_DADOS ? comprimento / PASSO_PAGINAS * PASSO_PAGINAS : INICIO_DADOS;
+    for (; bin::cabe(comprimento, pos, tam_pagina); pos += PASSO_PAGINAS) {
+        auto bbt = ler_pagina_bt(ndb, pos, PTYPE_BBT);
+        if (bbt && bbt->nivel == 0) {
+            for (uint64_t e = 0; e + bbt->tamanho_entrada <= bbt->entradas.size(); e += bbt->tamanho_entrada) {
+                adicionar_entrada_bbt(ndb, bbt->entradas.subspan(e, bbt->tamanho_entrada), bbt->tamanho_entrada,
+                                      true);
+            }
+            continue;
+        }
+        auto nbt = ler_pagina_bt(ndb, pos, PTYPE_NBT);
+        if (nbt && nbt->nivel == 0) folhas.push_back({nbt->entradas, nbt->tamanho_entrada});
+    }
+    return folhas;
+}
+
+void varredura_de_blocos(Ndb& ndb) {
+    const FormatoPst formato = ndb.formato();
+    const auto& tl = layout::trailer(formato);
+    const uint64_t comprimento = ndb.dados.size();
+    const uint64_t passo = passo_blocos(formato);
+    const uint64_t s = std::min(comprimento, INICIO_DADOS);
+    const std::byte* base = ndb.dados.data();
+    // Candidate ends t run while t <= comprimento, so every trailer field lies
+    // inside; fields are read straight from the view for speed.
+    for (uint64_t t = s + passo; t <= comprimento && t >= tl.tamanho; t += passo) {
+        const uint64_t pos = t - tl.tamanho;
+        Bytes trailer(base + pos, tl.tamanho);
+        const uint16_t cb = bin::de_bytes<uint16_t>(trailer);
+        const uint64_t bid = tl.bid_64 ? bin::de_bytes<uint64_t>(trailer.subspan(tl.pos_bid, 8))
+                                       : bin::de_bytes<uint32_t>(trailer.subspan(tl.pos_bid, 4));
+        if (bid == 0 || (bid & 1) != 0 || cb == 0 || cb > BLOCO_MAX) continue;
+        const uint64_t tamanho = tamanho_bloco(formato, cb);
+        if (tamanho > t) continue;
+        const uint64_t inicio = t - tamanho;
+        const uint16_t wSig = bin::de_bytes<uint16_t>(trailer.subspan(2, 2));
+        if (wSig != assinatura_bloco(inicio, bid)) continue;
+        if (ndb.blocos.contains(bid)) continue;
+        auto lido = ler_trailer_bloco(ndb, inicio, cb);
+        if (!lido || lido->cb != cb || (lido->bid | 1) != (bid | 1) || lido->wSig != wSig) continue;
+        if (crc_pst(ndb.dados.subspan(inicio, cb)) != lido->dwCRC) continue;
+        ndb.blocos.emplace(bid, EntradaBloco{inicio, cb});
+        ++ndb.saude.blocos_pela_varredura;
+    }
+}
+
+void recuperacao_de_nos(Ndb& ndb, const std::vector<FolhaNbt>& folhas) {
+    for (const auto& folha : folhas) {
+        for (uint64_t e = 0; e + folha.cbEnt <= folha.entradas.size(); e += folha.cbEnt) {
+            adicionar_entrada_nbt(ndb, folha.entradas.subspan(e, folha.cbEnt), folha.cbEnt, true);
+        }
+    }
+}
+
+}  // namespace
+
+void executar_varreduras(Ndb& ndb) {
+    ndb.saude.varredura = true;
+    auto folhas = varredura_de_paginas(ndb);
+    varredura_de_blocos(ndb);
+    recuperacao_de_nos(ndb, folhas);
+}
+
+std::optional<CabecalhoPst> varredura_de_teste(Bytes arquivo) {
+    const uint64_t janela = std::min<uint64_t>(arquivo.size(), JANELA_DE_TESTE);
+    auto inventado = [&](FormatoPst formato) {
+        CabecalhoPst cab;
+        cab.ibFileEof = arquivo.size();
+        cab.formato = formato;
+        cab.cripto = CRIPTO_PERMUTACAO;
+        return cab;
+    };
+    std::optional<FormatoPst> vencedor;
+    size_t melhor = 0;
+    for (FormatoPst formato : {FormatoPst::Unicode, FormatoPst::Ansi, FormatoPst::Unicode4k}) {
+        const size_t nos = carregar_ndb(arquivo, janela, inventado(formato), true).nos.size();
+        if (nos > melhor) {
+            melhor = nos;
+            vencedor = formato;
+        }
+    }
+    if (!vencedor) return std::nullopt;
+    return inventado(*vencedor);
+}
+
+void detectar_cripto(Ndb& ndb) {
+    if (ndb.cabecalho.valido || ndb.nos.empty() || ndb.blocos.empty()) return;
+    const EntradaNo* amostra = ndb.no(NID_CAIXA);
+    if (!amostra) amostra = &ndb.nos.begin()->second;
+    const EntradaBloco* bloco = ndb.bloco(amostra->bidData);
+    if (!bloco || bloco->cb == 0) return;
+    auto bytes = bin::Leitor(ndb.dados).fatia(bloco->ib, bloco->cb);
+    if (!bytes || bytes->size() < 3) return;
+
+    auto terceiro_apos = [&](auto decodificar) {
+        std::array<std::byte, 3> copia{(*bytes)[0], (*bytes)[1], (*bytes)[2]};
+        decodificar(std::span<std::byte>(copia));
+        return static_cast<uint8_t>(copia[2]) == ASSINATURA_HN;
+    };
+    if (terceiro_apos([](std::span<std::byte> b) { decodificar_permutacao(b); })) {
+        ndb.cabecalho.cripto = CRIPTO_PERMUTACAO;
+    } else if (static_cast<uint8_t>((*bytes)[2]) == ASSINATURA_HN) {
+        ndb.cabecalho.cripto = CRIPTO_NENHUMA;
+    } else if (terceiro_apos([&](std::span<std::byte> b) {
+                   decodificar_ciclico(b, static_cast<uint32_t>(amostra->bidData));
+               })) {
+        ndb.cabecalho.cripto = CRIPTO_CICLICA;
+    }
+}
+
+}  // namespace correio::pst

@@ -1,0 +1,43 @@
+// Shared by the node-database tests: corpus files as bytes, and loading the
+// way the store open does.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "correio/pst/ndb/ndb.hpp"
+#include "correio/pst/ndb/varredura.hpp"
+
+namespace correio::pst::teste {
+
+inline std::filesystem::path corpus_pst(const std::string& nome) {
+    return std::filesystem::path(QUORIX_CORPUS) / "pst" / nome;
+}
+
+inline std::vector<std::byte> ler_arquivo(const std::filesystem::path& caminho) {
+    std::ifstream entrada(caminho, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> saida(bytes.size());
+    std::transform(bytes.begin(), bytes.end(), saida.begin(), [](char c) { return static_cast<std::byte>(c); });
+    return saida;
+}
+
+// Loads like the store open: the header, or the trial loads when it gives
+// nothing; scans forced when it is not valid; crypt detection afterwards.
+inline std::optional<Ndb> carregar_como_abertura(std::span<const std::byte> bytes) {
+    if (bytes.size() < TAMANHO_MINIMO_PST) return std::nullopt;
+    auto cab = ler_cabecalho(bytes);
+    if (!cab) cab = varredura_de_teste(bytes);
+    if (!cab) return std::nullopt;
+    Ndb ndb = carregar_ndb(bytes, bytes.size(), *cab, !cab->valido);
+    if (ndb.nos.empty()) return std::nullopt;
+    if (!cab->valido) detectar_cripto(ndb);
+    return ndb;
+}
+
+}  // namespace correio::pst::teste
