@@ -1,0 +1,38 @@
+// The body of a PST message: the HTML to show, with the label of its character
+// set, and the plain text to keep, taken from PR_BODY, PR_HTML and PR_RTF_COMPRESSED.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "correio/pst/ltp/propriedade.hpp"
+
+namespace correio::rtf {
+
+inline constexpr uint16_t PR_BODY = 0x1000;
+inline constexpr uint16_t PR_RTF_COMPRESSED = 0x1009;
+inline constexpr uint16_t PR_HTML = 0x1013;
+inline constexpr uint16_t PR_INTERNET_CPID = 0x3FDE;
+inline constexpr uint16_t PR_MESSAGE_CODEPAGE = 0x3FFD;
+
+struct CorpoHtml {
+    std::vector<std::byte> dados;
+    std::string rotulo;  // the character set, in ASCII lower case ("utf-8", "shift_jis")
+    bool operator==(const CorpoHtml&) const = default;
+};
+
+struct CorpoMensagem {
+    std::optional<CorpoHtml> html;
+    std::optional<std::string> texto;  // UTF-8
+    bool operator==(const CorpoMensagem&) const = default;
+};
+
+// Picks the HTML and the plain text of a message from its properties: PR_HTML
+// first; else the compressed RTF, whose wrapped HTML or text it extracts. Never
+// fails: parts that are missing, of the wrong type or damaged are left out.
+CorpoMensagem corpo_da_mensagem(std::span<const pst::Propriedade> propriedades);
+
+}  // namespace correio::rtf

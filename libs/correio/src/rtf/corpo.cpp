@@ -1,0 +1,189 @@
+#include "correio/rtf/corpo.hpp"
+
+#include <algorithm>
+
+#include "correio/rtf/comprimido.hpp"
+#include "correio/rtf/pagina_de_codigo.hpp"
+#include "correio/rtf/texto.hpp"
+
+namespace correio::rtf {
+
+namespace {
+
+// The next code point of valid UTF-8 at `i`, or nothing for a malformed
+// sequence (overlong forms, surrogates and values past U+10FFFF included).
+std::optional<uint32_t> proximo_utf8(std::span<const std::byte> s, size_t& i) {
+    const auto c0 = std::to_integer<uint32_t>(s[i]);
+    size_t n = 0;
+    uint32_t c = 0;
+    uint32_t minimo = 0;
+    if (c0 < 0x80) {
+        ++i;
+        return c0;
+    } else if ((c0 & 0xE0) == 0xC0) {
+        n = 1, c = c0 & 0x1F, minimo = 0x80;
+    } else if ((c0 & 0xF0) == 0xE0) {
+        n = 2, c = c0 & 0x0F, minimo = 0x800;
+    } else if ((c0 & 0xF8) == 0xF0) {
+        n = 3, c = c0 & 0x07, minimo = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (s.size() - i <= n) return std::nullopt;
+    for (size_t k = 1; k <= n; ++k) {
+        const auto ck = std::to_integer<uint32_t>(s[i + k]);
+        if ((ck & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (ck & 0x3F);
+    }
+    if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    i += n + 1;
+    return c;
+}
+
+bool e_utf8_valido(std::span<const std::byte> s) {
+    for (size_t i = 0; i < s.size();) {
+        if (!proximo_utf8(s, i)) return false;
+    }
+    return true;
+}
+
+// The White_Space property of Unicode.
+bool e_espaco_unicode(uint32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+bool so_espacos(std::string_view texto) {
+    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(texto.data()), texto.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = proximo_utf8(bytes, i);
+        if (!c || !e_espaco_unicode(*c)) return false;
+    }
+    return true;
+}
+
+std::vector<std::byte> bytes_de(std::string_view texto) {
+    std::vector<std::byte> bytes(texto.size());
+    std::transform(texto.begin(), texto.end(), bytes.begin(), [](char c) { return static_cast<std::byte>(c); });
+    return bytes;
+}
+
+// Step 1: PR_BODY without its trailing U+0000, unless nothing but white space is left.
+std::optional<std::string> texto_candidato(std::span<const pst::Propriedade> propriedades) {
+    const auto* corpo = pst::primeira_propriedade(propriedades, PR_BODY);
+    if (corpo == nullptr) return std::nullopt;
+    auto texto = pst::propriedade_para_texto(*corpo);
+    if (!texto) return std::nullopt;
+    while (!texto->empty() && texto->back() == '\0') texto->pop_back();
+    if (so_espacos(*texto)) return std::nullopt;
+    return texto;
+}
+
+// The code page stated for binary HTML: PR_INTERNET_CPID, else PR_MESSAGE_CODEPAGE.
+std::optional<uint32_t> pagina_declarada(std::span<const pst::Propriedade> propriedades) {
+    for (const uint16_t id : {PR_INTERNET_CPID, PR_MESSAGE_CODEPAGE}) {
+        if (const auto* p = pst::primeira_propriedade(propriedades, id)) {
+            if (const auto valor = pst::valor_inteiro(*p)) return static_cast<uint32_t>(*valor);
+        }
+    }
+    return std::nullopt;
+}
+
+bool e_utf16(std::string_view rotulo) { return rotulo == "utf-16le" || rotulo == "utf-16be"; }
+
+bool tem_bom_utf16(std::span<const std::byte> dados) {
+    return dados.size() >= 2 && ((dados[0] == std::byte{0xFF} && dados[1] == std::byte{0xFE}) ||
+                                 (dados[0] == std::byte{0xFE} && dados[1] == std::byte{0xFF}));
+}
+
+// Trailing NULs of UTF-16 are whole zero code units: dropping single zero bytes
+// would eat the high byte of the last character.
+void tirar_zeros_finais(std::vector<std::byte>& dados, bool utf16) {
+    if (!utf16) {
+        while (!dados.empty() && dados.back() == std::byte{0}) dados.pop_back();
+        return;
+    }
+    if (dados.size() % 2 == 1 && dados.back() == std::byte{0}) dados.pop_back();
+    while (dados.size() >= 2 && dados.size() % 2 == 0 && dados[dados.size() - 1] == std::byte{0} &&
+           dados[dados.size() - 2] == std::byte{0}) {
+        dados.resize(dados.size() - 2);
+    }
+}
+
+bool e_branco_html(std::byte b) {
+    const auto c = std::to_integer<unsigned char>(b);
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+// Whether the HTML holds anything besides blanks; UTF-16 is looked at by code unit.
+bool tem_conteudo(std::span<const std::byte> dados, std::string_view rotulo, bool utf16) {
+    if (!utf16) return !std::all_of(dados.begin(), dados.end(), e_branco_html);
+    const bool grande = rotulo == "utf-16be";
+    for (size_t i = 0; i + 1 < dados.size(); i += 2) {
+        const std::byte alto = grande ? dados[i] : dados[i + 1];
+        const std::byte baixo = grande ? dados[i + 1] : dados[i];
+        if (alto != std::byte{0} || !e_branco_html(baixo)) return true;
+    }
+    return dados.size() % 2 == 1;
+}
+
+// Step 2: the HTML of PR_HTML with its label, when it holds more than blanks.
+std::optional<CorpoHtml> html_de_pr_html(std::span<const pst::Propriedade> propriedades) {
+    const auto* html = pst::primeira_propriedade(propriedades, PR_HTML);
+    if (html == nullptr) return std::nullopt;
+    CorpoHtml corpo;
+    bool utf16 = false;
+    if (html->tipo == pst::PT_BINARY) {
+        corpo.dados = html->valor;
+        if (const auto pagina = pagina_declarada(propriedades)) {
+            corpo.rotulo = rotulo_da_codificacao(codificacao_da_pagina(*pagina));
+            utf16 = e_utf16(corpo.rotulo);
+            tirar_zeros_finais(corpo.dados, utf16);
+        } else {
+            // The reader decodes by a byte-order mark first, so one marks UTF-16 too.
+            utf16 = tem_bom_utf16(corpo.dados);
+            tirar_zeros_finais(corpo.dados, utf16);
+            corpo.rotulo = e_utf8_valido(corpo.dados) ? "utf-8" : "windows-1252";
+        }
+    } else {
+        const auto texto = pst::propriedade_para_texto(*html);
+        if (!texto) return std::nullopt;
+        corpo.dados = bytes_de(*texto);
+        corpo.rotulo = "utf-8";
+    }
+    if (!tem_conteudo(corpo.dados, corpo.rotulo, utf16 && e_utf16(corpo.rotulo))) return std::nullopt;
+    return corpo;
+}
+
+// Step 3: the RTF document of PR_RTF_COMPRESSED.
+std::optional<std::vector<std::byte>> rtf_da_mensagem(std::span<const pst::Propriedade> propriedades) {
+    const auto* rtf = pst::primeira_propriedade(propriedades, PR_RTF_COMPRESSED);
+    if (rtf == nullptr || rtf->tipo != pst::PT_BINARY) return std::nullopt;
+    return rtf_descomprimido(rtf->valor);
+}
+
+}  // namespace
+
+CorpoMensagem corpo_da_mensagem(std::span<const pst::Propriedade> propriedades) {
+    CorpoMensagem corpo;
+    corpo.texto = texto_candidato(propriedades);
+
+    if (auto html = html_de_pr_html(propriedades)) {
+        corpo.html = std::move(html);
+        return corpo;
+    }
+
+    const auto rtf = rtf_da_mensagem(propriedades);
+    if (!rtf) return corpo;
+    const bool html_em_rtf = e_html_em_rtf(*rtf);
+    std::string extraido = extrair_texto_rtf(*rtf, html_em_rtf);
+    if (html_em_rtf) {
+        corpo.html = CorpoHtml{bytes_de(extraido), "utf-8"};
+    } else if (!corpo.texto && !so_espacos(extraido)) {
+        corpo.texto = std::move(extraido);
+    }
+    return corpo;
+}
+
+}  // namespace correio::rtf

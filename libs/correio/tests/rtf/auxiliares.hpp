@@ -1,0 +1,85 @@
+// Small builders shared by the body tests: byte strings, properties and
+// compressed-RTF values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "correio/pst/bin.hpp"
+#include "correio/pst/ltp/propriedade.hpp"
+#include "correio/pst/ndb/cabecalho.hpp"
+#include "correio/rtf/comprimido.hpp"
+
+namespace correio::rtf::teste {
+
+inline std::vector<std::byte> bytes(std::string_view s) {
+    std::vector<std::byte> v;
+    for (char c : s) v.push_back(static_cast<std::byte>(c));
+    return v;
+}
+
+inline std::vector<std::byte> hex(std::string_view s) {
+    std::vector<std::byte> v;
+    auto digito = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    for (size_t i = 0; i + 1 < s.size();) {
+        if (s[i] == ' ') {
+            ++i;
+            continue;
+        }
+        v.push_back(static_cast<std::byte>(digito(s[i]) * 16 + digito(s[i + 1])));
+        i += 2;
+    }
+    return v;
+}
+
+inline std::string texto(const std::vector<std::byte>& v) {
+    std::string s;
+    for (auto b : v) s.push_back(static_cast<char>(b));
+    return s;
+}
+
+// A compressed-RTF value: header (with the payload's real CRC) and payload.
+inline std::vector<std::byte> rtf_comprimido(uint32_t magico, const std::vector<std::byte>& carga,
+                                             uint32_t cb_raw) {
+    std::vector<std::byte> v;
+    bin::acrescentar<uint32_t>(v, static_cast<uint32_t>(carga.size() + 12));
+    bin::acrescentar<uint32_t>(v, cb_raw);
+    bin::acrescentar<uint32_t>(v, magico);
+    bin::acrescentar<uint32_t>(v, pst::crc_pst(carga));
+    v.insert(v.end(), carga.begin(), carga.end());
+    return v;
+}
+
+// RTF stored as it is.
+inline std::vector<std::byte> rtf_mela(std::string_view rtf) {
+    return rtf_comprimido(MAGICO_MELA, bytes(rtf), static_cast<uint32_t>(rtf.size()));
+}
+
+// RTF as LZFu made only of literals: a zero control byte before every 8 bytes.
+inline std::vector<std::byte> rtf_lzfu_literal(std::string_view rtf) {
+    std::vector<std::byte> carga;
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        if (i % 8 == 0) carga.push_back(std::byte{0});
+        carga.push_back(static_cast<std::byte>(rtf[i]));
+    }
+    return rtf_comprimido(MAGICO_LZFU, carga, static_cast<uint32_t>(rtf.size()));
+}
+
+inline pst::Propriedade prop(uint16_t id, uint16_t tipo, std::vector<std::byte> valor) {
+    return pst::Propriedade{std::move(valor), pst::NomePropriedade::Id{id}, tipo};
+}
+
+inline pst::Propriedade prop_unicode(uint16_t id, std::string_view utf8) {
+    return prop(id, pst::PT_UNICODE, pst::texto_para_utf16(utf8));
+}
+
+inline pst::Propriedade prop_long(uint16_t id, uint32_t valor) {
+    std::vector<std::byte> v;
+    bin::acrescentar<uint32_t>(v, valor);
+    return prop(id, pst::PT_LONG, v);
+}
+
+}  // namespace correio::rtf::teste
