@@ -1,0 +1,20 @@
+// The JSON of everything that crosses to the page: compact, keys in the order
+// of each record's fields.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace app {
+
+using Json = nlohmann::ordered_json;
+
+// Compact text of a value. Text read from a damaged mailbox may hold invalid
+// UTF-8; it comes out with U+FFFD in its place, never as a failed reply.
+std::string json_compacto(const Json& valor);
+
+// The text with every malformed UTF-8 sequence replaced by U+FFFD.
+std::string utf8_valido(std::string texto);
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// The mailbox jobs behind the commands `diagnosticar`, `previa` and `ler`.
+// Each holds the lock of `Estado` for its whole run and gives its record or
+// an error text already made for the page.
+#pragma once
+
+#include "app/emissor.hpp"
+#include "app/estado.hpp"
+#include "app/resultado.hpp"
+
+#include <correio/tarefa/registros.hpp>
+#include <nucleo/idioma.hpp>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Runs `corpo` with the open mailbox, holding the lock of `Estado` from start
+// to end. A poisoned state or no open mailbox answer at once. A body that
+// throws marks the state poisoned on its way out.
+template <typename Corpo>
+auto com_caixa_aberta(const Estado& estado, Corpo&& corpo) -> decltype(corpo(std::declval<const CaixaAberta&>())) {
+    std::lock_guard trava(estado->trava);
+    if (estado->envenenado) return falha(std::string(TEXTO_ENVENENADO));
+    if (!estado->caixa) return falha(nucleo::traduzir("correio-erro-nenhuma-aberta"));
+    try {
+        return corpo(*estado->caixa);
+    } catch (...) {
+        estado->envenenado = true;
+        throw;
+    }
+}
+
+// Closes whatever was open, opens and diagnoses the file at `caminho` and
+// keeps it open. Also starts afresh after a job that ended abnormally.
+Resultado<correio::tarefa::ResultadoDiagnostico> diagnosticar_caixa(const EmissorPtr& emissor, const Estado& estado,
+                                                                     const std::string& caminho);
+
+// One page (at most 500 rows) of the messages of folder `pasta`.
+Resultado<std::vector<correio::tarefa::ResumoMensagem>> tarefa_previa(const Estado& estado, const std::string& pasta,
+                                                                      uint64_t inicio, uint64_t quantas);
+
+// One message in full.
+Resultado<correio::tarefa::Mensagem> tarefa_ler(const Estado& estado, uint64_t id);
+
+// Drops the open mailbox, waiting for a running job, and clears the mark of
+// a job that ended abnormally.
+void fechar_caixa(const Estado& estado);
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#include "app/argumentos.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+// A float as the reader prints it: the shortest form that reads back, with
+// ".0" on whole numbers and an exponent only for very large or small ones.
+std::string texto_do_real(double valor) {
+    if (std::isfinite(valor) && valor == std::trunc(valor) && std::fabs(valor) < 1e16) {
+        char texto[32];
+        std::snprintf(texto, sizeof texto, "%.1f", valor);
+        return texto;
+    }
+    char texto[64];
+    const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, valor);
+    return erro == std::errc{} ? std::string(texto, fim) : std::string("NaN");
+}
+
+std::string entre_aspas(const std::string& texto) {
+    Json j = texto;
+    return json_compacto(j);
+}
+
+const Json* valor_da_chave(const Json& argumentos, std::string_view chave) {
+    if (!argumentos.is_object()) return nullptr;
+    const auto achado = argumentos.find(std::string(chave));
+    return achado == argumentos.end() ? nullptr : &*achado;
+}
+
+std::string chave_ausente(std::string_view comando, std::string_view chave) {
+    return argumento_recusado(comando, chave,
+                              "command " + std::string(comando) + " missing required key " + std::string(chave));
+}
+
+}  // namespace
+
+std::string descrever_valor(const Json& valor) {
+    switch (valor.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return std::string("boolean `") + (valor.get<bool>() ? "true" : "false") + "`";
+        case Json::value_t::number_unsigned: return "integer `" + std::to_string(valor.get<uint64_t>()) + "`";
+        case Json::value_t::number_integer: return "integer `" + std::to_string(valor.get<int64_t>()) + "`";
+        case Json::value_t::number_float: return "floating point `" + texto_do_real(valor.get<double>()) + "`";
+        case Json::value_t::string: return "string " + entre_aspas(valor.get<std::string>());
+        case Json::value_t::array: return "sequence";
+        case Json::value_t::object: return "map";
+        default: return "byte array";
+    }
+}
+
+std::string argumento_recusado(std::string_view comando, std::string_view chave, std::string_view motivo) {
+    return "invalid args `" + std::string(chave) + "` for command `" + std::string(comando) + "`: " +
+           std::string(motivo);
+}
+
+Resultado<std::string> ler_texto(const Json& argumentos, std::string_view comando, std::string_view chave) {
+    const Json* valor = valor_da_chave(argumentos, chave);
+    if (valor == nullptr) return falha(chave_ausente(comando, chave));
+    if (!valor->is_string()) {
+        return falha(argumento_recusado(comando, chave, "invalid type: " + descrever_valor(*valor) + ", expected a string"));
+    }
+    return valor->get<std::string>();
+}
+
+Resultado<uint64_t> ler_inteiro(const Json& argumentos, std::string_view comando, std::string_view chave) {
+    const Json* valor = valor_da_chave(argumentos, chave);
+    if (valor == nullptr) return falha(chave_ausente(comando, chave));
+    if (valor->is_number_unsigned()) return valor->get<uint64_t>();
+    if (valor->is_number_integer()) {
+        return falha(argumento_recusado(comando, chave, "invalid value: " + descrever_valor(*valor) + ", expected u64"));
+    }
+    return falha(argumento_recusado(comando, chave, "invalid type: " + descrever_valor(*valor) + ", expected u64"));
+}
+
+Resultado<std::optional<std::string>> ler_texto_opcional(const Json& argumentos, std::string_view comando,
+                                                          std::string_view chave) {
+    const Json* valor = valor_da_chave(argumentos, chave);
+    if (valor == nullptr || valor->is_null()) return std::optional<std::string>{};
+    if (!valor->is_string()) {
+        return falha(argumento_recusado(comando, chave,
+                                        "invalid type: " + descrever_valor(*valor) + ", expected a string"));
+    }
+    return std::optional<std::string>(valor->get<std::string>());
+}
+
+}  // namespace app

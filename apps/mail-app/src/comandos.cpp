@@ -1,0 +1,137 @@
+#include "app/comandos.hpp"
+
+#include "app/argumentos.hpp"
+#include "app/registros_json.hpp"
+#include "app/tarefas.hpp"
+
+#include <nucleo/idioma.hpp>
+
+#include <utility>
+
+namespace app {
+
+namespace {
+
+// Commands that the window shell brings later; until then they answer this.
+std::string ainda_indisponivel(std::string_view comando) {
+    return "command `" + std::string(comando) + "` is not available in this build";
+}
+
+template <typename T, typename Escrever>
+Resultado<Json> em_json(Resultado<T> resultado, Escrever escrever) {
+    if (!resultado) return falha(std::move(resultado.erro()));
+    return escrever(*resultado);
+}
+
+void responder(Resposta& resposta, const Resultado<Json>& resultado) {
+    if (resultado) {
+        resposta.sucesso(*resultado);
+    } else {
+        resposta.falha(resultado.erro());
+    }
+}
+
+bool diagnosticar(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
+    auto caminho = ler_texto(argumentos, "diagnosticar", "caminho");
+    if (!caminho) return resposta->falha(caminho.erro()), true;
+    app.executor->executar(
+        [emissor = app.emissor, estado = app.estado, caminho = std::move(*caminho)]() {
+            return em_json(diagnosticar_caixa(emissor, estado, caminho), escrever_diagnostico);
+        },
+        std::move(resposta));
+    return true;
+}
+
+bool previa(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
+    auto pasta = ler_texto(argumentos, "previa", "pasta");
+    if (!pasta) return resposta->falha(pasta.erro()), true;
+    auto inicio = ler_inteiro(argumentos, "previa", "inicio");
+    if (!inicio) return resposta->falha(inicio.erro()), true;
+    auto quantas = ler_inteiro(argumentos, "previa", "quantas");
+    if (!quantas) return resposta->falha(quantas.erro()), true;
+    app.executor->executar(
+        [estado = app.estado, pasta = std::move(*pasta), inicio = *inicio, quantas = *quantas]() {
+            return em_json(tarefa_previa(estado, pasta, inicio, quantas), escrever_resumos);
+        },
+        std::move(resposta));
+    return true;
+}
+
+bool ler(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
+    auto id = ler_inteiro(argumentos, "ler", "id");
+    if (!id) return resposta->falha(id.erro()), true;
+    app.executor->executar([estado = app.estado, id = *id]() { return em_json(tarefa_ler(estado, id), escrever_mensagem); },
+                           std::move(resposta));
+    return true;
+}
+
+bool salvar(const Json& argumentos, Resposta& resposta) {
+    const auto achado = argumentos.is_object() ? argumentos.find("destino") : argumentos.end();
+    if (!argumentos.is_object() || achado == argumentos.end()) {
+        resposta.falha(argumento_recusado("salvar", "destino", "command salvar missing required key destino"));
+        return true;
+    }
+    auto destino = ler_formato_saida(*achado);
+    if (!destino) {
+        resposta.falha(argumento_recusado("salvar", "destino", destino.erro()));
+        return true;
+    }
+    auto dividir = ler_texto_opcional(argumentos, "salvar", "dividir");
+    if (!dividir) {
+        resposta.falha(dividir.erro());
+        return true;
+    }
+    resposta.falha(ainda_indisponivel("salvar"));
+    return true;
+}
+
+bool fechar(const Aplicacao& app, RespostaPtr resposta) {
+    app.executor->executar(
+        [estado = app.estado]() -> Resultado<Json> {
+            fechar_caixa(estado);
+            return Json(nullptr);
+        },
+        std::move(resposta));
+    return true;
+}
+
+}  // namespace
+
+std::string texto_comando_desconhecido(std::string_view nome) {
+    return "Command " + std::string(nome) + " not found";
+}
+
+bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const Json& argumentos, RespostaPtr resposta) {
+    if (nome == "diagnosticar") return diagnosticar(aplicacao, argumentos, std::move(resposta));
+    if (nome == "previa") return previa(aplicacao, argumentos, std::move(resposta));
+    if (nome == "ler") return ler(aplicacao, argumentos, std::move(resposta));
+    if (nome == "salvar") return salvar(argumentos, *resposta);
+    if (nome == "fechar") return fechar(aplicacao, std::move(resposta));
+    if (nome == "examinar") {
+        auto caminho = ler_texto(argumentos, "examinar", "caminho");
+        if (!caminho) return resposta->falha(caminho.erro()), true;
+        responder(*resposta, em_json(examinar(*caminho), escrever_info_arquivo));
+        return true;
+    }
+    if (nome == "abrir" || nome == "mostrar") {
+        auto caminho = ler_texto(argumentos, nome, "caminho");
+        if (!caminho) return resposta->falha(caminho.erro()), true;
+        resposta->falha(ainda_indisponivel(nome));
+        return true;
+    }
+    if (nome == "sobre") {
+        Json j = Json::object();
+        j["versao"] = std::string(VERSAO);
+        resposta->sucesso(j);
+        return true;
+    }
+    if (nome == "definir_idioma") {
+        auto codigo = ler_texto(argumentos, "definir_idioma", "codigo");
+        if (!codigo) return resposta->falha(codigo.erro()), true;
+        resposta->sucesso(Json(nucleo::definir_idioma_atual(*codigo)));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#include "app/tarefas.hpp"
+
+#include <correio/pst/ndb/cabecalho.hpp>
+#include <correio/tarefa/diagnostico_pst.hpp>
+#include <correio/tarefa/leitura.hpp>
+#include <correio/tarefa/resumo_mbox.hpp>
+#include <nucleo/erro.hpp>
+
+#include <utility>
+
+namespace app {
+
+namespace tarefa = correio::tarefa;
+
+namespace {
+
+std::string erro_mensagem() { return nucleo::traduzir("correio-erro-mensagem"); }
+
+// Steps after the state is emptied: map, choose the road, read, diagnose.
+Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& emissor, EstadoCompartilhado& estado,
+                                                              const std::string& caminho) {
+    // The map refuses a folder, a FIFO or a device before reading anything,
+    // so nothing below can block on a file that never ends.
+    auto mapa = nucleo::MapaArquivo::abrir(caminho);
+    if (!mapa) {
+        return falha(nucleo::traduzir("correio-erro-ler", {{"erro", nucleo::texto_do_erro(mapa.erro())}}));
+    }
+    const std::span<const std::byte> bytes = mapa->bytes();
+    nucleo::Diario diario;
+    tarefa::Exame exame;
+    std::optional<FonteCaixa> fonte;
+    if (correio::pst::e_mbox(caminho)) {
+        auto indice = correio::mbox::varrer_mbox(bytes);
+        exame = tarefa::resumir_mbox(indice, diario);
+        fonte.emplace(FonteMbox{bytes, std::move(indice)});
+    } else {
+        auto leitor = correio::pst::abrir_pst(bytes);
+        if (!leitor) return falha(nucleo::traduzir("correio-erro-sem-pst"));
+        const auto ao_progredir = [&emissor](const tarefa::Progresso& progresso) {
+            if (emissor) emitir_progresso(*emissor, progresso);
+        };
+        exame = tarefa::diagnosticar_pst(*leitor, diario, ao_progredir);
+        fonte.emplace(FontePst{std::move(*leitor)});
+    }
+    estado.caixa.emplace(CaixaAberta{caminho, exame.mensagens, std::move(*mapa), std::move(*fonte)});
+    return tarefa::ResultadoDiagnostico{std::move(exame), std::move(diario.eventos)};
+}
+
+}  // namespace
+
+Resultado<tarefa::ResultadoDiagnostico> diagnosticar_caixa(const EmissorPtr& emissor, const Estado& estado,
+                                                           const std::string& caminho) {
+    std::lock_guard trava(estado->trava);
+    // A new diagnosis starts from nothing, so it may follow a failed job.
+    estado->envenenado = false;
+    estado->caixa.reset();
+    try {
+        return abrir_e_diagnosticar(emissor, *estado, caminho);
+    } catch (...) {
+        estado->caixa.reset();
+        estado->envenenado = true;
+        throw;
+    }
+}
+
+Resultado<std::vector<tarefa::ResumoMensagem>> tarefa_previa(const Estado& estado, const std::string& pasta,
+                                                             uint64_t inicio, uint64_t quantas) {
+    return com_caixa_aberta(estado, [&](const CaixaAberta& caixa) -> Resultado<std::vector<tarefa::ResumoMensagem>> {
+        if (const auto* mbox = std::get_if<FonteMbox>(&caixa.fonte)) {
+            return tarefa::previa_mbox(mbox->indice, inicio, quantas);
+        }
+        return tarefa::previa_pst(std::get<FontePst>(caixa.fonte).leitor, pasta, inicio, quantas);
+    });
+}
+
+Resultado<tarefa::Mensagem> tarefa_ler(const Estado& estado, uint64_t id) {
+    return com_caixa_aberta(estado, [&](const CaixaAberta& caixa) -> Resultado<tarefa::Mensagem> {
+        std::optional<tarefa::Mensagem> mensagem;
+        if (const auto* mbox = std::get_if<FonteMbox>(&caixa.fonte)) {
+            mensagem = tarefa::ler_mbox(mbox->indice, mbox->dados, id);
+        } else {
+            mensagem = tarefa::ler_pst(std::get<FontePst>(caixa.fonte).leitor, id);
+        }
+        if (!mensagem) return falha(erro_mensagem());
+        return std::move(*mensagem);
+    });
+}
+
+void fechar_caixa(const Estado& estado) {
+    std::lock_guard trava(estado->trava);
+    estado->caixa.reset();
+    estado->envenenado = false;
+}
+
+}  // namespace app

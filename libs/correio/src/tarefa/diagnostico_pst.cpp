@@ -1,0 +1,134 @@
+#include "correio/tarefa/diagnostico_pst.hpp"
+
+#include <correio/pst/mensagem.hpp>
+#include <correio/tarefa/numeros.hpp>
+#include <correio/tarefa/pastas.hpp>
+#include <nucleo/idioma.hpp>
+
+#include <algorithm>
+#include <vector>
+
+namespace correio::tarefa {
+
+namespace {
+
+constexpr std::string_view ETAPA_LEITURA = "leitura";
+
+struct Contagens {
+    uint64_t danificadas = 0;
+    uint64_t ilegiveis = 0;
+};
+
+Contagens verificar_mensagens(const pst::LeitorPst& leitor, const AoProgredir& ao_progredir) {
+    std::vector<uint32_t> nids;
+    pst::percorrer_pastas(leitor.raiz, nids);
+    const uint64_t n = nids.size();
+    MarcaProgresso marca(n);
+    Contagens contagens;
+    for (uint64_t i = 1; i <= n; ++i) {
+        const uint32_t nid = nids[i - 1];
+        const auto no = leitor.ndb.nos.find(nid);
+        if (no == leitor.ndb.nos.end()) {
+            ++contagens.ilegiveis;
+        } else {
+            const auto mensagem = pst::ler_mensagem_pst(leitor, nid, no->second.bidData, no->second.bidSub, 0);
+            if (!mensagem) {
+                ++contagens.ilegiveis;
+            } else if (mensagem->danificada) {
+                ++contagens.danificadas;
+            }
+        }
+        if (marca.devido(i) && ao_progredir) ao_progredir(Progresso{FASE_DIAGNOSTICO, i, n});
+    }
+    return contagens;
+}
+
+std::string texto_do_tipo(const pst::LeitorPst& leitor) {
+    if (leitor.ost) return nucleo::traduzir("correio-tipo-ost");
+    if (leitor.formato != pst::FormatoPst::Ansi) return nucleo::traduzir("correio-tipo-pst");
+    return nucleo::traduzir("correio-tipo-pst-ansi");
+}
+
+// Records one entry; a finding's text also joins the list of findings.
+void achado(nucleo::Diario& diario, Exame& exame, nucleo::Nivel nivel, std::string texto) {
+    exame.achados.push_back(texto);
+    nucleo::registrar(diario, nivel, ETAPA_LEITURA, std::move(texto));
+}
+
+void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contagens, nucleo::Diario& diario,
+                           Exame& exame) {
+    using nucleo::Nivel;
+    using nucleo::traduzir;
+    const pst::Saude& saude = leitor.saude;
+    nucleo::registrar(diario, Nivel::Info, ETAPA_LEITURA,
+                      traduzir("correio-pst-resumo", {{"descricao", exame.descricao},
+                                                      {"tamanho", nucleo::formatar_tamanho(leitor.tamanho)},
+                                                      {"pastas", formatar_numero_atual(leitor.pastas)},
+                                                      {"mensagens", formatar_numero_atual(leitor.mensagens)}}));
+    if (leitor.nome) {
+        nucleo::registrar(diario, Nivel::Info, ETAPA_LEITURA, std::string{},
+                          traduzir("correio-pst-nome-caixa", {{"nome", *leitor.nome}}));
+    }
+    if (!leitor.cabecalho_valido) achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-cabecalho"));
+    if (leitor.cortado) achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-cortado"));
+    if (saude.paginas_ruins > 0 || saude.varredura) {
+        achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-indices"));
+    }
+    if (leitor.pastas_achadas > 0 || leitor.mensagens_achadas > 0) {
+        achado(diario, exame, Nivel::Aviso,
+               traduzir("correio-pst-achadas", {{"pastas", formatar_numero_atual(leitor.pastas_achadas)},
+                                                {"mensagens", formatar_numero_atual(leitor.mensagens_achadas)}}));
+    }
+    if (leitor.mensagens_sem_pasta > 0) {
+        achado(diario, exame, Nivel::Aviso,
+               traduzir("correio-pst-sem-pasta", {{"pasta", traduzir("correio-pasta-recuperados")},
+                                                  {"n", formatar_numero_atual(leitor.mensagens_sem_pasta)}}));
+    }
+    if (contagens.danificadas > 0) {
+        achado(diario, exame, Nivel::Aviso,
+               traduzir("correio-pst-danificadas", {{"n", formatar_numero_atual(contagens.danificadas)}}));
+    }
+    if (contagens.ilegiveis > 0) {
+        achado(diario, exame, Nivel::Erro,
+               traduzir("correio-pst-ilegiveis", {{"n", formatar_numero_atual(contagens.ilegiveis)}}));
+    }
+    if (leitor.ost) achado(diario, exame, Nivel::Info, traduzir("correio-pst-ost"));
+    if (leitor.senha) achado(diario, exame, Nivel::Info, traduzir("correio-pst-senha"));
+    nucleo::registrar(diario, Nivel::Info, ETAPA_LEITURA, std::string{}, pst::texto_saude(saude));
+    exame.resumo = traduzir("correio-situacao", {{"estado", texto_da_situacao(leitor.situacao)}});
+    nucleo::registrar(diario, leitor.situacao == Situacao::Integro ? Nivel::Ok : Nivel::Info, ETAPA_LEITURA,
+                      exame.resumo);
+}
+
+}  // namespace
+
+bool MarcaProgresso::devido(uint64_t feitos) {
+    const uint64_t base = std::max<uint64_t>(total_, 1);
+    // feitos × 100 cannot overflow for any count of messages a file can hold,
+    // but the division first keeps it safe for any count at all.
+    const uint64_t p = (feitos / base) * 100 + ((feitos % base) * 100) / base;
+    if (feitos != total_ && p == ultimo_) return false;
+    ultimo_ = p;
+    return true;
+}
+
+Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir) {
+    const Contagens contagens = verificar_mensagens(leitor, ao_progredir);
+    leitor.danificadas = contagens.danificadas;
+    leitor.ilegiveis = contagens.ilegiveis;
+    leitor.situacao = pst::calcular_situacao(leitor);
+
+    Exame exame;
+    exame.tipo = TipoCaixa::Pst;
+    exame.descricao = texto_do_tipo(leitor);
+    registrar_diagnostico(leitor, contagens, diario, exame);
+    exame.pastas = pastas_do_pst(leitor.raiz, leitor.nid_ipm);
+    exame.tamanho = leitor.tamanho;
+    exame.estado = leitor.situacao;
+    exame.mensagens = leitor.mensagens;
+    exame.danificadas = contagens.danificadas;
+    exame.ilegiveis = contagens.ilegiveis;
+    return exame;
+}
+
+}  // namespace correio::tarefa

@@ -1,0 +1,96 @@
+#include "correio/tarefa/leitura.hpp"
+
+#include <correio/codificacao.hpp>
+#include <correio/mime/texto.hpp>
+#include <correio/pst/mensagem.hpp>
+#include <correio/rtf/corpo.hpp>
+#include <nucleo/idioma.hpp>
+
+#include <limits>
+
+namespace correio::tarefa {
+
+namespace {
+
+constexpr uint16_t PR_DISPLAY_NAME = 0x3001;
+constexpr uint16_t PR_SMTP_ADDRESS = 0x39FE;
+constexpr uint16_t PR_ATTACH_LONG_FILENAME = 0x3707;
+
+std::optional<std::string> texto_de(std::span<const pst::Propriedade> propriedades, uint16_t id) {
+    const pst::Propriedade* p = pst::primeira_propriedade(propriedades, id);
+    if (p == nullptr) return std::nullopt;
+    return pst::propriedade_para_texto(*p);
+}
+
+// Each recipient by its display name, else its SMTP address; never both.
+std::string destinatarios_pst(const pst::MensagemPst& mensagem) {
+    std::string para;
+    bool primeiro = true;
+    for (const pst::ListaPropriedades& linha : mensagem.destinatarios) {
+        auto nome = texto_de(linha, PR_DISPLAY_NAME);
+        if (!nome) nome = texto_de(linha, PR_SMTP_ADDRESS);
+        if (!nome) continue;
+        if (!primeiro) para += ", ";
+        para += *nome;
+        primeiro = false;
+    }
+    return para;
+}
+
+// The plain text wins; else the HTML, decoded by its byte-order mark or its
+// label (UTF-8 when the label names nothing), turned into text.
+std::string texto_do_corpo(std::span<const pst::Propriedade> propriedades) {
+    rtf::CorpoMensagem corpo = rtf::corpo_da_mensagem(propriedades);
+    if (corpo.texto) return std::move(*corpo.texto);
+    if (!corpo.html) return {};
+    const Codificacao codificacao = codificacao_por_rotulo(corpo.html->rotulo).value_or(UTF_8);
+    return html_para_texto(decodificar_com_bom(codificacao, std::span<const std::byte>(corpo.html->dados)));
+}
+
+std::string nome_do_anexo(const pst::AnexoPst& anexo) {
+    if (auto nome = texto_de(anexo.propriedades, PR_ATTACH_LONG_FILENAME)) return *nome;
+    if (auto nome = texto_de(anexo.propriedades, PR_DISPLAY_NAME)) return *nome;
+    if (anexo.embutida) {
+        if (auto assunto = pst::assunto_da_mensagem(anexo.embutida->propriedades)) return *assunto;
+    }
+    return nucleo::traduzir("correio-anexo");
+}
+
+}  // namespace
+
+std::optional<Mensagem> ler_mbox(const mbox::IndiceMbox& indice, std::span<const std::byte> dados, uint64_t id) {
+    if (id >= indice.mensagens.size()) return std::nullopt;
+    const mbox::MensagemMbox& m = indice.mensagens[static_cast<size_t>(id)];
+    Mensagem mensagem;
+    mensagem.assunto = m.assunto.value_or(std::string{});
+    mensagem.de = m.de.value_or(std::string{});
+    mensagem.para = m.para.value_or(std::string{});
+    mensagem.data = m.data.value_or(std::string{});
+    // The scan keeps inicio <= fim <= its size, but the span is checked all the same.
+    if (m.inicio <= m.fim && m.fim <= dados.size()) {
+        mensagem.texto = texto_do_mime(dados.subspan(static_cast<size_t>(m.inicio), static_cast<size_t>(m.fim - m.inicio)), 0);
+    }
+    mensagem.danificada = !m.problemas.empty();
+    return mensagem;
+}
+
+std::optional<Mensagem> ler_pst(const pst::LeitorPst& leitor, uint64_t id) {
+    // An id past 32 bits is no NID: taking its low bits would read another message.
+    if (id > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    const auto nid = static_cast<uint32_t>(id);
+    const auto no = leitor.ndb.nos.find(nid);
+    if (no == leitor.ndb.nos.end()) return std::nullopt;
+    const auto lida = pst::ler_mensagem_pst(leitor, nid, no->second.bidData, no->second.bidSub, 0);
+    if (!lida) return std::nullopt;
+    Mensagem mensagem;
+    mensagem.assunto = pst::assunto_da_mensagem(lida->propriedades).value_or(std::string{});
+    mensagem.de = remetente_pst(lida->propriedades);
+    mensagem.para = destinatarios_pst(*lida);
+    mensagem.data = data_pst(lida->propriedades);
+    mensagem.texto = texto_do_corpo(lida->propriedades);
+    for (const pst::AnexoPst& anexo : lida->anexos) mensagem.anexos.push_back(nome_do_anexo(anexo));
+    mensagem.danificada = lida->danificada;
+    return mensagem;
+}
+
+}  // namespace correio::tarefa

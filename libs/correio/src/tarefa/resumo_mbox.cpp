@@ -1,0 +1,67 @@
+#include "correio/tarefa/resumo_mbox.hpp"
+
+#include <correio/tarefa/numeros.hpp>
+#include <nucleo/idioma.hpp>
+
+#include <algorithm>
+#include <utility>
+
+namespace correio::tarefa {
+
+namespace {
+
+constexpr std::string_view ETAPA_LEITURA = "leitura";
+
+// A message is whole when nothing but a repeated Message-ID is wrong with it.
+bool inteira(const mbox::MensagemMbox& mensagem) {
+    return std::all_of(mensagem.problemas.begin(), mensagem.problemas.end(),
+                       [](uint8_t codigo) { return codigo == mbox::PROBLEMA_REPETIDA; });
+}
+
+}  // namespace
+
+Exame resumir_mbox(const mbox::IndiceMbox& indice, nucleo::Diario& diario) {
+    const uint64_t n = indice.mensagens.size();
+    const uint64_t inteiras =
+        static_cast<uint64_t>(std::count_if(indice.mensagens.begin(), indice.mensagens.end(), inteira));
+
+    nucleo::registrar(diario, nucleo::Nivel::Info, ETAPA_LEITURA,
+                      nucleo::traduzir("correio-mbox-resumo", {{"tamanho", nucleo::formatar_tamanho(indice.tamanho)},
+                                                               {"mensagens", formatar_numero_atual(n)},
+                                                               {"inteiras", formatar_numero_atual(inteiras)}}));
+
+    Exame exame;
+    const std::pair<uint64_t, const char*> anomalias[] = {
+        {indice.sem_separador, "correio-mbox-sem-separador"},
+        {indice.separadores_falsos, "correio-mbox-separador-falso"},
+        {indice.zeradas, "correio-mbox-zerado"},
+        {indice.cortadas, "correio-mbox-cortadas"},
+        {indice.repetidas, "correio-mbox-repetidas"},
+    };
+    for (const auto& [contagem, id] : anomalias) {
+        if (contagem == 0) continue;
+        std::string achado = nucleo::traduzir(id, {{"n", formatar_numero_atual(contagem)}});
+        nucleo::registrar(diario, nucleo::Nivel::Aviso, ETAPA_LEITURA, achado);
+        exame.achados.push_back(std::move(achado));
+    }
+
+    exame.resumo = nucleo::traduzir("correio-situacao", {{"estado", texto_da_situacao(indice.situacao)}});
+    nucleo::registrar(diario, indice.situacao == Situacao::Integro ? nucleo::Nivel::Ok : nucleo::Nivel::Info,
+                      ETAPA_LEITURA, exame.resumo);
+
+    exame.tipo = TipoCaixa::Mbox;
+    exame.descricao = nucleo::traduzir("correio-tipo-mbox");
+    exame.tamanho = indice.tamanho;
+    exame.estado = indice.situacao;
+    Pasta unica;
+    unica.nome = nucleo::traduzir("correio-pasta-mensagens");
+    unica.mensagens = n;
+    unica.total = n;
+    exame.pastas.push_back(std::move(unica));
+    exame.mensagens = n;
+    exame.danificadas = n - inteiras;
+    exame.ilegiveis = 0;
+    return exame;
+}
+
+}  // namespace correio::tarefa
