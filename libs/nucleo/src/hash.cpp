@@ -1,5 +1,6 @@
 #include "nucleo/hash.hpp"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,8 @@ Resultado<std::string, std::error_code> hash_arquivo(const std::filesystem::path
         return falha(erro_do_sistema(ENOMEM));
     }
 
+    // Read once front to back: ask for generous read-ahead.
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     std::vector<unsigned char> pedaco(PEDACO_HASH);
     for (;;) {
         const ssize_t lidos = ::read(fd, pedaco.data(), pedaco.size());
@@ -55,12 +58,14 @@ Resultado<std::string, std::error_code> hash_arquivo(const std::filesystem::path
             return falha(ultimo_erro());
         }
         if (lidos == 0) break;
-        EVP_DigestUpdate(contexto.get(), pedaco.data(), static_cast<size_t>(lidos));
+        if (EVP_DigestUpdate(contexto.get(), pedaco.data(), static_cast<size_t>(lidos)) != 1) {
+            return falha(erro_do_sistema(ENOMEM));
+        }
     }
 
     std::array<unsigned char, EVP_MAX_MD_SIZE> resumo{};
     unsigned int comprimento = 0;
-    EVP_DigestFinal_ex(contexto.get(), resumo.data(), &comprimento);
+    if (EVP_DigestFinal_ex(contexto.get(), resumo.data(), &comprimento) != 1) return falha(erro_do_sistema(ENOMEM));
     return em_hexadecimal(std::span{resumo.data(), comprimento});
 }
 

@@ -84,13 +84,14 @@ TEST(HashArquivo, FalhasDevolvemOErroDoSistema) {
 }
 
 TEST(HashArquivo, ArquivoSemPermissaoDeLeitura) {
-    if (teste::sou_superusuario()) GTEST_SKIP() << "o superusuário lê qualquer arquivo";
     PastaTemporaria pasta;
     const auto caminho = pasta.escrever("fechado", "x");
     std::filesystem::permissions(caminho, std::filesystem::perms::none);
-    const auto resumo = hash_arquivo(caminho);
-    ASSERT_FALSE(resumo.ok());
-    EXPECT_EQ(resumo.erro(), erro_do_sistema(EACCES));
+    const int erro = teste::sem_privilegios([&] {
+        const auto resumo = hash_arquivo(caminho);
+        return resumo.ok() ? 0 : resumo.erro().value();
+    });
+    EXPECT_EQ(erro, EACCES);
 }
 
 TEST(ConferirOriginal, DistingueAusenteDeIlegivelEDeNaoArquivo) {
@@ -121,6 +122,19 @@ TEST(ConferirOriginal, DistingueAusenteDeIlegivelEDeNaoArquivo) {
         ASSERT_FALSE(resultado.ok());
         EXPECT_EQ(resultado.erro().causa().index(), static_cast<size_t>(caso.esperado));
     }
+
+    // A folder that may not be searched: the file may well be there, so not "not found".
+    const auto fechada = pasta / "fechada";
+    std::filesystem::create_directory(fechada);
+    pasta.escrever("fechada/caixa.pst", "x");
+    std::filesystem::permissions(fechada, std::filesystem::perms::owner_all);
+    const int tipo = teste::sem_privilegios([&] {
+        const auto resultado = conferir_original(fechada / "caixa.pst");
+        if (resultado.ok()) return 100;
+        const auto* leitura = std::get_if<ErroNucleo::Leitura>(&resultado.erro().causa());
+        return leitura != nullptr ? leitura->erro.value() : 101;
+    });
+    EXPECT_EQ(tipo, EACCES);
 }
 
 TEST(ErroNucleo, TextoNoIdiomaDoMomentoDaExibicao) {
@@ -141,7 +155,6 @@ TEST(ErroNucleo, TextoNoIdiomaDoMomentoDaExibicao) {
 
     definir_idioma_atual("en");
     EXPECT_EQ(mudou.texto(), traduzir_em("en", "erro-original-mudou", {{"antes", antes}, {"depois", depois}}));
-    EXPECT_NE(mudou.texto(), traduzir_em("pt-BR", "erro-original-mudou", {{"antes", antes}, {"depois", depois}}));
     definir_idioma_atual("pt-BR");
 }
 

@@ -68,6 +68,17 @@ TEST(MapaArquivo, RecusaOQueNaoEArquivoComum) {
     }
 }
 
+TEST(MapaArquivo, ArquivoSemPermissaoDeLeitura) {
+    PastaTemporaria pasta;
+    const auto caminho = pasta.escrever("fechado.pst", "!BDN");
+    std::filesystem::permissions(caminho, std::filesystem::perms::none);
+    const int erro = teste::sem_privilegios([&] {
+        const auto mapa = MapaArquivo::abrir(caminho);
+        return mapa.ok() ? 0 : mapa.erro().value();
+    });
+    EXPECT_EQ(erro, EACCES);
+}
+
 TEST(MapaArquivo, MoverPassaOMapeamento) {
     PastaTemporaria pasta;
     auto aberto = MapaArquivo::abrir(pasta.escrever("a", "abc"));

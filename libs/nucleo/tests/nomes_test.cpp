@@ -135,12 +135,19 @@ TEST(CaminhoLivre, PastaQueNaoSePodeExaminarNaoPrendeNoLaco) {
     EXPECT_EQ(longo, pasta / (std::string(300, 'n') + ".txt"));
     EXPECT_EQ(caminho_livre(pasta / "nao-existe", "Relatorio", "txt"), pasta / "nao-existe" / "Relatorio.txt");
 
-    if (teste::sou_superusuario()) GTEST_SKIP() << "o superusuário examina qualquer pasta";
     const auto fechada = pasta / "fechada";
     fs::create_directory(fechada);
-    fs::permissions(fechada, fs::perms::owner_read);
-    EXPECT_EQ(caminho_livre(fechada, "Relatorio", "txt"), fechada / "Relatorio.txt");
+    pasta.escrever("fechada/Relatorio.txt", "alheio");
+    fs::permissions(fechada, fs::perms::owner_read | fs::perms::owner_write);
+    const int resultado = teste::sem_privilegios([&] {
+        // Nothing in it can be tested; creating must then fail rather than overwrite.
+        const bool devolve_o_primeiro = caminho_livre(fechada, "Relatorio", "txt") == fechada / "Relatorio.txt";
+        const auto criado = criar_arquivo_livre(fechada, "Relatorio", "txt");
+        return devolve_o_primeiro && !criado.ok() ? criado.erro().value() : 0;
+    });
     fs::permissions(fechada, fs::perms::owner_all);
+    EXPECT_EQ(resultado, EACCES);
+    EXPECT_EQ(teste::ler_tudo(fechada / "Relatorio.txt"), "alheio");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,8 @@ public:
     PastaTemporaria() {
         std::string modelo = (std::filesystem::temp_directory_path() / "quorix-nucleo-XXXXXX").string();
         if (::mkdtemp(modelo.data()) != nullptr) caminho_ = modelo;
+        // Open to other users, so that a step run without privileges reaches inside.
+        ::chmod(caminho_.c_str(), 0755);
     }
     ~PastaTemporaria() {
         std::error_code ignorado;
@@ -44,7 +47,22 @@ inline std::string ler_tudo(const std::filesystem::path& caminho) {
     return {std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
 }
 
-// Permission bits do not stop the superuser, so tests of unreadable entries skip then.
-inline bool sou_superusuario() { return ::geteuid() == 0; }
+// Runs `passo` where permission bits apply: as it is for an ordinary user, and for
+// the superuser (whom they do not stop) in a child process turned into "nobody".
+// Gives what `passo` returned (0 to 255), or -1 when the child could not run it.
+template <typename Passo>
+int sem_privilegios(Passo passo) {
+    if (::geteuid() != 0) return passo();
+    const pid_t filho = ::fork();
+    if (filho < 0) return -1;
+    if (filho == 0) {
+        constexpr uid_t NINGUEM = 65534;
+        if (::setgid(NINGUEM) != 0 || ::setuid(NINGUEM) != 0) ::_exit(255);
+        ::_exit(passo());
+    }
+    int estado = 0;
+    if (::waitpid(filho, &estado, 0) != filho || !WIFEXITED(estado)) return -1;
+    return WEXITSTATUS(estado);
+}
 
 }  // namespace nucleo::teste
