@@ -1,0 +1,196 @@
+// HTML to text: a single-pass tag stripper followed by a pass that tidies the
+// white space of each line. Not a parser: broken markup only loses text.
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "correio/cabecalho.hpp"
+#include "correio/codificacao.hpp"
+#include "correio/mime/texto.hpp"
+#include "mime/entidades_geradas.hpp"
+
+namespace correio {
+
+namespace {
+
+using mime_interno::ENTIDADE_MAX;
+using mime_interno::ENTIDADES;
+
+bool letra_ou_digito(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Whether `nome` (lower case, with its "<" or "</") stands at `i` as a whole
+// tag name, so that "<header" is not taken for "<head".
+bool tag_em(std::string_view minusculo, size_t i, std::string_view nome) {
+    if (minusculo.compare(i, nome.size(), nome) != 0) return false;
+    size_t depois = i + nome.size();
+    return depois >= minusculo.size() || !(letra_ou_digito(minusculo[depois]) || minusculo[depois] == '-');
+}
+
+// The first whole tag `nome` at or after `desde`, or npos.
+size_t achar_tag(std::string_view minusculo, size_t desde, std::string_view nome) {
+    for (size_t i = minusculo.find(nome, desde); i != std::string_view::npos; i = minusculo.find(nome, i + 1)) {
+        if (tag_em(minusculo, i, nome)) return i;
+    }
+    return std::string_view::npos;
+}
+
+struct BlocoDescartado {
+    std::string_view abertura;
+    std::string_view fim;
+};
+
+constexpr BlocoDescartado BLOCOS[] = {
+    {"<script", "</script"},
+    {"<style", "</style"},
+    {"<head", "</head"},
+};
+
+// Where reading goes on after the dropped block that opens at `i` (the input's
+// size when it never closes).
+size_t fim_do_bloco(std::string_view minusculo, size_t i, const BlocoDescartado& bloco) {
+    size_t marca = achar_tag(minusculo, i, bloco.fim);
+    if (bloco.abertura == "<head") {
+        // A head left open ends where the body begins; the body tag is then read as markup.
+        size_t corpo = achar_tag(minusculo, i, "<body");
+        if (corpo != std::string_view::npos && (marca == std::string_view::npos || corpo < marca)) return corpo;
+    }
+    if (marca == std::string_view::npos) return minusculo.size();
+    size_t maior = minusculo.find('>', marca);
+    return maior == std::string_view::npos ? minusculo.size() : maior + 1;
+}
+
+// What a tag writes, by its name.
+std::string_view escrito_pela_tag(std::string_view nome) {
+    static constexpr std::string_view QUEBRAS[] = {"p",  "br", "tr", "li",    "h1",        "h2",
+                                                   "h3", "h4", "div", "table", "blockquote"};
+    if (nome == "td") return "\t";
+    if (std::find(std::begin(QUEBRAS), std::end(QUEBRAS), nome) != std::end(QUEBRAS)) return "\n";
+    return {};
+}
+
+// The value of an unsigned 32-bit number with an optional leading "+".
+std::optional<uint32_t> numero(std::string_view digitos, int base) {
+    if (!digitos.empty() && digitos.front() == '+') digitos.remove_prefix(1);
+    if (digitos.empty()) return std::nullopt;
+    uint32_t valor = 0;
+    auto [fim, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor, base);
+    if (erro != std::errc{} || fim != digitos.data() + digitos.size()) return std::nullopt;
+    return valor;
+}
+
+// The text of the reference whose name is `nome` (between "&" and ";").
+std::optional<std::string> referencia(std::string_view nome) {
+    if (nome.starts_with('#')) {
+        std::string_view resto = nome.substr(1);
+        std::optional<uint32_t> valor;
+        if (resto.starts_with('x') || resto.starts_with('X')) valor = numero(resto.substr(1), 16);
+        if (!valor) valor = numero(resto, 10);
+        if (!valor || *valor > 0x10FFFF || (*valor >= 0xD800 && *valor <= 0xDFFF)) return std::nullopt;
+        std::string texto;
+        acrescentar_utf8(texto, *valor);
+        return texto;
+    }
+    // A no-break space reads better as a plain space in extracted text.
+    if (nome == "nbsp") return std::string(" ");
+    auto achado = std::lower_bound(ENTIDADES.begin(), ENTIDADES.end(), nome,
+                                   [](const auto& e, std::string_view n) { return e.nome < n; });
+    if (achado == ENTIDADES.end() || achado->nome != nome) return std::nullopt;
+    return std::string(achado->texto);
+}
+
+// First pass: markup out, line breaks and tabs in, references decoded.
+std::string sem_marcacao(std::string_view html) {
+    const std::string minusculo = minusculas_ascii(html);
+    std::string saida;
+    saida.reserve(html.size() / 2);
+    size_t i = 0;
+    while (i < html.size()) {
+        char c = html[i];
+        if (c == '<') {
+            const BlocoDescartado* bloco = nullptr;
+            for (const auto& b : BLOCOS) {
+                if (tag_em(minusculo, i, b.abertura)) bloco = &b;
+            }
+            if (bloco) {
+                i = fim_do_bloco(minusculo, i, *bloco);
+                continue;
+            }
+            if (minusculo.compare(i, 4, "<!--") == 0) {
+                size_t fim = minusculo.find("-->", i);
+                i = fim == std::string_view::npos ? html.size() : fim + 3;
+                continue;
+            }
+            size_t inicio_nome = i + 1;
+            while (inicio_nome < html.size() && html[inicio_nome] == '/') ++inicio_nome;
+            size_t fim_nome = inicio_nome;
+            while (fim_nome < html.size() && letra_ou_digito(html[fim_nome])) ++fim_nome;
+            saida.append(escrito_pela_tag(std::string_view(minusculo).substr(inicio_nome, fim_nome - inicio_nome)));
+            size_t maior = html.find('>', i + 1);
+            i = maior == std::string_view::npos ? html.size() : maior + 1;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            saida.push_back(' ');
+            ++i;
+            continue;
+        }
+        if (c == '&') {
+            size_t ponto_e_virgula = html.find(';', i + 1);
+            if (ponto_e_virgula != std::string_view::npos && ponto_e_virgula - i <= ENTIDADE_MAX + 1) {
+                if (auto texto = referencia(html.substr(i + 1, ponto_e_virgula - i - 1))) {
+                    saida.append(*texto);
+                    i = ponto_e_virgula + 1;
+                    continue;
+                }
+            }
+        }
+        saida.push_back(c);
+        ++i;
+    }
+    return saida;
+}
+
+// One line with its runs of spaces made single and its ends free of spaces.
+std::string espacos_unicos(std::string_view linha) {
+    std::string saida;
+    size_t i = 0;
+    while (i < linha.size()) {
+        size_t fim = linha.find(' ', i);
+        if (fim == std::string_view::npos) fim = linha.size();
+        if (fim > i) {
+            if (!saida.empty()) saida.push_back(' ');
+            saida.append(linha.substr(i, fim - i));
+        }
+        i = fim + 1;
+    }
+    return saida;
+}
+
+// Second pass: tidy each line; no empty line at the top, never two in a row.
+std::string arrumar_linhas(std::string_view texto) {
+    std::string saida;
+    saida.reserve(texto.size());
+    size_t vazias = 0;
+    size_t posicao = 0;
+    while (posicao < texto.size()) {
+        Linha linha = linha_em(texto, posicao);
+        posicao = linha.proxima;
+        std::string unida = espacos_unicos(linha.texto);
+        if (!aparar(unida).empty()) {
+            saida.append(aparar_fim(unida));
+            saida.push_back('\n');
+            vazias = 0;
+            continue;
+        }
+        ++vazias;
+        if (vazias == 1 && !saida.empty()) saida.push_back('\n');
+    }
+    saida.resize(aparar_fim(saida).size());
+    return saida;
+}
+
+}  // namespace
+
+std::string html_para_texto(std::string_view html) { return arrumar_linhas(sem_marcacao(html)); }
+
+}  // namespace correio
