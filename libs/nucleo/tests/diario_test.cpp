@@ -193,6 +193,11 @@ TEST_F(DiarioTeste, LinhasJsonSaoJsonEIgualEmQualquerIdioma) {
         EXPECT_EQ(lido.contains("tecnico"), eventos[i].tecnico.has_value());
     }
 
+    // Arrays of entries convert as they are, for the replies to the page.
+    const nlohmann::ordered_json lista = eventos;
+    ASSERT_EQ(lista.size(), eventos.size());
+    EXPECT_EQ(lista[1].dump(), "{\"hora\":\"" + HORA + "\",\"nivel\":\"ok\",\"etapa\":\"leitura\",\"mensagem\":\"b\",\"tecnico\":\"t\"}");
+
     // The text journal follows the language: English labels for the known stages.
     const auto texto_en = linhas(teste::ler_tudo(en->texto));
     ASSERT_FALSE(texto_en.empty());
