@@ -1,53 +1,36 @@
-// Lines of mail text as the scanner walks them: split at LF, a CR right before
-// the LF (or at the end of a last line without LF) not part of the line.
+// Lines of mail text as the scanner walks them, with the offsets it records.
 #pragma once
+
+#include "correio/cabecalho.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
+#include <string_view>
 
 namespace correio::mbox {
 
 struct Linha {
+    std::string_view texto;  // without LF and a CR before it
     uint64_t inicio = 0;
-    uint64_t fim = 0;        // past the last byte of the line's text (CR and LF excluded)
     uint64_t proxima = 0;    // where the next line begins, or the data length
     bool tem_lf = false;
 
-    uint64_t comprimento() const { return fim - inicio; }
-    bool vazia() const { return fim == inicio; }
+    uint64_t fim() const { return inicio + texto.size(); }
 };
 
-// The line that begins at `inicio` (which must lie inside the data).
-inline Linha linha_em(std::span<const std::byte> dados, uint64_t inicio) {
-    const uint64_t tamanho = dados.size();
-    const auto resto = dados.subspan(static_cast<size_t>(inicio));
-    // A byte search for LF keeps the scan near the speed of reading the file.
-    const void* lf = std::memchr(resto.data(), '\n', resto.size());
-    Linha linha;
-    linha.inicio = inicio;
-    if (lf != nullptr) {
-        const auto deslocamento = static_cast<uint64_t>(static_cast<const std::byte*>(lf) - resto.data());
-        linha.fim = inicio + deslocamento;
-        linha.proxima = linha.fim + 1;
-        linha.tem_lf = true;
-    } else {
-        linha.fim = tamanho;
-        linha.proxima = tamanho;
-    }
-    if (linha.fim > linha.inicio && dados[static_cast<size_t>(linha.fim - 1)] == std::byte{'\r'}) --linha.fim;
-    return linha;
+// The mapped bytes seen as text, so that the header helpers read them in place.
+inline std::string_view como_texto(std::span<const std::byte> dados) {
+    return {reinterpret_cast<const char*>(dados.data()), dados.size()};
 }
 
-inline std::span<const std::byte> bytes_da_linha(std::span<const std::byte> dados, const Linha& linha) {
-    return dados.subspan(static_cast<size_t>(linha.inicio), static_cast<size_t>(linha.comprimento()));
+// The line that begins at `inicio` (which must lie inside the data).
+inline Linha linha_em(std::string_view dados, uint64_t inicio) {
+    const correio::Linha linha = correio::linha_em(dados, static_cast<size_t>(inicio));
+    return {linha.texto, inicio, linha.proxima, linha.proxima > inicio && dados[linha.proxima - 1] == '\n'};
 }
 
 // TAB, LF, FF, CR and SPACE: the white space of the separator and blank-line rules.
-inline bool e_espaco(std::byte b) {
-    return b == std::byte{'\t'} || b == std::byte{'\n'} || b == std::byte{'\f'} || b == std::byte{'\r'} ||
-           b == std::byte{' '};
-}
+constexpr bool e_espaco(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
 }  // namespace correio::mbox

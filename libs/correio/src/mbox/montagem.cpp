@@ -1,10 +1,9 @@
 #include "montagem.hpp"
 
-#include "cabecalhos.hpp"
+#include "correio/cabecalho.hpp"
 #include "linha.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -17,13 +16,13 @@ uint64_t inicio_do_texto(const InicioMensagem& inicio) {
     return inicio.tem_separador ? inicio.inicio_separador : inicio.inicio;
 }
 
-bool so_espacos_e_nulos(std::span<const std::byte> bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](std::byte b) { return b == std::byte{0} || e_espaco(b); });
+bool so_espacos_e_nulos(std::string_view texto) {
+    return std::all_of(texto.begin(), texto.end(), [](char c) { return c == '\0' || e_espaco(c); });
 }
 
-std::optional<MensagemMbox> texto_inicial(std::span<const std::byte> dados, const ResultadoVarredura& varredura) {
+std::optional<MensagemMbox> texto_inicial(std::string_view dados, const ResultadoVarredura& varredura) {
     const uint64_t fim = varredura.inicios.empty() ? dados.size() : inicio_do_texto(varredura.inicios.front());
-    if (so_espacos_e_nulos(dados.first(static_cast<size_t>(fim)))) return std::nullopt;
+    if (so_espacos_e_nulos(dados.substr(0, static_cast<size_t>(fim)))) return std::nullopt;
     MensagemMbox texto;
     texto.problemas.push_back(PROBLEMA_SEM_CABECALHO);
     if (varredura.nulos_antes != 0) texto.problemas.push_back(PROBLEMA_NULOS);
@@ -33,23 +32,21 @@ std::optional<MensagemMbox> texto_inicial(std::span<const std::byte> dados, cons
     return texto;
 }
 
-void ler_valores(std::span<const std::byte> dados, MensagemMbox& mensagem) {
+void ler_valores(std::string_view dados, MensagemMbox& mensagem) {
     const uint64_t comprimento = std::min(mensagem.fim - mensagem.inicio, JANELA_CABECALHO);
-    const auto janela = dados.subspan(static_cast<size_t>(mensagem.inicio), static_cast<size_t>(comprimento));
+    const auto janela = dados.substr(static_cast<size_t>(mensagem.inicio), static_cast<size_t>(comprimento));
     const std::pair<const char*, std::optional<std::string> MensagemMbox::*> destinos[] = {
         {"from", &MensagemMbox::de},           {"to", &MensagemMbox::para},
         {"subject", &MensagemMbox::assunto},   {"date", &MensagemMbox::data},
         {"message-id", &MensagemMbox::message_id},
     };
-    for (const auto& campo : campos_do_cabecalho(janela)) {
-        for (const auto& [nome, membro] : destinos) {
-            auto& valor = mensagem.*membro;
-            if (!valor && campo.nome == nome) valor = decodificar_valor(campo.valor);
-        }
+    const auto campos = ler_cabecalhos(janela);
+    for (const auto& [nome, membro] : destinos) {
+        if (const std::string* valor = primeiro_campo(campos, nome)) mensagem.*membro = decodificar_palavras(*valor);
     }
 }
 
-MensagemMbox mensagem_do_inicio(std::span<const std::byte> dados, const InicioMensagem& inicio, uint64_t fim,
+MensagemMbox mensagem_do_inicio(std::string_view dados, const InicioMensagem& inicio, uint64_t fim,
                                 bool ultima) {
     MensagemMbox mensagem;
     mensagem.tem_separador = inicio.tem_separador;
@@ -59,9 +56,9 @@ MensagemMbox mensagem_do_inicio(std::span<const std::byte> dados, const InicioMe
     mensagem.estado = inicio.estado;
     if (inicio.nulos != 0) mensagem.problemas.push_back(PROBLEMA_NULOS);
     const bool aberta = inicio.delimitador_final && !inicio.fechado;
-    const bool termina_no_meio = ultima && (fim == inicio.inicio || dados[static_cast<size_t>(fim - 1)] != std::byte{'\n'});
+    const bool termina_no_meio = ultima && (fim == inicio.inicio || dados[static_cast<size_t>(fim - 1)] != '\n');
     if (aberta || termina_no_meio) mensagem.problemas.push_back(PROBLEMA_CORTADA);
-    if (!linha_de_cabecalho(dados, inicio.inicio)) mensagem.problemas.push_back(PROBLEMA_SEM_CABECALHO);
+    if (!e_linha_cabecalho(dados, inicio.inicio)) mensagem.problemas.push_back(PROBLEMA_SEM_CABECALHO);
     ler_valores(dados, mensagem);
     return mensagem;
 }
@@ -104,17 +101,14 @@ bool MensagemMbox::tem_problema(uint8_t codigo) const {
     return std::find(problemas.begin(), problemas.end(), codigo) != problemas.end();
 }
 
-IndiceMbox montar_indice(std::span<const std::byte> dados, const ResultadoVarredura& varredura) {
+IndiceMbox montar_indice(std::string_view dados, const ResultadoVarredura& varredura) {
     IndiceMbox indice;
     indice.tamanho = dados.size();
     indice.separadores_falsos = varredura.separadores_falsos;
     indice.bytes_nulos = varredura.nulos_antes;
 
-    const void* lf = std::memchr(dados.data(), '\n', dados.size());
-    if (lf != nullptr) {
-        const auto posicao = static_cast<size_t>(static_cast<const std::byte*>(lf) - dados.data());
-        indice.crlf = posicao > 0 && dados[posicao - 1] == std::byte{'\r'};
-    }
+    const size_t lf = dados.find('\n');
+    indice.crlf = lf != std::string_view::npos && lf > 0 && dados[lf - 1] == '\r';
 
     const auto& inicios = varredura.inicios;
     indice.mensagens.reserve(inicios.size() + 1);

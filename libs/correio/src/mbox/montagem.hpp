@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string_view>
 #include <vector>
 
 namespace correio::mbox {
@@ -17,6 +17,10 @@ struct ResultadoVarredura {
     uint64_t separadores_falsos = 0;
 };
 
-IndiceMbox montar_indice(std::span<const std::byte> dados, const ResultadoVarredura& varredura);
+IndiceMbox montar_indice(std::string_view dados, const ResultadoVarredura& varredura);
+
+// `novo_inicio` over the mapped bytes seen as text.
+InicioMensagem novo_inicio(std::string_view dados, bool tem_separador, uint64_t inicio_separador, uint64_t inicio,
+                           uint8_t estado);
 
 }  // namespace correio::mbox

@@ -1,31 +1,29 @@
 #include "regras.hpp"
 
-#include "cabecalhos.hpp"
+#include "correio/cabecalho.hpp"
+#include "correio/mbox/varredura.hpp"
 
 #include <algorithm>
 #include <array>
-#include <string_view>
+#include <string>
 
 namespace correio::mbox {
 
 namespace {
 
-constexpr size_t TAMANHO_FROM = 5;  // "From "
+constexpr std::string_view FROM = "From ";
 
-bool e_digito(std::byte b) { return b >= std::byte{'0'} && b <= std::byte{'9'}; }
+bool e_digito(char c) { return c >= '0' && c <= '9'; }
 
 // A year ("19" or "20" and two more digits) or a time (two digits, ":", two
 // digits) lying wholly inside `texto`.
-bool tem_ano_ou_hora(std::span<const std::byte> texto) {
+bool tem_ano_ou_hora(std::string_view texto) {
     const size_t n = texto.size();
     for (size_t i = 0; i + 4 <= n; ++i) {
         if (!e_digito(texto[i]) || !e_digito(texto[i + 1])) continue;
-        const bool seculo = texto[i] == std::byte{'1'} ? texto[i + 1] == std::byte{'9'}
-                                                        : texto[i] == std::byte{'2'} && texto[i + 1] == std::byte{'0'};
-        if (seculo && e_digito(texto[i + 2]) && e_digito(texto[i + 3])) return true;
-        if (i + 5 <= n && texto[i + 2] == std::byte{':'} && e_digito(texto[i + 3]) && e_digito(texto[i + 4])) {
-            return true;
-        }
+        const std::string_view seculo = texto.substr(i, 2);
+        if ((seculo == "19" || seculo == "20") && e_digito(texto[i + 2]) && e_digito(texto[i + 3])) return true;
+        if (i + 5 <= n && texto[i + 2] == ':' && e_digito(texto[i + 3]) && e_digito(texto[i + 4])) return true;
     }
     return false;
 }
@@ -34,47 +32,32 @@ bool tem_ano_ou_hora(std::span<const std::byte> texto) {
 constexpr std::array<std::string_view, 7> NOMES_DE_TRANSPORTE = {
     "received", "return-path", "delivered-to", "x-mozilla-status", "x-gm-thrid", "x-gmail-labels", "message-id"};
 
-// The name before the colon, ASCII letters lowered, in a small fixed buffer:
-// the names worth knowing are short, longer ones only count.
-std::string_view nome_do_campo(std::span<const std::byte> texto, std::array<char, 24>& buffer) {
-    size_t n = 0;
-    while (n < texto.size() && texto[n] != std::byte{':'}) ++n;
-    if (n > buffer.size()) return {};
-    for (size_t i = 0; i < n; ++i) {
-        auto c = std::to_integer<char>(texto[i]);
-        buffer[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return std::string_view(buffer.data(), n);
-}
-
 }  // namespace
 
-bool e_separador(std::span<const std::byte> dados, const Linha& linha) {
-    const auto texto = bytes_da_linha(dados, linha);
-    if (texto.size() <= TAMANHO_FROM || e_espaco(texto[TAMANHO_FROM])) return false;
-    if (!tem_ano_ou_hora(texto.subspan(TAMANHO_FROM))) return false;
-    return linha.tem_lf && linha_de_cabecalho(dados, linha.proxima);
+bool e_separador(std::string_view dados, const Linha& linha) {
+    const std::string_view texto = linha.texto;
+    if (texto.size() <= FROM.size() || e_espaco(texto[FROM.size()])) return false;
+    if (!tem_ano_ou_hora(texto.substr(FROM.size()))) return false;
+    return linha.tem_lf && e_linha_cabecalho(dados, linha.proxima);
 }
 
-bool e_cabecalho_de_mensagem(std::span<const std::byte> dados, uint64_t inicio) {
+bool e_cabecalho_de_mensagem(std::string_view dados, uint64_t inicio) {
     uint32_t nomes = 0;
     uint32_t contadas = 0;
     bool from = false;
     bool date = false;
     bool transporte = false;
-    std::array<char, 24> buffer{};
     uint64_t pos = inicio;
     while (pos < dados.size() && contadas < MAX_LINHAS_FAREJADAS) {
         const Linha linha = linha_em(dados, pos);
-        if (linha.vazia()) break;
+        if (linha.texto.empty()) break;
         ++contadas;
-        const auto texto = bytes_da_linha(dados, linha);
-        if (texto[0] == std::byte{'\t'} || texto[0] == std::byte{' '}) {
+        if (linha.texto[0] == '\t' || linha.texto[0] == ' ') {
             if (nomes == 0) return false;
         } else {
-            if (!linha_de_cabecalho(dados, pos)) return false;
+            if (!e_linha_cabecalho(dados, pos)) return false;
             ++nomes;
-            const std::string_view nome = nome_do_campo(texto, buffer);
+            const std::string nome = minusculas_ascii(linha.texto.substr(0, linha.texto.find(':')));
             from = from || nome == "from";
             date = date || nome == "date";
             transporte = transporte || std::find(NOMES_DE_TRANSPORTE.begin(), NOMES_DE_TRANSPORTE.end(), nome) !=
@@ -85,9 +68,6 @@ bool e_cabecalho_de_mensagem(std::span<const std::byte> dados, uint64_t inicio) 
     return nomes >= 3 && from && date && transporte;
 }
 
-bool e_linha_em_branco(std::span<const std::byte> dados, const Linha& linha) {
-    const auto texto = bytes_da_linha(dados, linha);
-    return std::all_of(texto.begin(), texto.end(), e_espaco);
-}
+bool e_linha_em_branco(std::string_view linha) { return std::all_of(linha.begin(), linha.end(), e_espaco); }
 
 }  // namespace correio::mbox

@@ -85,6 +85,28 @@ TEST(Varredura, GivesEachMessageItsSpanWithTheBlankLinesBeforeTheNextSeparator) 
     EXPECT_EQ(indice.situacao, Situacao::Integro);
 }
 
+TEST(Varredura, TakesTheFirstOfEachHeaderFieldDecoded) {
+    const IndiceMbox indice = varrer(SEP +
+                                     "Subject: =?UTF-8?B?T2zDoQ==?=\n"
+                                     "FROM: =?ISO-8859-1?Q?Jos=E9?= <j@x>\n"
+                                     "To: a@x,\n b@x\n"
+                                     "Date: Sat, 1 Jan 2000 10:00:00 +0000\n"
+                                     "Message-ID: <1@x>\n"
+                                     "Subject: second\n"
+                                     "\n"
+                                     "To: not a header any more\n");
+    ASSERT_EQ(indice.mensagens.size(), 1u);
+    const auto& m = indice.mensagens[0];
+    EXPECT_EQ(m.assunto, "Olá");
+    EXPECT_EQ(m.de, "José <j@x>");
+    EXPECT_EQ(m.para, "a@x, b@x");
+    EXPECT_EQ(m.data, "Sat, 1 Jan 2000 10:00:00 +0000");
+    EXPECT_EQ(m.message_id, "<1@x>");
+
+    const IndiceMbox sem = varrer(SEP + "X-A: b\n\nSubject: body\n");
+    EXPECT_FALSE(sem.mensagens[0].assunto || sem.mensagens[0].de || sem.mensagens[0].message_id);
+}
+
 TEST(Varredura, KeepsTextBeforeTheFirstMessageOnlyWhenItHoldsSomething) {
     {
         const std::string texto = std::string("\n \r\n\0\0\n", 7) + SEP + "A: b\n\nx\n";
@@ -126,6 +148,163 @@ TEST(Varredura, LineEndStyleFollowsTheFirstLine) {
     EXPECT_FALSE(varrer("From x 2001\nA: b\r\n\r\nc\r\n").crlf);
     EXPECT_FALSE(varrer("\nx\r\n").crlf);
     EXPECT_FALSE(varrer("no line end\r").crlf);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Messages that lost their separator line -----------------------------------
+
+TEST(Farejo, StartsAMessageAtAHeaderBlockThatLooksLikeOne) {
+    const std::string cabecalho = "From: a@x\nDate: Sat, 1 Jan 2000 10:00:00 +0000\nReceived: by x\n\nbody\n";
+    {
+        const IndiceMbox indice = varrer(cabecalho);
+        ASSERT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_FAREJADA}));
+        EXPECT_FALSE(indice.mensagens[0].tem_separador);
+        EXPECT_EQ(indice.mensagens[0].inicio, 0u);
+        EXPECT_TRUE(indice.mensagens[0].problemas.empty());
+        EXPECT_EQ(indice.sem_separador, 1u);
+        EXPECT_EQ(indice.situacao, Situacao::Reparavel);
+    }
+    {
+        // Without a transport field it is only text.
+        const IndiceMbox indice = varrer("From: a@x\nDate: x\nSubject: s\n\nbody\n");
+        EXPECT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_PREAMBULO}));
+        EXPECT_EQ(indice.situacao, Situacao::SemConteudo);
+    }
+    {
+        // After a blank line inside a plain message: a second message.
+        const std::string texto = SEP + "From: a\n\nhello\n\n" + cabecalho;
+        const IndiceMbox indice = varrer(texto);
+        ASSERT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_SEPARADOR, ESTADO_FAREJADA}));
+        EXPECT_EQ(trecho(texto, indice.mensagens[0]), "From: a\n\nhello\n\n");
+        EXPECT_EQ(trecho(texto, indice.mensagens[1]), cabecalho);
+    }
+}
+
+std::string linhas(const std::string& linha, int vezes) {
+    std::string s;
+    for (int i = 0; i < vezes; ++i) s += linha;
+    return s;
+}
+
+struct CasoFarejo {
+    const char* nome;
+    std::string bloco;
+    bool mensagem;
+};
+
+class Farejo : public ::testing::TestWithParam<CasoFarejo> {};
+
+TEST_P(Farejo, NeedsFromDateATransportFieldAndAWellFormedBlock) {
+    const auto& caso = GetParam();
+    const IndiceMbox indice = varrer(caso.bloco + "\nbody\n");
+    EXPECT_EQ(indice.sem_separador, caso.mensagem ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regras, Farejo,
+    ::testing::Values(
+        CasoFarejo{"MessageIdIsTransport", "Message-ID: <1@x>\nFROM: a\nDATE: b\n", true},
+        CasoFarejo{"XGmailLabels", "x-gmail-labels: i\nfrom: a\ndate: b\n", true},
+        CasoFarejo{"ContinuationLines", "From: a\n b\nDate: c\n\td\nReturn-Path: <e>\n", true},
+        CasoFarejo{"NoDate", "From: a\nReceived: x\nReceived: y\n", false},
+        CasoFarejo{"TwoNamesOnly", "From: a\nDate: x\n", false},
+        CasoFarejo{"RepeatsCount", "From: a\nDate: x\nDate: y\nReceived: z\n", true},
+        CasoFarejo{"BodyLineInBlock", "From: a\nDate: x\nnot a header\nReceived: z\n", false},
+        CasoFarejo{"LeadingContinuation", " x\nFrom: a\nDate: x\nReceived: z\n", false},
+        CasoFarejo{"TransportOnLine400", "From: a\nDate: x\n" + linhas("X-A: b\n", 397) + "Received: z\n", true},
+        CasoFarejo{"TransportPastTheLookAhead", "From: a\nDate: x\n" + linhas("X-A: b\n", 398) + "Received: z\n",
+                   false}),
+    [](const auto& info) { return info.param.nome; });
+
+// ---- Multipart bodies -------------------------------------------------------------
+
+const std::string MULTIPART_CABECALHO = "From: a\nContent-Type: multipart/mixed; boundary=\"b\"\n\n--b\n";
+const std::string PARTE_COM_CABECALHO =
+    "\nFrom: c\nDate: Sat, 1 Jan 2000 10:00:00 +0000\nReceived: by y\n\nquoted\n";
+
+TEST(Multipart, HeaderBlocksInsideAnOpenBodyStartNoMessage) {
+    const std::string aberta = SEP + MULTIPART_CABECALHO + PARTE_COM_CABECALHO + "--b--\n";
+    const IndiceMbox indice = varrer(aberta);
+    ASSERT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_SEPARADOR}));
+    EXPECT_TRUE(indice.mensagens[0].problemas.empty());
+
+    // Once the body is closed (trailing white space allowed) sniffing resumes.
+    const std::string depois = SEP + MULTIPART_CABECALHO + "--b-- \t\n" + PARTE_COM_CABECALHO;
+    EXPECT_EQ(estados(varrer(depois)), (std::vector<uint8_t>{ESTADO_SEPARADOR, ESTADO_FAREJADA}));
+}
+
+TEST(Multipart, ABodyNeverClosedIsCutShortWhereverItIs) {
+    const std::string texto = SEP + MULTIPART_CABECALHO + "part\n" + SEP + "From: d\n\nx\n";
+    const IndiceMbox indice = varrer(texto);
+    ASSERT_EQ(indice.mensagens.size(), 2u);
+    EXPECT_EQ(indice.mensagens[0].problemas, (std::vector<uint8_t>{PROBLEMA_CORTADA}));
+    EXPECT_TRUE(indice.mensagens[1].problemas.empty());
+    EXPECT_EQ(indice.cortadas, 1u);
+    EXPECT_EQ(indice.situacao, Situacao::Parcial);
+}
+
+TEST(Corte, TheLastMessageIsCutWhenTheFileEndsMidLineOrEmpty) {
+    EXPECT_TRUE(varrer(SEP + "From: a\n\nbody\n").mensagens.back().problemas.empty());
+    EXPECT_EQ(varrer(SEP + "From: a\n\nbo").mensagens.back().problemas, (std::vector<uint8_t>{PROBLEMA_CORTADA}));
+    EXPECT_EQ(varrer(SEP + "From: a").mensagens.back().problemas, (std::vector<uint8_t>{PROBLEMA_CORTADA}));
+    const IndiceMbox sniffed = varrer("From: a\nDate: b\nReceived: c");
+    EXPECT_EQ(sniffed.mensagens.back().problemas, (std::vector<uint8_t>{PROBLEMA_CORTADA}));
+}
+
+// ---- NUL bytes --------------------------------------------------------------------
+
+TEST(Nulos, CountsThemAndPassesOverLinesThatAreHalfNul) {
+    // Five NULs in a ten-byte line: the line is zeroed and acts as a blank
+    // line, so the header block after it can start a message.
+    const std::string meio_nulo = std::string("ab\0\0\0\0\0cde\n", 11);
+    const std::string cabecalho = "From: c\nDate: d\nReceived: e\n\nx\n";
+    const IndiceMbox pulada = varrer(SEP + "From: a\n\nbody\n" + meio_nulo + cabecalho);
+    EXPECT_EQ(pulada.bytes_nulos, 5u);
+    ASSERT_EQ(estados(pulada), (std::vector<uint8_t>{ESTADO_SEPARADOR, ESTADO_FAREJADA}));
+    EXPECT_EQ(pulada.mensagens[0].problemas, (std::vector<uint8_t>{PROBLEMA_NULOS}));
+
+    // Four NULs: the line is scanned as text and is not blank.
+    const std::string menos = std::string("ab\0\0\0\0cdef\n", 11);
+    const IndiceMbox lida = varrer(SEP + "From: a\n\nbody\n" + menos + cabecalho);
+    EXPECT_EQ(lida.bytes_nulos, 4u);
+    ASSERT_EQ(estados(lida), (std::vector<uint8_t>{ESTADO_SEPARADOR}));
+    EXPECT_EQ(lida.mensagens[0].problemas, (std::vector<uint8_t>{PROBLEMA_NULOS}));
+    EXPECT_EQ(lida.zeradas, 1u);
+    EXPECT_EQ(lida.situacao, Situacao::Parcial);
+}
+
+TEST(Nulos, AZeroedBlockBelongsToTheMessageItInterrupts) {
+    std::string texto = SEP + "From: a\n\nbe" + std::string(5000, '\0') + "\n" + SEP + "From: b\n\nx\n";
+    const IndiceMbox indice = varrer(texto);
+    ASSERT_EQ(indice.mensagens.size(), 2u);
+    EXPECT_EQ(indice.mensagens[0].problemas, (std::vector<uint8_t>{PROBLEMA_NULOS}));
+    EXPECT_TRUE(indice.mensagens[1].problemas.empty());
+    EXPECT_EQ(indice.bytes_nulos, 5000u);
+}
+
+// ---- Repeated messages ------------------------------------------------------------
+
+TEST(Repetidas, MarksEveryRepeatOfAMessageIdAfterTheFirst) {
+    const std::string msg = SEP + "Message-ID: <1@x>\n\nx\n";
+    const IndiceMbox indice = varrer(msg + msg + SEP + "Message-ID: <2@x>\n\ny\n" + msg);
+    ASSERT_EQ(indice.mensagens.size(), 4u);
+    EXPECT_TRUE(indice.mensagens[0].problemas.empty());
+    EXPECT_EQ(indice.mensagens[1].problemas, (std::vector<uint8_t>{PROBLEMA_REPETIDA}));
+    EXPECT_TRUE(indice.mensagens[2].problemas.empty());
+    EXPECT_EQ(indice.mensagens[3].problemas, (std::vector<uint8_t>{PROBLEMA_REPETIDA}));
+    EXPECT_EQ(indice.repetidas, 2u);
+    EXPECT_EQ(indice.situacao, Situacao::Reparavel);
+}
+
+TEST(Repetidas, AnEmptyMessageIdIsNoRepeat) {
+    const std::string msg = SEP + "Message-ID:\n\nx\n";
+    const IndiceMbox indice = varrer(msg + msg);
+    EXPECT_EQ(indice.mensagens[1].message_id, "");
+    EXPECT_EQ(indice.repetidas, 0u);
+    EXPECT_EQ(indice.situacao, Situacao::Integro);
 }
 
 }  // namespace
