@@ -1,0 +1,158 @@
+#include "correio/pst/ndb/arvore.hpp"
+
+#include <gtest/gtest.h>
+
+#include "auxiliar.hpp"
+#include "comum/gerador_pst.hpp"
+
+namespace correio::pst {
+namespace {
+
+using teste::bytes_de;
+using teste::GeradorPst;
+using teste::Vetor;
+
+Ndb carregar(const teste::PstGerado& g) {
+    return carregar_ndb(g.bytes, g.bytes.size(), *ler_cabecalho(g.bytes), false);
+}
+
+std::vector<std::string> como_texto(const DadosLidos& d) {
+    std::vector<std::string> textos;
+    for (const auto& p : d.pedacos) textos.emplace_back(reinterpret_cast<const char*>(p.data()), p.size());
+    return textos;
+}
+
+TEST(ArvoreDados, ReadsXblockAndXxblockTreesInOrderInBothWidths) {
+    for (FormatoPst formato : {FormatoPst::Ansi, FormatoPst::Unicode, FormatoPst::Unicode4k}) {
+        SCOPED_TRACE(int(formato));
+        GeradorPst gerador(formato, CRIPTO_CICLICA);
+        const uint64_t a = gerador.bloco(bytes_de("a")), b = gerador.bloco(bytes_de("b"));
+        const uint64_t c = gerador.bloco(bytes_de("c")), d = gerador.bloco(bytes_de("d"));
+        const uint64_t x1 = gerador.xblock({a, b});
+        const uint64_t x2 = gerador.xblock({c, d});
+        const uint64_t xx = gerador.xblock({x1, x2}, 2);
+        auto g = gerador.gerar();
+        Ndb ndb = carregar(g);
+        DadosLidos dados;
+        ler_arvore_dados(ndb, xx, dados);
+        EXPECT_EQ(como_texto(dados), (std::vector<std::string>{"a", "b", "c", "d"}));
+        EXPECT_EQ(dados.faltando, 0u);
+        EXPECT_EQ(dados.ruins, 0u);
+        EXPECT_EQ(dados.tamanho(), 4u);
+        EXPECT_EQ(dados.juntar(), bytes_de("abcd"));
+    }
+}
+
+TEST(ArvoreDados, DamageIsCountedAndTheRestStillRead) {
+    GeradorPst gerador(FormatoPst::Unicode, CRIPTO_PERMUTACAO);
+    const uint64_t a = gerador.bloco(bytes_de("a")), b = gerador.bloco(bytes_de("b"));
+    const uint64_t c = gerador.bloco(bytes_de("c"));
+    const uint64_t ruim = gerador.bloco(bytes_de("bad crc"));
+    const uint64_t ausente = 0x7777770;
+    const uint64_t curto = gerador.xblock({a, b, c}, 1, 5);               // cEnt 5, 3 entries written
+    const uint64_t nao_x = gerador.bloco_interno(bytes_de("\x05 not an xblock"));
+    const uint64_t n4 = gerador.xblock({a});                              // at depth 3 below
+    const uint64_t n3 = gerador.xblock({n4}), n2 = gerador.xblock({n3});
+    const uint64_t n1 = gerador.xblock({n2});
+    const uint64_t vazio = gerador.bloco_interno({});
+    auto g = gerador.gerar();
+    g.bytes[g.ib_por_bid.at(ruim)] ^= std::byte{1};
+    g.bytes[g.ib_por_bid.at(nao_x) + 1] ^= std::byte{1};
+    Ndb ndb = carregar(g);
+
+    struct Caso {
+        const char* nome;
+        uint64_t bid;
+        size_t pedacos;
+        uint64_t faltando;
+        uint64_t ruins;
+    };
+    const Caso casos[] = {
+        {"missing data block", ausente, 1, 1, 0},
+        {"bad CRC keeps its bytes", ruim, 1, 0, 1},
+        {"cEnt beyond the block", curto, 3, 2, 0},
+        {"internal block that is no XBLOCK, bad CRC too", nao_x, 0, 0, 2},
+        {"fourth internal level", n1, 0, 0, 1},
+        {"empty internal block", vazio, 0, 0, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DadosLidos dados;
+        ler_arvore_dados(ndb, c.bid, dados);
+        EXPECT_EQ(dados.pedacos.size(), c.pedacos);
+        EXPECT_EQ(dados.faltando, c.faltando);
+        EXPECT_EQ(dados.ruins, c.ruins);
+    }
+    DadosLidos dados;
+    ler_arvore_dados(ndb, ruim, dados);
+    ASSERT_EQ(dados.pedacos.size(), 1u);
+    EXPECT_EQ(dados.pedacos[0].size(), 7u);
+}
+
+// A tree whose internal blocks name themselves or one child over and over
+// ends at once: each block is read once per walk and every repeat counts.
+TEST(ArvoreDados, RepeatedBlocksInOneTreeAreReadOnceAndCounted) {
+    GeradorPst gerador;
+    const uint64_t folha = gerador.bloco(bytes_de("leaf"));
+    const uint64_t eu = gerador.bid_previsto(true);
+    const uint64_t circular = gerador.xblock(std::vector<uint64_t>(1000, eu));
+    ASSERT_EQ(circular, eu);
+    const uint64_t leque = gerador.xblock(std::vector<uint64_t>(4000, folha));
+    const uint64_t topo = gerador.xblock(std::vector<uint64_t>(4000, leque), 2);
+    auto g = gerador.gerar();
+    Ndb ndb = carregar(g);
+
+    DadosLidos voltas;
+    ler_arvore_dados(ndb, circular, voltas);
+    EXPECT_TRUE(voltas.pedacos.empty());
+    EXPECT_EQ(voltas.ruins, 1000u);
+
+    DadosLidos muitos;
+    ler_arvore_dados(ndb, topo, muitos);
+    // The leaf once with its bytes; its repeats keep their places as empty pieces.
+    ASSERT_EQ(muitos.pedacos.size(), 4000u);
+    EXPECT_EQ(muitos.tamanho(), 4u);
+    EXPECT_EQ(muitos.ruins, 3999u + 3999u);
+    EXPECT_EQ(muitos.faltando, 0u);
+}
+
+TEST(Subnos, ReadsSlAndSiBlocksInBothWidths) {
+    for (FormatoPst formato : {FormatoPst::Ansi, FormatoPst::Unicode}) {
+        SCOPED_TRACE(int(formato));
+        GeradorPst gerador(formato);
+        const uint64_t sl1 = gerador.slblock({{0x41, 0x100, 0}, {0x61, 0x104, 0x10A}});
+        const uint64_t sl2 = gerador.slblock({{0x81, 0x108, 0}, {0x41, 0x10C, 0}});  // 0x41 again: the later wins
+        const uint64_t si = gerador.siblock({{0x41, sl1}, {0x81, sl2}});
+        auto g = gerador.gerar();
+        Ndb ndb = carregar(g);
+        MapaSubnos mapa;
+        ler_subnos(ndb, si, mapa);
+        EXPECT_EQ(mapa, (MapaSubnos{{0x41, {0x10C, 0}}, {0x61, {0x104, 0x10A}}, {0x81, {0x108, 0}}}));
+    }
+}
+
+TEST(Subnos, MalformedTreesLeaveTheirEntriesOut) {
+    GeradorPst gerador;
+    // An SLBLOCK whose last entry is cut after its bidData.
+    Vetor cortado{std::byte{2}, std::byte{0}, std::byte{2}, std::byte{0}, std::byte{0}, std::byte{0},
+                  std::byte{0}, std::byte{0}};
+    for (uint64_t v : {0x41ull, 0x200ull, 0x20Aull, 0x61ull, 0x204ull}) bin::acrescentar<uint64_t>(cortado, v);
+    const uint64_t sl_cortado = gerador.bloco_interno(cortado);
+    const uint64_t nao_sl = gerador.bloco_interno(bytes_de("\x01\x00\x01\x00"));
+    const uint64_t eu = gerador.bid_previsto(true);
+    const uint64_t circular = gerador.siblock({{0x41, eu}, {0x61, eu}});
+    auto g = gerador.gerar();
+    Ndb ndb = carregar(g);
+
+    MapaSubnos mapa;
+    ler_subnos(ndb, sl_cortado, mapa);
+    EXPECT_EQ(mapa, (MapaSubnos{{0x41, {0x200, 0x20A}}, {0x61, {0x204, 0}}}));
+    MapaSubnos nada;
+    ler_subnos(ndb, nao_sl, nada);
+    ler_subnos(ndb, 0x7777772, nada);
+    ler_subnos(ndb, circular, nada);
+    EXPECT_TRUE(nada.empty());
+}
+
+}  // namespace
+}  // namespace correio::pst

@@ -1,0 +1,209 @@
+#include "correio/pst/ndb/varredura.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "auxiliar.hpp"
+#include "comum/gerador_pst.hpp"
+#include "correio/pst/ndb/bloco.hpp"
+
+namespace correio::pst {
+namespace {
+
+using teste::bytes_de;
+using teste::GeradorPst;
+using teste::Vetor;
+
+Vetor zerar(Vetor bytes, uint64_t pos, uint64_t n) {
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), n, std::byte{0});
+    return bytes;
+}
+
+// Real files whose header lost its magic: the trial loads find the format,
+// the scans the nodes, and the crypt detection the method of the store block.
+TEST(Varredura, HeaderWithoutMagicIsRebuiltFromTheRawBytes) {
+    struct Caso {
+        const char* arquivo;
+        FormatoPst formato;
+        uint8_t cripto;
+    };
+    const Caso casos[] = {
+        {"pstsdk__sample1.pst", FormatoPst::Unicode, CRIPTO_PERMUTACAO},
+        {"pstsdk__sample2.pst", FormatoPst::Ansi, CRIPTO_PERMUTACAO},
+        {"pst2john__2003_high-encryption_quickquick.pst", FormatoPst::Unicode, CRIPTO_CICLICA},
+        {"pstextractor__pstextractortestpdf@outlook.com.ost", FormatoPst::Unicode4k, CRIPTO_NENHUMA},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const auto original = teste::ler_arquivo(teste::corpus_pst(c.arquivo));
+        const Ndb intacto = *teste::carregar_como_abertura(original);
+        auto bytes = zerar(original, 0, 4);
+        ASSERT_FALSE(ler_cabecalho(bytes));
+        auto cab = varredura_de_teste(bytes);
+        ASSERT_TRUE(cab);
+        EXPECT_EQ(cab->formato, c.formato);
+        EXPECT_EQ(cab->ibFileEof, bytes.size());
+        EXPECT_FALSE(cab->valido);
+        auto ndb = teste::carregar_como_abertura(bytes);
+        ASSERT_TRUE(ndb);
+        EXPECT_EQ(ndb->cripto(), c.cripto);
+        EXPECT_TRUE(ndb->saude.varredura);
+        // Scans take a node only with a known data block, so empty nodes stay behind.
+        for (const auto& [nid, no] : intacto.nos) {
+            if (no.bidData != 0) {
+                EXPECT_TRUE(ndb->nos.contains(nid)) << nid;
+            }
+        }
+        auto caixa = ler_bloco(*ndb, ndb->no(0x21)->bidData);
+        ASSERT_TRUE(caixa);
+        EXPECT_TRUE(caixa->integro);
+        EXPECT_EQ(static_cast<uint8_t>(caixa->dados[2]), 0xEC);
+    }
+}
+
+// The same real files with their B-tree roots zeroed load through the scans
+// to the nodes the walk found, pointing at the same blocks.
+TEST(Varredura, ZeroedRootsLoadThroughTheScansToTheSameNodes) {
+    for (const char* arquivo : {"pstsdk__sample1.pst", "pstsdk__sample2.pst", "gopst__support.pst",
+                                "pst2john__97_outlook_pass12345.pst", "aspose-net__SampleOstFile.ost",
+                                "pstextractor__pstextractortestpdf@outlook.com.ost"}) {
+        SCOPED_TRACE(arquivo);
+        const auto original = teste::ler_arquivo(teste::corpus_pst(arquivo));
+        const auto cab = *ler_cabecalho(original);
+        const Ndb intacto = carregar_ndb(original, original.size(), cab, false);
+        CabecalhoPst sem_raizes = cab;
+        sem_raizes.BREFNBT = {};
+        sem_raizes.BREFBBT = {};
+        const Ndb refeito = carregar_ndb(original, original.size(), sem_raizes, false);
+        EXPECT_EQ(refeito.saude.paginas_ruins, 1u);  // offset 0 is the header, not a page
+        EXPECT_TRUE(refeito.saude.varredura);
+        EXPECT_EQ(refeito.saude.nos_pela_varredura, refeito.nos.size());
+        for (const auto& [nid, no] : intacto.nos) {
+            if (no.bidData == 0) continue;
+            const EntradaNo* achado = refeito.no(nid);
+            ASSERT_TRUE(achado) << nid;
+            // Stale copies of a node may come first in the file; the block must still be a real one.
+            EXPECT_TRUE(refeito.bloco(achado->bidData)) << nid;
+        }
+        for (const auto& [bid, bloco] : intacto.blocos) EXPECT_TRUE(refeito.blocos.contains(bid)) << bid;
+    }
+}
+
+TEST(Varredura, DamagedNbtRootGivesBackTheNodesWhoseBlocksAreKnown) {
+    GeradorPst gerador;
+    for (uint32_t i = 0; i < 10; ++i) gerador.no_com_dados(0x24 + 0x20 * i, bytes_de("dados"), 0x122);
+    auto g = gerador.gerar();
+    auto bytes = g.bytes;
+    bytes[g.raiz_nbt + 100] ^= std::byte{0xFF};
+    auto cab = ler_cabecalho(bytes);
+    Ndb ndb = carregar_ndb(bytes, bytes.size(), *cab, false);
+    EXPECT_EQ(ndb.saude.paginas_ruins, 1u);
+    EXPECT_TRUE(ndb.saude.varredura);
+    EXPECT_EQ(ndb.saude.blocos_pela_varredura, 0u);  // the BBT walk had them all
+    // The damaged leaf is the only NBT page: its nodes are lost with it.
+    EXPECT_EQ(ndb.nos.size(), 0u);
+
+    // A forced scan of the intact file adds nothing the walk did not have.
+    Ndb forcado = carregar_ndb(g.bytes, g.bytes.size(), *cab, true);
+    EXPECT_TRUE(forcado.saude.varredura);
+    EXPECT_EQ(forcado.nos.size(), 10u);
+    EXPECT_EQ(forcado.saude.nos_pela_varredura, 0u);
+    EXPECT_EQ(forcado.saude.blocos_pela_varredura, 0u);
+}
+
+TEST(Varredura, ScansRebuildBothMapsWhenTheRootsAreGone) {
+    for (FormatoPst formato : {FormatoPst::Ansi, FormatoPst::Unicode, FormatoPst::Unicode4k}) {
+        SCOPED_TRACE(int(formato));
+        GeradorPst gerador(formato, CRIPTO_PERMUTACAO);
+        for (uint32_t i = 0; i < 50; ++i) gerador.no_com_dados(0x24 + 0x20 * i, bytes_de("dados"), 0x122);
+        const uint64_t ruim = gerador.bloco(bytes_de("a block whose CRC will fail"));
+        gerador.no(0x8004, ruim);
+        auto g = gerador.gerar();
+        auto bytes = g.bytes;
+        bytes[g.ib_por_bid.at(ruim)] ^= std::byte{1};
+        CabecalhoPst cab = *ler_cabecalho(bytes);
+        cab.BREFBBT = {};
+        cab.BREFNBT = {};
+        Ndb ndb = carregar_ndb(bytes, bytes.size(), cab, false);
+        EXPECT_EQ(ndb.nos.size(), 50u);
+        EXPECT_EQ(ndb.blocos.size(), 50u);  // neither the page scan nor the block scan takes the bad block
+        EXPECT_FALSE(ndb.nos.contains(0x8004));
+        EXPECT_EQ(ndb.saude.blocos_pela_varredura, 50u);
+        EXPECT_EQ(ndb.saude.nos_pela_varredura, 50u);
+    }
+}
+
+TEST(Varredura, BlockScanAloneFindsBlocksWhenEveryPageIsGone) {
+    GeradorPst gerador;
+    std::vector<uint64_t> bids;
+    for (int i = 0; i < 5; ++i) bids.push_back(gerador.bloco(Vetor(100 + 300 * i, std::byte{'k'})));
+    auto g = gerador.gerar();
+    // Cut the file where the pages begin.
+    const uint64_t fim = *std::min_element(g.paginas_bbt.begin(), g.paginas_bbt.end());
+    Vetor bytes(g.bytes.begin(), g.bytes.begin() + static_cast<std::ptrdiff_t>(fim));
+    CabecalhoPst cab = *ler_cabecalho(g.bytes);
+    Ndb ndb = carregar_ndb(bytes, bytes.size(), cab, true);
+    EXPECT_EQ(ndb.blocos.size(), 5u);
+    for (uint64_t bid : bids) {
+        ASSERT_TRUE(ndb.bloco(bid));
+        EXPECT_EQ(ndb.bloco(bid)->ib, g.ib_por_bid.at(bid));
+    }
+    EXPECT_TRUE(ndb.nos.empty());
+}
+
+TEST(Varredura, NothingUsableInForeignOrTinyFiles) {
+    std::mt19937 aleatorio(7);
+    Vetor ruido(300000);
+    for (auto& b : ruido) b = static_cast<std::byte>(aleatorio());
+    Vetor texto = bytes_de(std::string(100000, 'x'));
+    Vetor zeros(0x4400 + 64, std::byte{0});
+    for (const Vetor* bytes : {&ruido, &texto, &zeros}) {
+        EXPECT_FALSE(varredura_de_teste(*bytes));
+        EXPECT_FALSE(teste::carregar_como_abertura(*bytes));
+    }
+    GeradorPst gerador;
+    gerador.no_com_dados(0x21, bytes_de("x"));
+    auto g = gerador.gerar();
+    Vetor curto(g.bytes.begin(), g.bytes.begin() + 563);
+    EXPECT_FALSE(teste::carregar_como_abertura(curto));
+    Ndb ndb = carregar_ndb(curto, curto.size(), *ler_cabecalho(g.bytes), true);
+    EXPECT_TRUE(ndb.nos.empty());
+    EXPECT_TRUE(ndb.blocos.empty());
+}
+
+TEST(Varredura, TrialLoadsLookOnlyAtTheWindowAndCryptDetectionNeedsAStoreBlock) {
+    // Nodes past the window are not seen by a trial load over it.
+    GeradorPst gerador;
+    gerador.no_com_dados(0x21, bytes_de("no heap here"));
+    auto g = gerador.gerar();
+    auto bytes = zerar(g.bytes, 0, 4);
+    Ndb janela = carregar_ndb(bytes, 0x4400, CabecalhoPst{}, true);
+    EXPECT_TRUE(janela.nos.empty());
+    EXPECT_EQ(janela.dados.size(), 0x4400u);
+
+    auto ndb = teste::carregar_como_abertura(bytes);
+    ASSERT_TRUE(ndb);
+    EXPECT_EQ(ndb->cripto(), CRIPTO_PERMUTACAO);  // no 0xEC anywhere: left as the trial loads set it
+    Ndb valido = carregar_ndb(g.bytes, g.bytes.size(), *ler_cabecalho(g.bytes), false);
+    valido.cabecalho.cripto = CRIPTO_CICLICA;
+    detectar_cripto(valido);  // a valid header is never second-guessed
+    EXPECT_EQ(valido.cripto(), CRIPTO_CICLICA);
+}
+
+TEST(Varredura, CryptDetectionPrefersPermutationWhenTwoMethodsFit) {
+    // Byte 2 of the store block is 0xEC both stored and after the permutation
+    // only when it is a fixed point; find the stored byte that decodes to 0xEC.
+    Vetor prova{std::byte{0xEC}};
+    decodificar_permutacao(prova);
+    GeradorPst gerador;  // stored as written
+    gerador.no_com_dados(0x21, Vetor{std::byte{0}, std::byte{0}, std::byte{0xEC}, std::byte{0}});
+    auto g = gerador.gerar();
+    auto bytes = zerar(g.bytes, 0, 4);
+    auto ndb = teste::carregar_como_abertura(bytes);
+    ASSERT_TRUE(ndb);
+    EXPECT_EQ(ndb->cripto(), static_cast<uint8_t>(prova[0]) == 0xEC ? CRIPTO_PERMUTACAO : CRIPTO_NENHUMA);
+}
+
+}  // namespace
+}  // namespace correio::pst
