@@ -26,12 +26,32 @@ struct Palavra {
     size_t fim;
 };
 
-std::optional<Palavra> ler_palavra(std::string_view valor, size_t inicio) {
+// The next "?=" at or after a position. Words are tried left to right, so the
+// positions asked for only grow and the last answer can be reused: a value full
+// of "=?" with no end marker stays linear.
+class ProximoFim {
+public:
+    explicit ProximoFim(std::string_view valor) : valor_(valor) {}
+    size_t a_partir_de(size_t posicao) {
+        if (!buscado_ || posicao > achado_) {
+            achado_ = valor_.find("?=", posicao);
+            buscado_ = true;
+        }
+        return achado_;
+    }
+
+private:
+    std::string_view valor_;
+    bool buscado_ = false;
+    size_t achado_ = 0;
+};
+
+std::optional<Palavra> ler_palavra(std::string_view valor, size_t inicio, ProximoFim& proximo_fim) {
     size_t q1 = valor.find('?', inicio);
     if (q1 == std::string_view::npos) return std::nullopt;
     size_t q2 = valor.find('?', q1 + 1);
     if (q2 == std::string_view::npos) return std::nullopt;
-    size_t fim = valor.find("?=", q2 + 1);
+    size_t fim = proximo_fim.a_partir_de(q2 + 1);
     if (fim == std::string_view::npos) return std::nullopt;
     std::string_view charset = valor.substr(inicio, q1 - inicio);
     std::string_view codigo = valor.substr(q1 + 1, q2 - q1 - 1);
@@ -56,6 +76,7 @@ std::string decodificar_palavras(std::string_view valor) {
     saida.reserve(valor.size());
     size_t posicao = 0;
     bool apos_palavra = false;
+    ProximoFim proximo_fim(valor);
     for (;;) {
         size_t marca = valor.find("=?", posicao);
         if (marca == std::string_view::npos) {
@@ -63,7 +84,7 @@ std::string decodificar_palavras(std::string_view valor) {
             return saida;
         }
         std::string_view lacuna = valor.substr(posicao, marca - posicao);
-        auto palavra = ler_palavra(valor, marca + 2);
+        auto palavra = ler_palavra(valor, marca + 2, proximo_fim);
         if (!palavra) {
             saida.append(lacuna);
             saida.append("=?");

@@ -135,8 +135,9 @@ std::string sem_marcacao(std::string_view html) {
             continue;
         }
         if (c == '&') {
-            size_t ponto_e_virgula = html.find(';', i + 1);
-            if (ponto_e_virgula != std::string_view::npos && ponto_e_virgula - i <= ENTIDADE_MAX + 1) {
+            // Only as far as the longest name, so text full of "&" stays linear.
+            size_t ponto_e_virgula = html.substr(0, i + ENTIDADE_MAX + 2).find(';', i + 1);
+            if (ponto_e_virgula != std::string_view::npos) {
                 if (auto texto = referencia(html.substr(i + 1, ponto_e_virgula - i - 1))) {
                     saida.append(*texto);
                     i = ponto_e_virgula + 1;

@@ -121,6 +121,11 @@ TEST(Cabecalho, PalavrasCodificadas) {
         {"=?utf-8?q?\xFF?=", "\xEF\xBF\xBD"},
     };
     for (const auto& c : casos) EXPECT_EQ(correio::decodificar_palavras(c.valor), c.texto) << c.valor;
+
+    // Many word starts without any end marker: kept as written, in one pass.
+    std::string longo;
+    for (int i = 0; i < 60000; ++i) longo += "=?a?b";
+    EXPECT_EQ(correio::decodificar_palavras(longo), longo);
 }
 
 TEST(Cabecalho, AparaEspacosUnicode) {

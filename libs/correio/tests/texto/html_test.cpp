@@ -65,6 +65,10 @@ TEST(HtmlParaTexto, ReferenciasDeCaracteres) {
         {"&lt;p&gt; nunca vira tag", "<p> nunca vira tag"},
     };
     for (const auto& c : casos) EXPECT_EQ(correio::html_para_texto(c.html), c.texto) << c.html;
+
+    // A long run of "&" with a far ";" is copied, each "&" looked at only nearby.
+    const std::string e_comerciais = std::string(1 << 20, '&') + ";";
+    EXPECT_EQ(correio::html_para_texto(e_comerciais), e_comerciais);
 }
 
 }  // namespace
