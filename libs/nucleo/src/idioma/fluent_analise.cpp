@@ -56,6 +56,7 @@ class Analisador {
     while (true) {
       pular_linhas_em_branco();
       if (p_ >= f_.size()) break;
+      const std::size_t inicio = p_;
       erro_.reset();
       profundidade_ = 0;
       if (!entrada(recurso)) {
@@ -63,7 +64,7 @@ class Analisador {
         const std::size_t onde = erro.coluna;
         posicionar(erro, onde);
         recurso.erros.push_back(std::move(erro));
-        pular_para_proxima_entrada(onde);
+        pular_para_proxima_entrada(inicio, onde);
       }
     }
     return recurso;
@@ -136,9 +137,13 @@ class Analisador {
     }
   }
 
-  // After an error: on to the next line that can start an entry.
-  void pular_para_proxima_entrada(std::size_t onde) {
+  // After an error: on to the next line that can start an entry, looking from
+  // the line of the error (an error found past a line end may lie on the
+  // first line of the next entry).
+  void pular_para_proxima_entrada(std::size_t inicio, std::size_t onde) {
     std::size_t i = std::min(onde, f_.size());
+    const auto anterior = f_.rfind('\n', i);
+    if (anterior != std::string_view::npos && anterior > inicio) i = anterior;
     while (i < f_.size()) {
       const auto nl = f_.find('\n', i);
       if (nl == std::string_view::npos) {

@@ -1,0 +1,91 @@
+### Mensagens do motor de correio: diagnóstico, gravação, relatório e erros.
+
+## Etapas do diário
+
+correio-etapa-leitura = القراءة
+correio-etapa-gravacao = الكتابة
+
+## Situação e tipo da caixa
+
+correio-estado-integro = سليم: لا شيء يحتاج إلى إصلاح
+correio-estado-reparavel = تالف، لكن كل الرسائل تعود كاملة
+correio-estado-parcial = تالف: بعض الرسائل تعود ناقصة
+correio-estado-sem-conteudo = لم يُعثر على أي رسالة
+correio-situacao = الحالة: { $estado }.
+correio-tipo-pst = PST (Unicode)
+correio-tipo-pst-ansi = PST قديم (ANSI، Outlook 97–2002)
+correio-tipo-ost = OST (ذاكرة التخزين المؤقت لـ Outlook/Exchange)
+correio-tipo-mbox = صندوق بريد MBOX
+
+## Nomes de pastas, arquivos e itens
+
+correio-pasta-recuperados = العناصر المستردة
+correio-pasta-raiz = (جذر الملف)
+correio-pasta-mensagens = الرسائل
+correio-pasta-sem-nome = مجلد
+correio-sem-assunto = بلا موضوع
+correio-anexo = مرفق
+correio-caixa = صندوق البريد
+
+## Diagnóstico de PST e OST
+
+correio-pst-resumo = { $descricao }، { $tamanho }: المجلدات { $pastas } والرسائل { $mensagens }.
+correio-pst-nome-caixa = اسم صندوق البريد: { $nome }
+correio-pst-cabecalho = ترويسة الملف تالفة؛ تم التعرف على التنسيق من المحتوى.
+correio-pst-cortado = الملف مقطوع (نسخ أو تنزيل لم يكتمل)؛ ضاع ما كان في نهايته.
+correio-pst-indices = كانت الفهارس الداخلية تالفة؛ عُثر على الرسائل بفحص الملف بأكمله.
+correio-pst-achadas = مجلدات ورسائل اختفت من القوائم ثم عُثر عليها من جديد: { $pastas } و{ $mensagens }.
+correio-pst-sem-pasta = رسائل فقدت مجلدها (تذهب إلى "{ $pasta }"): { $n }.
+correio-pst-danificadas = رسائل بها أجزاء تالفة (تعود ناقصة): { $n }.
+correio-pst-ilegiveis = رسائل لم يعد من الممكن قراءتها: { $n }.
+correio-pst-ost = ملف OST هو النسخة المحلية لحساب Exchange أو Outlook.com؛ يُفتح ملف PST الجديد في أي Outlook دون الحاجة إلى الحساب.
+correio-pst-senha = كان لصندوق البريد كلمة مرور Outlook؛ يخرج ملف PST الجديد بلا كلمة مرور.
+
+## Diagnóstico de MBOX
+
+correio-mbox-resumo = صندوق بريد MBOX، { $tamanho }: الرسائل { $mensagens } (الكاملة منها { $inteiras }).
+correio-mbox-sem-separador = رسائل فقدت السطر الذي يفصل بين رسالة وأخرى: { $n }.
+correio-mbox-separador-falso = رسائل انقسمت إلى قسمين بسبب سطر "From " في النص: { $n }.
+correio-mbox-zerado = رسائل بها مقاطع مصفّرة على القرص: { $n }.
+correio-mbox-cortadas = رسائل مقطوعة في نهايتها: { $n }.
+correio-mbox-repetidas = رسائل مكررة: { $n }.
+
+## Gravação
+
+correio-conferindo = جارٍ التحقق من البصمة الرقمية للملف الأصلي (SHA-256) قبل البدء.
+correio-original-aberto = فُتح الملف الأصلي للقراءة فقط. حُفظت البصمة الرقمية (SHA-256 { $hash }…).
+correio-original-igual = ما زال الملف الأصلي كما هو تمامًا (تم التحقق من SHA-256).
+correio-gravando-pst = جارٍ كتابة ملف PST الجديد.
+correio-dividido = قُسّمت النتيجة إلى ملفات PST عددها { $n }.
+correio-convertendo = جارٍ تحويل الرسائل إلى { $formato }.
+correio-fragmentos = مقاطع متفرقة بلا ترويسة بريد إلكتروني، تُركت جانبًا: { $n }.
+correio-salvas = الرسائل المحفوظة: { $n }.
+correio-incompletas = خرجت ناقصة (أجزاء مفقودة في الملف الأصلي): { $n }.
+correio-ilegiveis = رسائل تعذرت قراءتها: { $n }.
+correio-sistema = عناصر داخلية في Outlook (مجلدات النظام) لم تُنسخ، لأن Outlook يعيد إنشاءها بنفسه: { $n }.
+correio-rotulo-reparado = { $base } (مُصلَح)
+correio-rotulo-sem-data = { $base } (بلا تاريخ)
+correio-rotulo-parte = { $base } (الجزء { $parte })
+correio-dividir-ano = سنة
+
+## Relatório
+
+correio-rel-titulo = QUORIX MAIL REPAIR - تقرير
+correio-rel-original = الأصل:
+correio-rel-tamanho = الحجم:
+correio-rel-resultado = النتيجة:
+correio-rel-passos = خطوة بخطوة
+correio-rel-nome = { $nome } - تقرير
+
+## Erros de comandos e tarefas
+
+correio-erro-sem-pst = لم أجد أي بيانات PST أو OST في هذا الملف.
+correio-erro-ler = تعذرت قراءة الملف: { $erro }
+correio-erro-pasta = اختر ملف صندوق البريد (.pst أو .ost أو .mbox)، لا مجلدًا.
+correio-erro-nenhuma-aberta = لا يوجد صندوق بريد مفتوح.
+correio-erro-mensagem = لم يعد من الممكن قراءة هذه الرسالة.
+correio-erro-sem-mensagens = لم أجد رسائل بريد إلكتروني في هذا الملف
+correio-erro-mbox-pst = التحويل من MBOX إلى PST غير متاح بعد؛ احفظ بتنسيق MBOX أو EML
+correio-erro-divisao = "{ $texto }" ليس "{ $ano }" ولا حجمًا بوحدة GB
+correio-erro-salvar = تعذر الحفظ: { $erro }
+correio-erro-relatorio = تعذرت كتابة التقرير: { $erro }

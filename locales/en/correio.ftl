@@ -1,0 +1,91 @@
+### Mensagens do motor de correio: diagnóstico, gravação, relatório e erros.
+
+## Etapas do diário
+
+correio-etapa-leitura = reading
+correio-etapa-gravacao = writing
+
+## Situação e tipo da caixa
+
+correio-estado-integro = intact: nothing to fix
+correio-estado-reparavel = damaged, but every message comes back whole
+correio-estado-parcial = damaged: some messages come back incomplete
+correio-estado-sem-conteudo = no messages found
+correio-situacao = Status: { $estado }.
+correio-tipo-pst = PST (Unicode)
+correio-tipo-pst-ansi = Old PST (ANSI, Outlook 97–2002)
+correio-tipo-ost = OST (Outlook/Exchange cache)
+correio-tipo-mbox = MBOX mailbox
+
+## Nomes de pastas, arquivos e itens
+
+correio-pasta-recuperados = Recovered items
+correio-pasta-raiz = (root of the file)
+correio-pasta-mensagens = Messages
+correio-pasta-sem-nome = Folder
+correio-sem-assunto = no subject
+correio-anexo = attachment
+correio-caixa = mailbox
+
+## Diagnóstico de PST e OST
+
+correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas } folders and { $mensagens } messages.
+correio-pst-nome-caixa = mailbox name: { $nome }
+correio-pst-cabecalho = The file header is broken; the format was worked out from the contents.
+correio-pst-cortado = The file is cut short (interrupted copy or download); what was at the end is lost.
+correio-pst-indices = The internal indexes were damaged; the messages were found by scanning the whole file.
+correio-pst-achadas = Folders and messages that had gone missing from the lists and were found again: { $pastas } and { $mensagens }.
+correio-pst-sem-pasta = Messages that lost their folder (they go to "{ $pasta }"): { $n }.
+correio-pst-danificadas = Messages with damaged parts (they come back incomplete): { $n }.
+correio-pst-ilegiveis = Messages that can no longer be read: { $n }.
+correio-pst-ost = An OST is the local copy of an Exchange or Outlook.com account; the new PST opens in any Outlook, without the account.
+correio-pst-senha = The mailbox had an Outlook password; the new PST comes out without a password.
+
+## Diagnóstico de MBOX
+
+correio-mbox-resumo = MBOX mailbox, { $tamanho }: { $mensagens } messages ({ $inteiras } whole).
+correio-mbox-sem-separador = Messages that lost the line separating one message from the next: { $n }.
+correio-mbox-separador-falso = Messages that were split in two by a "From " line in the body: { $n }.
+correio-mbox-zerado = Messages with zeroed stretches on disk: { $n }.
+correio-mbox-cortadas = Messages cut short at the end: { $n }.
+correio-mbox-repetidas = Messages that are repeated: { $n }.
+
+## Gravação
+
+correio-conferindo = Checking the fingerprint of the original (SHA-256) before starting.
+correio-original-aberto = Original opened read-only. Fingerprint saved (SHA-256 { $hash }…).
+correio-original-igual = The original is still exactly the same (SHA-256 checked).
+correio-gravando-pst = Writing the new PST.
+correio-dividido = Result split into { $n } PST files.
+correio-convertendo = Converting the messages to { $formato }.
+correio-fragmentos = Loose fragments without an e-mail header, left out: { $n }.
+correio-salvas = Messages saved: { $n }.
+correio-incompletas = Came out incomplete (parts lost in the original): { $n }.
+correio-ilegiveis = Messages that could no longer be read: { $n }.
+correio-sistema = Internal Outlook items (system folders) not copied, because Outlook rebuilds them by itself: { $n }.
+correio-rotulo-reparado = { $base } (repaired)
+correio-rotulo-sem-data = { $base } (no date)
+correio-rotulo-parte = { $base } (part { $parte })
+correio-dividir-ano = year
+
+## Relatório
+
+correio-rel-titulo = QUORIX MAIL REPAIR - REPORT
+correio-rel-original = Original:
+correio-rel-tamanho = Size:
+correio-rel-resultado = Result:
+correio-rel-passos = STEP BY STEP
+correio-rel-nome = { $nome } - report
+
+## Erros de comandos e tarefas
+
+correio-erro-sem-pst = Found nothing of a PST or OST in this file.
+correio-erro-ler = Could not read the file: { $erro }
+correio-erro-pasta = Choose the mailbox file (.pst, .ost or .mbox), not a folder.
+correio-erro-nenhuma-aberta = No mailbox open.
+correio-erro-mensagem = This message can no longer be read.
+correio-erro-sem-mensagens = found no e-mail messages in this file
+correio-erro-mbox-pst = MBOX to PST is not available yet; save as MBOX or EML
+correio-erro-divisao = "{ $texto }" is neither "{ $ano }" nor a size in GB
+correio-erro-salvar = Could not save: { $erro }
+correio-erro-relatorio = Could not write the report: { $erro }

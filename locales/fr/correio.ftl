@@ -1,0 +1,91 @@
+### Mensagens do motor de correio: diagnóstico, gravação, relatório e erros.
+
+## Etapas do diário
+
+correio-etapa-leitura = lecture
+correio-etapa-gravacao = écriture
+
+## Situação e tipo da caixa
+
+correio-estado-integro = intacte : rien à corriger
+correio-estado-reparavel = endommagée, mais tous les messages reviennent complets
+correio-estado-parcial = endommagée : certains messages reviennent incomplets
+correio-estado-sem-conteudo = aucun message trouvé
+correio-situacao = État : { $estado }.
+correio-tipo-pst = PST (Unicode)
+correio-tipo-pst-ansi = Ancien PST (ANSI, Outlook 97–2002)
+correio-tipo-ost = OST (cache d'Outlook/Exchange)
+correio-tipo-mbox = Boîte MBOX
+
+## Nomes de pastas, arquivos e itens
+
+correio-pasta-recuperados = Éléments récupérés
+correio-pasta-raiz = (racine du fichier)
+correio-pasta-mensagens = Messages
+correio-pasta-sem-nome = Dossier
+correio-sem-assunto = sans objet
+correio-anexo = pièce jointe
+correio-caixa = boîte
+
+## Diagnóstico de PST e OST
+
+correio-pst-resumo = { $descricao }, { $tamanho } : { $pastas } dossiers et { $mensagens } messages.
+correio-pst-nome-caixa = nom de la boîte : { $nome }
+correio-pst-cabecalho = L'en-tête du fichier est abîmé ; le format a été déduit du contenu.
+correio-pst-cortado = Le fichier est tronqué (copie ou téléchargement interrompu) ; ce qui se trouvait à la fin est perdu.
+correio-pst-indices = Les index internes étaient endommagés ; les messages ont été retrouvés en parcourant tout le fichier.
+correio-pst-achadas = Dossiers et messages qui avaient disparu des listes et ont été retrouvés : { $pastas } et { $mensagens }.
+correio-pst-sem-pasta = Messages qui ont perdu leur dossier (ils vont dans « { $pasta } ») : { $n }.
+correio-pst-danificadas = Messages aux parties endommagées (ils reviennent incomplets) : { $n }.
+correio-pst-ilegiveis = Messages qui ne peuvent plus être lus : { $n }.
+correio-pst-ost = Un OST est la copie locale d'un compte Exchange ou Outlook.com ; le nouveau PST s'ouvre dans n'importe quel Outlook, sans le compte.
+correio-pst-senha = La boîte avait un mot de passe Outlook ; le nouveau PST n'en a plus.
+
+## Diagnóstico de MBOX
+
+correio-mbox-resumo = Boîte MBOX, { $tamanho } : { $mensagens } messages ({ $inteiras } complets).
+correio-mbox-sem-separador = Messages qui ont perdu la ligne séparant un message du suivant : { $n }.
+correio-mbox-separador-falso = Messages coupés en deux par une ligne "From " dans le corps : { $n }.
+correio-mbox-zerado = Messages contenant des passages remis à zéro sur le disque : { $n }.
+correio-mbox-cortadas = Messages tronqués à la fin : { $n }.
+correio-mbox-repetidas = Messages en double : { $n }.
+
+## Gravação
+
+correio-conferindo = Vérification de l'empreinte de l'original (SHA-256) avant de commencer.
+correio-original-aberto = Original ouvert en lecture seule. Empreinte enregistrée (SHA-256 { $hash }…).
+correio-original-igual = L'original est resté exactement identique (SHA-256 vérifié).
+correio-gravando-pst = Écriture du nouveau PST.
+correio-dividido = Résultat réparti en { $n } fichiers PST.
+correio-convertendo = Conversion des messages en { $formato }.
+correio-fragmentos = Fragments isolés, sans en-tête de courriel, laissés de côté : { $n }.
+correio-salvas = Messages enregistrés : { $n }.
+correio-incompletas = Sortis incomplets (parties perdues dans l'original) : { $n }.
+correio-ilegiveis = Messages qui ne pouvaient plus être lus : { $n }.
+correio-sistema = Éléments internes d'Outlook (dossiers système) non copiés, car Outlook les recrée lui-même : { $n }.
+correio-rotulo-reparado = { $base } (réparé)
+correio-rotulo-sem-data = { $base } (sans date)
+correio-rotulo-parte = { $base } (partie { $parte })
+correio-dividir-ano = année
+
+## Relatório
+
+correio-rel-titulo = QUORIX MAIL REPAIR - RAPPORT
+correio-rel-original = Original :
+correio-rel-tamanho = Taille :
+correio-rel-resultado = Résultat :
+correio-rel-passos = ÉTAPE PAR ÉTAPE
+correio-rel-nome = { $nome } - rapport
+
+## Erros de comandos e tarefas
+
+correio-erro-sem-pst = Rien de PST ou d'OST n'a été trouvé dans ce fichier.
+correio-erro-ler = Impossible de lire le fichier : { $erro }
+correio-erro-pasta = Choisissez le fichier de la boîte (.pst, .ost ou .mbox), pas un dossier.
+correio-erro-nenhuma-aberta = Aucune boîte ouverte.
+correio-erro-mensagem = Ce message ne peut plus être lu.
+correio-erro-sem-mensagens = aucun message électronique trouvé dans ce fichier
+correio-erro-mbox-pst = La conversion de MBOX en PST n'est pas encore disponible ; enregistrez en MBOX ou EML
+correio-erro-divisao = « { $texto } » n'est ni « { $ano } » ni une taille en GB
+correio-erro-salvar = Impossible d'enregistrer : { $erro }
+correio-erro-relatorio = Impossible d'écrire le rapport : { $erro }
