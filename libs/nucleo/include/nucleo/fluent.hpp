@@ -19,6 +19,13 @@ using Argumentos = std::vector<std::pair<std::string, std::string>>;
 
 struct Expressao;
 
+// A named argument of a term or function call; its value is always a literal.
+struct ArgumentoNomeado {
+  std::string nome;
+  std::string valor;
+  bool numero = false;
+};
+
 // A run of text or one placeable of a pattern.
 struct Elemento {
   std::string texto;                      // used when `expressao` is empty
@@ -39,7 +46,7 @@ struct Expressao {
   std::string valor;                      // literal text, number as written, or identifier
   std::optional<std::string> atributo;    // message or term attribute
   std::vector<Expressao> posicionais;     // call arguments of a function or term
-  std::vector<std::pair<std::string, Expressao>> nomeados;
+  std::vector<ArgumentoNomeado> nomeados;
   std::unique_ptr<Expressao> seletor;     // Selecao only
   std::vector<Variante> variantes;        // Selecao only
 };

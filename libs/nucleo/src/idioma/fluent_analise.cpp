@@ -540,9 +540,10 @@ class Analisador {
     }
     if (!valor) return false;
     const bool repetido = std::any_of(e.nomeados.begin(), e.nomeados.end(),
-                                      [&](const auto& par) { return par.first == nome; });
+                                      [&](const ArgumentoNomeado& a) { return a.nome == nome; });
     if (repetido) return falhar("argumento nomeado repetido: " + nome);
-    e.nomeados.emplace_back(std::move(nome), std::move(*valor));
+    const bool numero = valor->tipo == Expressao::Tipo::Numero;
+    e.nomeados.push_back({std::move(nome), std::move(valor->valor), numero});
     return true;
   }
 

@@ -133,7 +133,7 @@ class Formatador {
     Argumentos locais;
     const Argumentos* antes = argumentos_;
     if (termo) {
-      for (const auto& [chave, valor] : e.nomeados) locais.emplace_back(chave, valor.valor);
+      for (const auto& a : e.nomeados) locais.emplace_back(a.nome, a.valor);
       argumentos_ = &locais;
     }
     Valor v;

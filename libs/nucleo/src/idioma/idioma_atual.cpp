@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "idioma/atual.hpp"
 #include "nucleo/idioma.hpp"
 
 namespace nucleo {
@@ -20,19 +21,13 @@ IdiomaAtual& idioma_global() {
   return global;
 }
 
-std::string_view codigo_atual() {
-  auto& global = idioma_global();
-  std::shared_lock leitura(global.trava);
-  return global.codigo;
-}
-
 bool espaco_unicode(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
          c == 0x3000;
 }
 
-// The code point of the UTF-8 sequence s[i, i + n); U+FFFD when malformed.
+// The code point of one whole UTF-8 sequence; U+FFFD when malformed.
 char32_t ponto_de_codigo(std::string_view s) {
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   if (s.size() == 1 && b(0) < 0x80) return b(0);
@@ -95,6 +90,16 @@ std::string_view normalizar(std::string_view texto) {
 
 }  // namespace
 
+namespace idioma_interno {
+
+std::string_view codigo_idioma_atual() {
+  auto& global = idioma_global();
+  std::shared_lock leitura(global.trava);
+  return global.codigo;
+}
+
+}  // namespace idioma_interno
+
 std::string normalizar_idioma(std::string_view texto) { return std::string(normalizar(texto)); }
 
 std::string definir_idioma_atual(std::string_view codigo) {
@@ -105,7 +110,7 @@ std::string definir_idioma_atual(std::string_view codigo) {
   return std::string(normalizado);
 }
 
-std::string idioma_atual() { return std::string(codigo_atual()); }
+std::string idioma_atual() { return std::string(idioma_interno::codigo_idioma_atual()); }
 
 std::string formatar_tamanho(uint64_t bytes) {
   if (bytes < 1024) return std::to_string(bytes) + " B";
@@ -119,7 +124,7 @@ std::string formatar_tamanho(uint64_t bytes) {
   char numero[64];
   const auto fim = std::to_chars(numero, numero + sizeof numero, valor, std::chars_format::fixed, 1).ptr;
   std::string texto(numero, fim);
-  const auto idioma = codigo_atual();
+  const auto idioma = idioma_interno::codigo_idioma_atual();
   if (idioma != "en" && idioma != "ja" && idioma != "ar") std::replace(texto.begin(), texto.end(), '.', ',');
   return texto + " " + UNIDADES[unidade];
 }

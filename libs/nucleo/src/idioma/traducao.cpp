@@ -1,4 +1,5 @@
 // Translating a message id through the built-in catalogues.
+#include "idioma/atual.hpp"
 #include "idioma/frases.hpp"
 #include "nucleo/idioma.hpp"
 
@@ -19,7 +20,7 @@ std::string traduzir_em(std::string_view idioma, std::string_view id, const Argu
 }
 
 std::string traduzir(std::string_view id, const Argumentos& argumentos) {
-  return traduzir_em(idioma_atual(), id, argumentos);
+  return traduzir_em(idioma_interno::codigo_idioma_atual(), id, argumentos);
 }
 
 }  // namespace nucleo
