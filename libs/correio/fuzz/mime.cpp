@@ -24,5 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
         exigir_utf8(campo.valor);
         exigir_utf8(correio::decodificar_palavras(campo.valor));
     }
+    // The charset decoders the reader relies on, chosen by the first byte.
+    if (tamanho > 0) {
+        correio::Codificacao codificacao(static_cast<uint16_t>(dados[0] % 40));
+        exigir_utf8(correio::decodificar(codificacao, mensagem.substr(1)));
+    }
     return 0;
 }

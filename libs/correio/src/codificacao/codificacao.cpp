@@ -21,6 +21,30 @@ constexpr size_t ROTULO_MAX = 32;
 
 bool espaco_ascii(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
+constexpr TabelaUtf8 em_utf8(const std::array<char16_t, 128>& altos) {
+    TabelaUtf8 tabela{};
+    for (size_t i = 0; i < altos.size(); ++i) {
+        char32_t p = altos[i];  // never below 0x80, never a surrogate in these tables
+        auto& seq = tabela[i];
+        if (p < 0x800) {
+            seq = {static_cast<char>(0xC0 | (p >> 6)), static_cast<char>(0x80 | (p & 0x3F)), 0, 2};
+        } else {
+            seq = {static_cast<char>(0xE0 | (p >> 12)), static_cast<char>(0x80 | ((p >> 6) & 0x3F)),
+                   static_cast<char>(0x80 | (p & 0x3F)), 3};
+        }
+    }
+    return tabela;
+}
+
+constexpr auto gerar_tabelas_utf8() {
+    std::array<TabelaUtf8, TABELAS_UM_BYTE.size()> tabelas{};
+    for (size_t t = 0; t < tabelas.size(); ++t) tabelas[t] = em_utf8(TABELAS_UM_BYTE[t]);
+    return tabelas;
+}
+
+// Built by the compiler, so decoding a byte is one table look-up.
+constexpr auto TABELAS_UTF8 = gerar_tabelas_utf8();
+
 std::string_view como_texto(std::span<const std::byte> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -55,7 +79,7 @@ std::string decodificar(Codificacao codificacao, std::string_view bytes) {
         case Tipo::Utf8: decodificar_utf8(bytes, destino); break;
         case Tipo::Utf16le: decodificar_utf16(bytes, false, destino); break;
         case Tipo::Utf16be: decodificar_utf16(bytes, true, destino); break;
-        case Tipo::UmByte: decodificar_um_byte(bytes, TABELAS_UM_BYTE[entrada.tabela], destino); break;
+        case Tipo::UmByte: decodificar_um_byte(bytes, TABELAS_UTF8[entrada.tabela], destino); break;
         case Tipo::Icu: decodificar_icu(bytes, entrada.icu, destino); break;
         // The standard's stand-in for encodings unsafe to decode: any input is one error.
         case Tipo::Substituicao:

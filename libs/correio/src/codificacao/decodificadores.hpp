@@ -2,7 +2,7 @@
 // UTF-8 to `destino` and replaces malformed input with U+FFFD.
 #pragma once
 
-#include <span>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,7 +10,11 @@ namespace correio::codificacao_interna {
 
 void decodificar_utf8(std::string_view bytes, std::string& destino);
 void decodificar_utf16(std::string_view bytes, bool big_endian, std::string& destino);
-void decodificar_um_byte(std::string_view bytes, std::span<const char16_t, 128> altos, std::string& destino);
+// The UTF-8 of the bytes 0x80 to 0xFF of one single-byte encoding: up to three
+// bytes, then the length.
+using TabelaUtf8 = std::array<std::array<char, 4>, 128>;
+
+void decodificar_um_byte(std::string_view bytes, const TabelaUtf8& altos, std::string& destino);
 void decodificar_definida_pelo_usuario(std::string_view bytes, std::string& destino);
 void decodificar_icu(std::string_view bytes, const char* conversor, std::string& destino);
 

@@ -31,11 +31,11 @@ size_t trecho_ascii(std::string_view bytes, size_t i) {
 
 void decodificar_utf8(std::string_view bytes, std::string& destino) {
     destino.reserve(destino.size() + bytes.size());
+    // Valid text is only checked; it is copied in runs, between errors.
+    size_t inicio_valido = 0;
     size_t i = 0;
     while (i < bytes.size()) {
-        size_t ascii = trecho_ascii(bytes, i);
-        destino.append(bytes.substr(i, ascii));
-        i += ascii;
+        i += trecho_ascii(bytes, i);
         if (i >= bytes.size()) break;
 
         uint8_t primeiro = byte_em(bytes, i);
@@ -51,10 +51,6 @@ void decodificar_utf8(std::string_view bytes, std::string& destino) {
             faltam = 3;
             if (primeiro == 0xF0) menor = 0x90;
             if (primeiro == 0xF4) maior = 0x8F;
-        } else {
-            destino.append(SUBSTITUTO);
-            ++i;
-            continue;
         }
         size_t j = i + 1;
         size_t lidos = 0;
@@ -66,13 +62,15 @@ void decodificar_utf8(std::string_view bytes, std::string& destino) {
             ++j;
             ++lidos;
         }
-        if (lidos == faltam) {
-            destino.append(bytes.substr(i, j - i));
-        } else {
+        if (faltam == 0 || lidos < faltam) {
+            // One U+FFFD for the broken sequence; the byte that broke it is read anew.
+            destino.append(bytes.substr(inicio_valido, i - inicio_valido));
             destino.append(SUBSTITUTO);
+            inicio_valido = j;
         }
         i = j;
     }
+    destino.append(bytes.substr(inicio_valido));
 }
 
 void decodificar_utf16(std::string_view bytes, bool big_endian, std::string& destino) {

@@ -98,6 +98,8 @@ std::optional<std::string> referencia(std::string_view nome) {
     return std::string(achado->texto);
 }
 
+bool especial(char c) { return c == '<' || c == '&' || c == '\r' || c == '\n'; }
+
 // First pass: markup out, line breaks and tabs in, references decoded.
 std::string sem_marcacao(std::string_view html) {
     const std::string minusculo = minusculas_ascii(html);
@@ -145,8 +147,11 @@ std::string sem_marcacao(std::string_view html) {
                 }
             }
         }
-        saida.push_back(c);
-        ++i;
+        // Ordinary text is copied a run at a time.
+        size_t fim = i + 1;
+        while (fim < html.size() && !especial(html[fim])) ++fim;
+        saida.append(html.substr(i, fim - i));
+        i = fim;
     }
     return saida;
 }
