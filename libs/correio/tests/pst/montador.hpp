@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -191,6 +192,62 @@ inline Vetor tabela_de_ids(const std::vector<uint32_t>& ids) {
         t.linhas.push_back(l);
     }
     return t.bloco();
+}
+
+}  // namespace correio::pst::teste
+
+namespace correio::pst::teste {
+
+inline constexpr uint32_t com_tipo(uint32_t nid, uint32_t tipo) { return (nid & ~0x1Fu) | tipo; }
+
+// A small store on the generator: the message store, the root folder and
+// whatever folders and messages a test adds.
+struct Loja {
+    GeradorPst g;
+
+    // Node 0x21; `ipm` goes into PR_IPM_SUBTREE_ENTRYID when given.
+    void caixa(std::string_view nome, std::optional<uint32_t> ipm, std::vector<Prop> extra = {}) {
+        std::vector<Prop> props = {{0x3001, PT_UNICODE, utf16(nome)}};
+        if (ipm) {
+            Vetor entrada(20, std::byte{0});
+            bin::acrescentar<uint32_t>(entrada, *ipm);
+            props.push_back({0x35E0, PT_BINARY, entrada});
+        }
+        props.insert(props.end(), extra.begin(), extra.end());
+        g.no_com_dados(0x21, pc(props));
+    }
+
+    // A folder with its property context and its hierarchy and contents tables.
+    void pasta(uint32_t nid, std::optional<std::string_view> nome, uint32_t pai, const std::vector<uint32_t>& filhas,
+               const std::vector<uint32_t>& mensagens) {
+        std::vector<Prop> props = {{0x3602, PT_LONG, le<uint32_t>(static_cast<uint32_t>(mensagens.size()))}};
+        if (nome) props.push_back({0x3001, PT_UNICODE, utf16(*nome)});
+        g.no_com_dados(nid, pc(props), pai);
+        g.no_com_dados(com_tipo(nid, 0x0D), tabela_de_ids(filhas));
+        g.no_com_dados(com_tipo(nid, 0x0E), tabela_de_ids(mensagens));
+    }
+
+    // A message with a subject and no subnodes; gives its data BID.
+    uint64_t mensagem(uint32_t nid, uint32_t pai, std::string_view assunto, uint64_t bidSub = 0) {
+        return g.no_com_dados(nid, pc({{0x0037, PT_UNICODE, utf16(assunto)}}), pai, bidSub);
+    }
+};
+
+// Recipient table rows: dwRowID, PR_DISPLAY_NAME (HNID) and PR_RECIPIENT_TYPE.
+inline Tabela tabela_de_destinatarios(const std::vector<std::string_view>& nomes) {
+    Tabela t;
+    t.colunas = {{0x67F20003, 0, 4, 0}, {0x3001001F, 4, 4, 1}, {0x0C150003, 8, 4, 2}};
+    t.tamanho_linha = 13;
+    t.ib_bitmap = 12;
+    for (size_t i = 0; i < nomes.size(); ++i) {
+        t.itens_extra.push_back(utf16(nomes[i]));
+        Vetor l = le<uint32_t>(static_cast<uint32_t>(0x1000 + i));
+        bin::acrescentar<uint32_t>(l, static_cast<uint32_t>((i + 1) << 5));
+        bin::acrescentar<uint32_t>(l, 1);
+        l.push_back(std::byte{0xE0});
+        t.linhas.push_back(l);
+    }
+    return t;
 }
 
 }  // namespace correio::pst::teste

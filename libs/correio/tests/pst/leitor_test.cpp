@@ -1,0 +1,244 @@
+// The store open on small generated stores: the folder tree, orphans gathered
+// in the recovered-items folder, the IPM subtree choice and the verdict.
+#include <gtest/gtest.h>
+
+#include "correio/pst/leitor.hpp"
+#include "correio/pst/ltp/nomes.hpp"
+#include "correio/pst/mensagem.hpp"
+#include "nucleo/idioma.hpp"
+#include "pst/montador.hpp"
+
+namespace correio::pst {
+namespace {
+
+using teste::Loja;
+
+constexpr uint32_t IPM = 0x8022;
+constexpr uint32_t CAIXA_ENTRADA = 0x8042;
+
+// Root -> IPM_SUBTREE -> Inbox with two messages.
+Loja loja_basica() {
+    Loja l;
+    l.caixa("Caixa", IPM);
+    l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {IPM}, {});
+    l.pasta(IPM, "IPM_SUBTREE", NID_RAIZ, {CAIXA_ENTRADA}, {});
+    l.pasta(CAIXA_ENTRADA, "Inbox", IPM, {}, {0x200024, 0x200044});
+    l.mensagem(0x200024, CAIXA_ENTRADA, "um");
+    l.mensagem(0x200044, CAIXA_ENTRADA, "dois");
+    return l;
+}
+
+const PastaLida* recuperados(const PastaLida& pasta) {
+    if (pasta.origem == ORIGEM_RECUPERADOS) return &pasta;
+    for (const auto& f : pasta.filhas) {
+        if (const auto* r = recuperados(f)) return r;
+    }
+    return nullptr;
+}
+
+TEST(AbrirPst, LojaSadiaEIntegra) {
+    const auto gerado = loja_basica().g.gerar();
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_EQ(leitor->situacao, Situacao::Integro);
+    EXPECT_EQ(leitor->nome, "Caixa");
+    EXPECT_EQ(leitor->pastas, 3u);
+    EXPECT_EQ(leitor->mensagens, 2u);
+    EXPECT_EQ(leitor->nid_ipm, IPM);
+    EXPECT_FALSE(leitor->saude.varredura);
+    EXPECT_EQ(recuperados(leitor->raiz), nullptr);
+    const PastaLida* inbox = pasta_por_nid(CAIXA_ENTRADA, leitor->raiz);
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_EQ(nome_da_pasta(*inbox), "Inbox");
+    EXPECT_EQ(inbox->mensagens, (std::vector<uint32_t>{0x200024, 0x200044}));
+    // The root has no name of its own: it gets a made-up one.
+    EXPECT_EQ(nome_da_pasta(leitor->raiz), "Pasta 0x122");
+}
+
+TEST(AbrirPst, SoARaizESemConteudo) {
+    Loja l;
+    l.caixa("Vazia", std::nullopt);
+    l.pasta(NID_RAIZ, "", NID_RAIZ, {}, {});
+    const auto gerado = l.g.gerar();
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_EQ(leitor->situacao, Situacao::SemConteudo);
+    EXPECT_FALSE(leitor->nid_ipm.has_value());
+}
+
+TEST(AbrirPst, OrfaosVaoParaItensRecuperadosSobOIpm) {
+    nucleo::definir_idioma_atual("pt-BR");
+    Loja l = loja_basica();
+    // A folder whose parent is gone, holding a message by parent link only,
+    // and a message whose folder is gone.
+    l.pasta(0x8062, "Perdida", 0x9F02, {}, {});
+    l.mensagem(0x200064, 0x8062, "achada");
+    l.mensagem(0x200084, 0x9F22, "sem pasta");
+    // Listed by the table and by its parent link: read once.
+    l.mensagem(0x2000A4, CAIXA_ENTRADA, "sem linha");
+    const auto gerado = l.g.gerar();
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_EQ(leitor->situacao, Situacao::Reparavel);
+    EXPECT_EQ(leitor->pastas, 5u);  // root, IPM, Inbox, the orphan, recovered items
+    EXPECT_EQ(leitor->mensagens, 5u);
+    EXPECT_EQ(leitor->pastas_achadas, 1u);
+    EXPECT_EQ(leitor->mensagens_achadas, 2u);
+    EXPECT_EQ(leitor->mensagens_sem_pasta, 1u);
+
+    const PastaLida* ipm = pasta_por_nid(IPM, leitor->raiz);
+    ASSERT_NE(ipm, nullptr);
+    const PastaLida& rec = ipm->filhas.back();
+    EXPECT_EQ(rec.origem, ORIGEM_RECUPERADOS);
+    EXPECT_EQ(rec.nid, 0u);
+    EXPECT_EQ(nome_da_pasta(rec), "Itens recuperados");
+    ASSERT_EQ(rec.filhas.size(), 1u);
+    EXPECT_EQ(rec.filhas[0].nid, 0x8062u);
+    EXPECT_EQ(rec.filhas[0].origem, ORIGEM_ACHADA);
+    EXPECT_EQ(rec.filhas[0].mensagens, (std::vector<uint32_t>{0x200064}));
+    EXPECT_EQ(rec.mensagens, (std::vector<uint32_t>{0x200084}));
+    const PastaLida* inbox = pasta_por_nid(CAIXA_ENTRADA, leitor->raiz);
+    EXPECT_EQ(inbox->mensagens, (std::vector<uint32_t>{0x200024, 0x200044, 0x2000A4}));
+
+    std::vector<uint32_t> todas;
+    percorrer_pastas(leitor->raiz, todas);
+    EXPECT_EQ(todas.size(), 5u);
+    EXPECT_EQ(contar_mensagens(leitor->raiz), 5u);
+}
+
+TEST(AbrirPst, IpmQueNaoExisteNaArvoreFicaSemValor) {
+    Loja l;
+    l.caixa("Caixa", 0x9F02);  // names a folder that is not there
+    l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
+    l.pasta(0x8022, "Top", NID_RAIZ, {}, {});
+    l.mensagem(0x200084, 0x9F22, "sem pasta");
+    const auto gerado = l.g.gerar();
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_FALSE(leitor->nid_ipm.has_value());
+    // With no IPM subtree the recovered items go under the root.
+    EXPECT_EQ(leitor->raiz.filhas.back().origem, ORIGEM_RECUPERADOS);
+}
+
+TEST(AbrirPst, EscolhaDoIpmPeloNome) {
+    // Two root children named IPM_SUBTREE with the same message count: the
+    // later wins a tie, the one with more child folders wins otherwise.
+    for (const bool empate : {true, false}) {
+        Loja l;
+        l.caixa("Caixa", std::nullopt);
+        l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022, 0x8042, 0x8062}, {});
+        l.pasta(0x8022, "Root - Public", NID_RAIZ, {0x8082}, {});
+        l.pasta(0x8082, "IPM_SUBTREE", 0x8022, {}, {0x200024, 0x200044, 0x200064});
+        l.pasta(0x8042, "IPM_SUBTREE", NID_RAIZ, {0x80A2}, {});
+        l.pasta(0x80A2, "a", 0x8042, {}, {});
+        l.pasta(0x8062, "IPM_SUBTREE", NID_RAIZ, empate ? std::vector<uint32_t>{0x80C2} : std::vector<uint32_t>{}, {});
+        if (empate) l.pasta(0x80C2, "b", 0x8062, {}, {});
+        for (uint32_t m : {0x200024u, 0x200044u, 0x200064u}) l.mensagem(m, 0x8082, "x");
+        const auto gerado = l.g.gerar();
+        const auto leitor = abrir_pst(gerado.vista());
+        ASSERT_TRUE(leitor.has_value());
+        EXPECT_EQ(leitor->nid_ipm, empate ? 0x8062u : 0x8042u) << empate;
+    }
+}
+
+TEST(AbrirPst, SenhaSoEmPstENaoEmOst) {
+    struct Caso {
+        bool ost;
+        uint16_t tipo;
+        std::vector<std::byte> valor;
+        bool senha;
+    };
+    const Caso casos[] = {
+        {false, PT_LONG, teste::le<uint32_t>(0x1234), true},
+        {false, PT_LONG, teste::le<uint32_t>(0), false},
+        {false, PT_BINARY, teste::le<uint32_t>(1), false},
+        {true, PT_LONG, teste::le<uint32_t>(1), false},
+    };
+    for (const auto& c : casos) {
+        Loja l;
+        l.g.ost = c.ost;
+        l.caixa("Caixa", IPM, {{0x67FF, c.tipo, c.valor}});
+        l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {IPM}, {});
+        l.pasta(IPM, "IPM_SUBTREE", NID_RAIZ, {}, {});
+        const auto gerado = l.g.gerar();
+        const auto leitor = abrir_pst(gerado.vista());
+        ASSERT_TRUE(leitor.has_value());
+        EXPECT_EQ(leitor->senha, c.senha);
+        EXPECT_EQ(leitor->ost, c.ost);
+    }
+}
+
+TEST(AbrirPst, CortadoEMenorQueOCabecalho) {
+    auto gerado = loja_basica().g.gerar();
+    // ibFileEof one byte past the end.
+    teste::GeradorPst::escrever<uint64_t>(gerado.bytes, 184, gerado.bytes.size() + 1);
+    teste::GeradorPst::refazer_crc_cabecalho(gerado.bytes, FormatoPst::Unicode);
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_TRUE(leitor->cortado);
+    EXPECT_EQ(leitor->situacao, Situacao::Reparavel);
+    EXPECT_FALSE(abrir_pst(std::span(gerado.bytes).first(563)).has_value());
+}
+
+TEST(AbrirPst, VereditoDepoisDoDiagnostico) {
+    auto gerado = loja_basica().g.gerar();
+    auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    leitor->danificadas = 0;
+    leitor->ilegiveis = 0;
+    EXPECT_EQ(calcular_situacao(*leitor), Situacao::Integro);
+    leitor->ilegiveis = 2;
+    EXPECT_EQ(calcular_situacao(*leitor), Situacao::Parcial);
+}
+
+// Node 0x61 with two names, one numeric and one string.
+teste::Vetor mapa_de_nomes() {
+    teste::Vetor entradas;
+    bin::acrescentar<uint32_t>(entradas, 0x8501);  // numeric name, PS_MAPI (wGuid 1), wPropIdx 3
+    bin::acrescentar<uint16_t>(entradas, 1 << 1);
+    bin::acrescentar<uint16_t>(entradas, 3);
+    bin::acrescentar<uint32_t>(entradas, 0);  // string name at offset 0 of the string stream, GUID 0 of the stream
+    bin::acrescentar<uint16_t>(entradas, (3 << 1) | 1);
+    bin::acrescentar<uint16_t>(entradas, 4);
+    teste::Vetor textos = teste::le<uint32_t>(6);
+    const auto nome = teste::utf16("abc");
+    textos.insert(textos.end(), nome.begin(), nome.end());
+    teste::Vetor guids(16, std::byte{0x77});
+    return teste::pc({{0x0002, PT_BINARY, guids}, {0x0003, PT_BINARY, entradas}, {0x0004, PT_BINARY, textos}});
+}
+
+TEST(AbrirPst, MapaDeNomesResolveEQuandoIlegivelEDano) {
+    Loja l = loja_basica();
+    l.g.no_com_dados(NID_MAPA_NOMES, mapa_de_nomes());
+    l.g.no_com_dados(0x200064, teste::pc({{0x0037, PT_UNICODE, teste::utf16("nomeada")},
+                                          {0x8003, PT_LONG, teste::le<uint32_t>(7)},
+                                          {0x8004, PT_LONG, teste::le<uint32_t>(8)},
+                                          {0x8010, PT_LONG, teste::le<uint32_t>(9)}}),
+                     CAIXA_ENTRADA);
+    const auto gerado = l.g.gerar();
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_FALSE(leitor->nomes_ilegiveis);
+    const auto m = ler_mensagem_por_nid(*leitor, 0x200064);
+    ASSERT_TRUE(m.has_value());
+    ASSERT_EQ(m->propriedades.size(), 3u);  // 0x8010 is unknown and dropped
+    EXPECT_EQ(m->propriedades[1].nome, NomePropriedade(NomeNumero{PS_MAPI, 0x8501}));
+    Guid g;
+    g.fill(std::byte{0x77});
+    EXPECT_EQ(m->propriedades[2].nome, NomePropriedade(NomeTexto{g, "abc"}));
+    EXPECT_FALSE(m->danificada);
+
+    // The same map whose heap has lost its signature: every named property is gone,
+    // and the verdict says so.
+    auto estragado = gerado;
+    const uint64_t ib = estragado.ib_por_bid.at(leitor->ndb.no(NID_MAPA_NOMES)->bidData);
+    estragado.bytes[ib + 2] = std::byte{0};
+    const auto sem_mapa = abrir_pst(estragado.vista());
+    ASSERT_TRUE(sem_mapa.has_value());
+    EXPECT_TRUE(sem_mapa->nomes_ilegiveis);
+    EXPECT_TRUE(sem_mapa->nomes.empty());
+    EXPECT_EQ(sem_mapa->situacao, Situacao::Reparavel);
+}
+
+}  // namespace
+}  // namespace correio::pst
