@@ -9,16 +9,20 @@ namespace app {
 namespace {
 
 // A float as the reader prints it: the shortest form that reads back, with
-// ".0" on whole numbers and an exponent only for very large or small ones.
+// ".0" on whole numbers and an exponent ("1e20") for very large or small ones.
 std::string texto_do_real(double valor) {
-    if (std::isfinite(valor) && valor == std::trunc(valor) && std::fabs(valor) < 1e16) {
-        char texto[32];
-        std::snprintf(texto, sizeof texto, "%.1f", valor);
-        return texto;
-    }
+    if (!std::isfinite(valor)) return valor != valor ? "NaN" : (valor < 0 ? "-inf" : "inf");
+    const double modulo = std::fabs(valor);
+    const bool cientifico = modulo >= 1e16 || (modulo != 0 && modulo < 1e-5);
     char texto[64];
-    const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, valor);
-    return erro == std::errc{} ? std::string(texto, fim) : std::string("NaN");
+    const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, valor,
+                                           cientifico ? std::chars_format::scientific : std::chars_format::fixed);
+    if (erro != std::errc{}) return "NaN";
+    std::string saida(texto, fim);
+    const size_t mais = saida.find("e+");
+    if (mais != std::string::npos) saida.erase(mais + 1, 1);
+    if (!cientifico && saida.find('.') == std::string::npos) saida += ".0";
+    return saida;
 }
 
 std::string entre_aspas(const std::string& texto) {
@@ -71,6 +75,7 @@ Resultado<uint64_t> ler_inteiro(const Json& argumentos, std::string_view comando
     const Json* valor = valor_da_chave(argumentos, chave);
     if (valor == nullptr) return falha(chave_ausente(comando, chave));
     if (valor->is_number_unsigned()) return valor->get<uint64_t>();
+    if (valor->is_number_integer() && valor->get<int64_t>() >= 0) return static_cast<uint64_t>(valor->get<int64_t>());
     if (valor->is_number_integer()) {
         return falha(argumento_recusado(comando, chave, "invalid value: " + descrever_valor(*valor) + ", expected u64"));
     }

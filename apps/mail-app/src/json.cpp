@@ -1,5 +1,7 @@
 #include "app/json.hpp"
 
+#include <utility>
+
 namespace app {
 
 std::string json_compacto(const Json& valor) {
@@ -8,11 +10,13 @@ std::string json_compacto(const Json& valor) {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at `i`, or 0 when it is malformed.
-size_t sequencia_utf8(const std::string& s, size_t i) {
+// The UTF-8 sequence at `i`: its length, and whether it is well formed. A
+// malformed one is as long as its longest valid beginning (at least 1 byte),
+// so that a cut sequence becomes one U+FFFD, as decoders do.
+std::pair<size_t, bool> sequencia_utf8(const std::string& s, size_t i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b0 = byte(i);
-    if (b0 < 0x80) return 1;
+    if (b0 < 0x80) return {1, true};
     size_t n = 0;
     unsigned char min = 0x80, max = 0xBF;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
@@ -26,14 +30,16 @@ size_t sequencia_utf8(const std::string& s, size_t i) {
         if (b0 == 0xF0) min = 0x90;
         if (b0 == 0xF4) max = 0x8F;
     } else {
-        return 0;
+        return {1, false};
     }
-    if (s.size() - i < n) return 0;
-    if (byte(i + 1) < min || byte(i + 1) > max) return 0;
-    for (size_t k = 2; k < n; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    size_t k = 1;
+    for (; k < n && i + k < s.size(); ++k) {
+        const unsigned char b = byte(i + k);
+        if (b < min || b > max) break;
+        min = 0x80;
+        max = 0xBF;
     }
-    return n;
+    return {k, k == n};
 }
 
 }  // namespace
@@ -44,14 +50,13 @@ std::string utf8_valido(std::string texto) {
     if (i == texto.size()) return texto;
     std::string saida = texto.substr(0, i);
     while (i < texto.size()) {
-        const size_t n = sequencia_utf8(texto, i);
-        if (n == 0) {
-            saida += "\xEF\xBF\xBD";
-            ++i;
-        } else {
+        const auto [n, valida] = sequencia_utf8(texto, i);
+        if (valida) {
             saida.append(texto, i, n);
-            i += n;
+        } else {
+            saida += "\xEF\xBF\xBD";
         }
+        i += n;
     }
     return saida;
 }

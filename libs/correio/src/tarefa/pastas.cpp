@@ -70,7 +70,13 @@ std::vector<Pasta> pastas_do_pst(const pst::PastaLida& raiz, std::optional<uint3
         if (auto caminho = caminho_da_pasta(raiz, *nid_ipm, std::string{})) ipm = achar_pasta(arvore, *caminho);
     }
     if (ipm != nullptr) {
-        lista = ipm->filhas;
+        // Messages kept in the IPM subtree folder itself would have no node to
+        // be listed under; they get one of their own, as the root's do.
+        if (ipm->mensagens > 0) {
+            Pasta propria{ipm->id, ipm->nome, ipm->mensagens, ipm->mensagens, {}};
+            lista.push_back(std::move(propria));
+        }
+        lista.insert(lista.end(), ipm->filhas.begin(), ipm->filhas.end());
         for (size_t k = 0; k < raiz.filhas.size(); ++k) {
             const pst::PastaLida& filha = raiz.filhas[k];
             if (filha.origem == pst::ORIGEM_RECUPERADOS && pst::contar_mensagens(filha) > 0) {

@@ -24,8 +24,9 @@ std::optional<std::string> caminho_da_pasta(const pst::PastaLida& pasta, uint32_
 const Pasta* achar_pasta(const Pasta& no, std::string_view id);
 
 // The list `pastas` of a PST diagnosis: the folders below the IPM subtree (when
-// known and holding messages) plus the recovered-items folder, or else the
-// root's children; a root holding messages of its own comes first.
+// known and holding messages, with a node of its own for the messages it holds
+// itself) plus the recovered-items folder, or else the root's children; a root
+// holding messages of its own comes first.
 std::vector<Pasta> pastas_do_pst(const pst::PastaLida& raiz, std::optional<uint32_t> nid_ipm);
 
 // The folder that a page's folder id names: pieces split at "/", empty pieces

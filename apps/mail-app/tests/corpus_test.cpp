@@ -1,0 +1,228 @@
+#include "apoio.hpp"
+
+#include <nucleo/hash.hpp>
+#include <nucleo/idioma.hpp>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using apoio::Json;
+using apoio::Sessao;
+
+class Corpus : public ::testing::Test {
+protected:
+    void SetUp() override { nucleo::definir_idioma_atual("pt-BR"); }
+};
+
+std::string digest(const std::string& caminho) {
+    auto h = nucleo::hash_arquivo(caminho);
+    return h ? *h : std::string("erro");
+}
+
+// (folder name, own messages) of every node of the tree.
+void pastas_com_mensagens(const Json& pastas, std::vector<std::pair<std::string, uint64_t>>& lista) {
+    for (const Json& p : pastas) {
+        if (p["mensagens"].get<uint64_t>() > 0) lista.emplace_back(p["nome"].get<std::string>(), p["mensagens"].get<uint64_t>());
+        pastas_com_mensagens(p["filhas"], lista);
+    }
+}
+
+// Every folder id of the tree.
+void ids_das_pastas(const Json& pastas, std::vector<std::string>& ids) {
+    for (const Json& p : pastas) {
+        ids.push_back(p["id"].get<std::string>());
+        ids_das_pastas(p["filhas"], ids);
+    }
+}
+
+// The folders with messages that the independent reader found, by name with their counts.
+std::vector<std::pair<std::string, uint64_t>> esperadas(const std::string& nome) {
+    std::ifstream arquivo(std::string(QUORIX_DADOS_PST) + "/" + nome + ".json");
+    const Json fixture = Json::parse(arquivo);
+    std::vector<std::pair<std::string, uint64_t>> lista;
+    for (const Json& p : fixture["pastas"]) {
+        if (p["itens"].get<uint64_t>() > 0) lista.emplace_back(p["caminho"].back().get<std::string>(), p["itens"].get<uint64_t>());
+    }
+    std::sort(lista.begin(), lista.end());
+    return lista;
+}
+
+TEST_F(Corpus, DiagnosticoDeCadaPstBateComOsEsperados) {
+    const struct {
+        const char* nome;
+        const char* estado;    // nullptr: not asserted
+        bool mesmas_pastas;    // the independent reader sees the same folders
+    } casos[] = {
+        {"aranetic__four_nesting_levels", "integro", true},
+        {"aspose-net__AddingBulkMessagesWithImprovedPerformance", "reparavel", false},
+        {"aspose-net__CSharp-Data-Outlook", nullptr, true},
+        // The independent reader skips 12 contacts whose property tables it cannot read.
+        {"aspose-net__Chunks-Test_part1", nullptr, false},
+        {"aspose-net__Outlook_1", "integro", true},
+        {"aspose-net__SampleOstFile", "integro", true},
+        {"aspose-net__passwordprotectedPST", "integro", true},
+        {"gopst__32-bit", "integro", true},
+        {"gopst__support", "integro", true},
+        {"hughbe__Outlook98Backup", "integro", true},
+        {"hughbe__hughbe_Outlook", "integro", true},
+        {"javalibpst__dist-list", "integro", true},
+        {"pst2john__2003_high-encryption_quickquick", "integro", true},
+        {"pst2john__97_outlook_pass12345", "integro", true},
+        {"pstextractor__pstextractortestpdf@outlook.com", "integro", true},
+        {"pstsdk__sample1", "integro", true},
+        {"pstsdk__sample2", "integro", true},
+        {"pstsdk__submessage", "integro", true},
+        {"rubymsg__attachAndInline", "integro", true},
+        {"rubymsg__msgInMsg", "integro", true},
+    };
+    Sessao sessao;
+    for (const auto& caso : casos) {
+        std::string caminho = apoio::corpus(std::string("pst/") + caso.nome + ".pst");
+        if (!std::filesystem::exists(caminho)) caminho = apoio::corpus(std::string("pst/") + caso.nome + ".ost");
+        const auto resposta = sessao.chamar("diagnosticar", {{"caminho", caminho}});
+        ASSERT_EQ(resposta.tipo, "ok") << caso.nome << " " << resposta.valor.dump();
+        const Json& exame = resposta.valor["exame"];
+        EXPECT_EQ(exame["tipo"], "pst");
+        EXPECT_EQ(exame["tamanho"].get<uint64_t>(), std::filesystem::file_size(caminho)) << caso.nome;
+        if (caso.estado) {
+            EXPECT_EQ(exame["estado"], caso.estado) << caso.nome;
+        }
+        std::vector<std::pair<std::string, uint64_t>> lista;
+        pastas_com_mensagens(exame["pastas"], lista);
+        std::sort(lista.begin(), lista.end());
+        uint64_t soma = 0;
+        for (const auto& [_, n] : lista) soma += n;
+        EXPECT_LE(soma, exame["mensagens"].get<uint64_t>()) << caso.nome;
+        if (caso.mesmas_pastas) {
+            EXPECT_EQ(lista, esperadas(caso.nome)) << caso.nome;
+        }
+        // The journal ends with the verdict sentence, which is also the summary.
+        const Json& eventos = resposta.valor["eventos"];
+        ASSERT_GE(eventos.size(), 3u);
+        EXPECT_EQ(eventos.back()["mensagem"], exame["resumo"]);
+        EXPECT_EQ(eventos.back()["nivel"], exame["estado"] == "integro" ? "ok" : "info");
+    }
+}
+
+// Every message of every folder of a small file can be paged and read, and the
+// original is never touched.
+TEST_F(Corpus, PaginarELerCadaMensagemSemMudarOOriginal) {
+    for (const char* nome : {"pst/gopst__support.pst", "pst/aspose-net__passwordprotectedPST.pst",
+                             "pst/pstsdk__sample2.pst", "mbox/mmp__mailarc-1.mbox"}) {
+        const std::string caminho = apoio::corpus(nome);
+        const std::string antes = digest(caminho);
+        Sessao sessao;
+        const auto diagnostico = sessao.chamar("diagnosticar", {{"caminho", caminho}});
+        ASSERT_EQ(diagnostico.tipo, "ok") << nome;
+        std::vector<std::string> ids;
+        ids_das_pastas(diagnostico.valor["exame"]["pastas"], ids);
+        uint64_t lidas = 0;
+        for (const std::string& id : ids) {
+            const auto pagina = sessao.chamar("previa", {{"pasta", id}, {"inicio", 0}, {"quantas", 500}});
+            ASSERT_EQ(pagina.tipo, "ok") << nome << " " << id;
+            for (const Json& resumo : pagina.valor) {
+                const auto mensagem = sessao.chamar("ler", {{"id", resumo["id"]}});
+                ASSERT_EQ(mensagem.tipo, "ok") << nome << " " << resumo.dump();
+                EXPECT_EQ(mensagem.valor["assunto"], resumo["assunto"]);
+                EXPECT_EQ(mensagem.valor["de"], resumo["de"]);
+                ++lidas;
+            }
+            const auto alem = sessao.chamar("previa", {{"pasta", id}, {"inicio", pagina.valor.size()}, {"quantas", 5}});
+            EXPECT_EQ(alem.valor, Json::array()) << nome << " " << id;
+        }
+        EXPECT_EQ(lidas, diagnostico.valor["exame"]["mensagens"].get<uint64_t>()) << nome;
+        EXPECT_EQ(digest(caminho), antes) << nome;
+    }
+}
+
+TEST_F(Corpus, LerPstPeloTextoEAnexos) {
+    Sessao sessao;
+    ASSERT_EQ(sessao.chamar("diagnosticar", {{"caminho", apoio::corpus("pst/pstsdk__sample1.pst")}}).tipo, "ok");
+    const auto pagina = sessao.chamar("previa", {{"pasta", "0/1"}, {"inicio", 0}, {"quantas", 1}});
+    ASSERT_EQ(pagina.valor.size(), 1u);
+    const uint64_t id = pagina.valor[0]["id"].get<uint64_t>();
+    const auto mensagem = sessao.chamar("ler", {{"id", id}});
+    EXPECT_EQ(mensagem.valor["assunto"], "Here is a sample message");
+    EXPECT_EQ(mensagem.valor["para"], "Terry Mahaffey");
+    EXPECT_EQ(mensagem.valor["anexos"].size(), 1u);
+    EXPECT_FALSE(mensagem.valor["texto"].get<std::string>().empty());
+    // The upper 32 bits are not dropped: such an id names no message.
+    EXPECT_EQ(sessao.chamar("ler", {{"id", (uint64_t{1} << 32) + id}}).valor,
+              Json(nucleo::traduzir("correio-erro-mensagem")));
+}
+
+TEST_F(Corpus, PaginasDeNoMaximo500) {
+    apoio::PastaTemporaria pasta;
+    std::string mbox;
+    for (int i = 0; i < 800; ++i) {
+        mbox += "From a@b Mon Jan  1 00:00:00 2024\nFrom: a@b\nSubject: n" + std::to_string(i) + "\n\ncorpo\n\n";
+    }
+    const std::string caminho = pasta.escrever("grande.mbox", mbox);
+    Sessao sessao;
+    const auto diagnostico = sessao.chamar("diagnosticar", {{"caminho", caminho}});
+    ASSERT_EQ(diagnostico.valor["exame"]["mensagens"], 800);
+    const struct {
+        const char* pasta;
+        uint64_t inicio, quantas;
+        size_t linhas;
+        uint64_t primeiro;
+    } casos[] = {
+        {"", 0, 1000, 500, 0}, {"7/x", 0, 1000, 500, 0}, {"", 500, 1000, 300, 500}, {"", 799, 2, 1, 799},
+        {"", 800, 10, 0, 0}, {"", 0, 0, 0, 0}, {"", UINT64_MAX, UINT64_MAX, 0, 0},
+    };
+    for (const auto& caso : casos) {
+        const auto pagina = sessao.chamar("previa", {{"pasta", caso.pasta}, {"inicio", caso.inicio}, {"quantas", caso.quantas}});
+        ASSERT_EQ(pagina.valor.size(), caso.linhas) << caso.inicio << " " << caso.quantas;
+        if (caso.linhas > 0) {
+            EXPECT_EQ(pagina.valor[0]["id"], caso.primeiro);
+            EXPECT_EQ(pagina.valor[0]["assunto"], "n" + std::to_string(caso.primeiro));
+        }
+    }
+    EXPECT_EQ(sessao.chamar("ler", {{"id", 800}}).valor, Json(nucleo::traduzir("correio-erro-mensagem")));
+}
+
+TEST_F(Corpus, ResumoMboxIntegroEDanificado) {
+    apoio::PastaTemporaria pasta;
+    std::ifstream original(apoio::corpus("mbox/mailbox__mbox.src.mbox"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+    std::string zerado = bytes;
+    std::fill(zerado.begin() + 40000, zerado.begin() + 48000, '\0');
+    const std::string cortado = pasta.escrever("cortado.mbox", bytes.substr(0, bytes.size() / 2 + 7));
+    const struct {
+        std::string caminho;
+        const char* estado;
+        std::vector<std::string> ids_dos_achados;
+    } casos[] = {
+        {apoio::corpus("mbox/mailbox__mbox.src.mbox"), "integro", {}},
+        {apoio::corpus("mbox/mmp__mailarc-1.mbox"), "parcial", {"correio-mbox-cortadas", "correio-mbox-repetidas"}},
+        {pasta.escrever("zerado.mbox", zerado), "parcial", {"correio-mbox-zerado"}},
+        {cortado, "parcial", {"correio-mbox-cortadas"}},
+    };
+    Sessao sessao;
+    for (const auto& caso : casos) {
+        const auto resposta = sessao.chamar("diagnosticar", {{"caminho", caso.caminho}});
+        ASSERT_EQ(resposta.tipo, "ok") << caso.caminho;
+        const Json& exame = resposta.valor["exame"];
+        EXPECT_EQ(exame["tipo"], "mbox");
+        EXPECT_EQ(exame["descricao"], nucleo::traduzir("correio-tipo-mbox"));
+        EXPECT_EQ(exame["estado"], caso.estado) << caso.caminho;
+        EXPECT_EQ(exame["ilegiveis"], 0);
+        ASSERT_EQ(exame["achados"].size(), caso.ids_dos_achados.size()) << exame.dump();
+        for (size_t i = 0; i < caso.ids_dos_achados.size(); ++i) {
+            // The text begins as the catalogue's does before its count.
+            const std::string modelo = nucleo::traduzir(caso.ids_dos_achados[i], {{"n", "#"}});
+            const std::string inicio = modelo.substr(0, modelo.find('#'));
+            EXPECT_EQ(exame["achados"][i].get<std::string>().rfind(inicio, 0), 0u) << exame["achados"][i];
+        }
+        // Journal: the summary, the findings, then the verdict.
+        const Json& eventos = resposta.valor["eventos"];
+        ASSERT_EQ(eventos.size(), caso.ids_dos_achados.size() + 2);
+        EXPECT_EQ(eventos.back()["mensagem"], exame["resumo"]);
+        ASSERT_EQ(exame["pastas"].size(), 1u);
+        EXPECT_EQ(exame["pastas"][0]["total"], exame["mensagens"]);
+    }
+}
+
+}  // namespace
