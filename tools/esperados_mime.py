@@ -9,7 +9,11 @@ and Python decodes that part's transfer encoding and charset. Messages whose
 chosen part is HTML, or that Python cannot read as our reader does, are left out.
 The inputs are copied beside their expected texts, so the tests need no Python.
 
-    python3 tools/esperados_mime.py [folder of msg_*.txt]
+The same is done for the messages of a few MBOX files of the shared corpus
+(split at every line that begins with "From ", as Python's mailbox module
+does); only their expected texts are stored, the tests read the corpus itself.
+
+    python3 tools/esperados_mime.py [folder of msg_*.txt] [corpus folder]
 """
 import email
 import pathlib
@@ -17,7 +21,19 @@ import shutil
 import sys
 
 origem = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else '/usr/lib/python3.11/test/test_email/data')
-destino = pathlib.Path(__file__).resolve().parent.parent / 'libs/correio/tests/dados/texto/mime'
+raiz = pathlib.Path(__file__).resolve().parent.parent
+destino = raiz / 'libs/correio/tests/dados/texto/mime'
+corpus = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else raiz.parent / 'shared/corpus')
+destino_corpus = raiz / 'libs/correio/tests/dados/texto/corpus'
+MBOX_DO_CORPUS = [
+    'bigbang__3GPP_TSG_RAN_WG4_NR-MIMO-OTA.mbox',
+    'mailbox__mbox.src.mbox',
+    'mmp__mailarc-1.mbox',
+    'mmp__invalid-boundaries.mbox',
+    'mmp__binary_body.mbox',
+    'perceval__mbox_unknown_encoding.mbox',
+    'mime4j__mbox.rlug',
+]
 PROFUNDIDADE_MAX = 4
 
 # Messages where Python and our reader part ways on purpose (see the tests).
@@ -33,15 +49,31 @@ def tipo(parte):
     return 'text/plain' if valor is None else str(valor).strip().lower()
 
 
+# The WHATWG labels of windows-1252: the Part reads every one of them (Latin-1
+# and US-ASCII included) as windows-1252, where Python reads true Latin-1.
+ROTULOS_1252 = {
+    'ansi_x3.4-1968', 'ascii', 'cp1252', 'cp819', 'csisolatin1', 'ibm819', 'iso-8859-1', 'iso-ir-100',
+    'iso8859-1', 'iso88591', 'iso_8859-1', 'iso_8859-1:1987', 'l1', 'latin1', 'us-ascii', 'windows-1252',
+    'x-cp1252',
+}
+
+
+def windows_1252(dados):
+    """windows-1252 as the WHATWG reads it: the five bytes without a glyph stay C1 controls."""
+    return ''.join(bytes([c]).decode('cp1252', errors='ignore') or chr(c) for c in dados)
+
+
 def texto_simples(parte):
     if parte.is_multipart():
         return None
     dados = parte.get_payload(decode=True) or b''
     charset = parte.get_content_charset() or 'utf-8'
+    if charset in ROTULOS_1252:
+        return windows_1252(dados)
     try:
         return dados.decode(charset, errors='replace')
     except LookupError:
-        return dados.decode('cp1252', errors='replace')
+        return windows_1252(dados)
 
 
 def escolher(parte, profundidade):
@@ -85,4 +117,37 @@ def main():
         (destino / (caminho.stem + '.esperado')).write_text(esperado, encoding='utf-8')
 
 
+def mensagens_do_mbox(dados):
+    """The messages of an MBOX file: the bytes after each line that begins with
+    "From ", up to the next such line."""
+    mensagens = []
+    atual = None
+    for linha in dados.splitlines(keepends=True):
+        if linha.startswith(b'From '):
+            if atual is not None:
+                mensagens.append(b''.join(atual))
+            atual = []
+        elif atual is not None:
+            atual.append(linha)
+    if atual is not None:
+        mensagens.append(b''.join(atual))
+    return mensagens
+
+
+def main_corpus():
+    destino_corpus.mkdir(parents=True, exist_ok=True)
+    for nome in MBOX_DO_CORPUS:
+        caminho = corpus / 'mbox' / nome
+        if not caminho.exists():
+            continue
+        for n, dados in enumerate(mensagens_do_mbox(caminho.read_bytes())):
+            mensagem = email.message_from_bytes(dados)
+            texto = escolher(mensagem, 0)
+            if texto is None or mensagem.defects:
+                continue
+            esperado = texto.replace('\r\n', '\n')
+            (destino_corpus / ('%s.%03d.esperado' % (nome, n))).write_text(esperado, encoding='utf-8')
+
+
 main()
+main_corpus()

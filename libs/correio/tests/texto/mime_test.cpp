@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,48 @@ TEST(TextoDoMime, ComoOPacoteEmailDoPython) {
         ++comparados;
     }
     EXPECT_GT(comparados, 20u);
+}
+
+// The messages of an MBOX file as Python's mailbox module splits it: the bytes
+// after each line that begins with "From ", up to the next such line.
+std::vector<std::string> mensagens_do_mbox(const std::string& dados) {
+    std::vector<std::string> mensagens;
+    bool dentro = false;
+    size_t posicao = 0;
+    while (posicao < dados.size()) {
+        size_t lf = dados.find('\n', posicao);
+        size_t proxima = lf == std::string::npos ? dados.size() : lf + 1;
+        if (dados.compare(posicao, 5, "From ") == 0) {
+            mensagens.emplace_back();
+            dentro = true;
+        } else if (dentro) {
+            mensagens.back().append(dados, posicao, proxima - posicao);
+        }
+        posicao = proxima;
+    }
+    return mensagens;
+}
+
+// Real mailboxes of the shared corpus, against Python's reading of the same messages.
+TEST(TextoDoMime, MensagensDoCorpusComoOPython) {
+    const fs::path pasta = fs::path(QUORIX_DADOS_TESTE) / "texto" / "corpus";
+    const fs::path corpus = fs::path(QUORIX_CORPUS) / "mbox";
+    if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+    std::map<std::string, std::vector<std::string>> mboxes;
+    size_t comparados = 0;
+    for (const auto& entrada : fs::directory_iterator(pasta)) {
+        // <mbox name>.<message number>.esperado
+        const std::string nome = entrada.path().stem().string();
+        const size_t ponto = nome.rfind('.');
+        const std::string mbox = nome.substr(0, ponto);
+        const size_t numero = std::stoul(nome.substr(ponto + 1));
+        if (!mboxes.contains(mbox)) mboxes[mbox] = mensagens_do_mbox(ler(corpus / mbox));
+        const auto& mensagens = mboxes[mbox];
+        ASSERT_LT(numero, mensagens.size()) << nome;
+        EXPECT_EQ(normalizado(texto_do_mime(mensagens[numero])), normalizado(ler(entrada.path()))) << nome;
+        ++comparados;
+    }
+    EXPECT_GT(comparados, 100u);
 }
 
 struct Caso {
