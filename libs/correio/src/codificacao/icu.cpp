@@ -41,28 +41,6 @@ struct Fechar {
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
 
-void acrescentar_utf16(const UChar* inicio, const UChar* fim, const Acertos& acertos, char32_t& alto,
-                       std::string& destino) {
-    for (const UChar* p = inicio; p != fim; ++p) {
-        char32_t u = *p;
-        if (acertos.uso_privado_e_erro && u >= 0xE000 && u <= 0xF8FF) u = 0xFFFD;
-        if (alto != 0) {
-            if (u >= 0xDC00 && u <= 0xDFFF) {
-                acrescentar_utf8(destino, 0x10000 + ((alto - 0xD800) << 10) + (u - 0xDC00));
-                alto = 0;
-                continue;
-            }
-            acrescentar_utf8(destino, 0xFFFD);
-            alto = 0;
-        }
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            alto = u;
-        } else {
-            acrescentar_utf8(destino, u);
-        }
-    }
-}
-
 }  // namespace
 
 void decodificar_icu(std::string_view bytes, const char* nome, std::string& destino) {
@@ -79,15 +57,19 @@ void decodificar_icu(std::string_view bytes, const char* nome, std::string& dest
     UChar pedaco[PEDACO_UTF16];
     const char* origem = bytes.data();
     const char* fim_origem = bytes.data() + bytes.size();
-    char32_t alto = 0;
+    UnidadesUtf16 unidades;
     for (;;) {
         UChar* alvo = pedaco;
         erro = U_ZERO_ERROR;
         ucnv_toUnicode(conversor.get(), &alvo, pedaco + PEDACO_UTF16, &origem, fim_origem, nullptr, true, &erro);
-        acrescentar_utf16(pedaco, alvo, acertos, alto, destino);
+        for (const UChar* p = pedaco; p != alvo; ++p) {
+            char32_t u = *p;
+            if (acertos.uso_privado_e_erro && u >= 0xE000 && u <= 0xF8FF) u = 0xFFFD;
+            unidades.acrescentar(u, destino);
+        }
         if (erro != U_BUFFER_OVERFLOW_ERROR) break;
     }
-    if (alto != 0) acrescentar_utf8(destino, 0xFFFD);
+    unidades.terminar(destino);
 }
 
 }  // namespace correio::codificacao_interna

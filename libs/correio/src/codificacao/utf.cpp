@@ -73,33 +73,43 @@ void decodificar_utf8(std::string_view bytes, std::string& destino) {
     destino.append(bytes.substr(inicio_valido));
 }
 
+void UnidadesUtf16::acrescentar(char32_t unidade, std::string& destino) {
+    if (alto_pendente_ != 0) {
+        if (unidade >= 0xDC00 && unidade <= 0xDFFF) {
+            acrescentar_utf8(destino, 0x10000 + ((alto_pendente_ - 0xD800) << 10) + (unidade - 0xDC00));
+            alto_pendente_ = 0;
+            return;
+        }
+        destino.append(SUBSTITUTO);
+        alto_pendente_ = 0;
+    }
+    if (unidade >= 0xD800 && unidade <= 0xDBFF) {
+        alto_pendente_ = unidade;
+    } else {
+        acrescentar_utf8(destino, unidade);  // a lone trail surrogate gives U+FFFD here
+    }
+}
+
+void UnidadesUtf16::terminar(std::string& destino) {
+    if (alto_pendente_ != 0) destino.append(SUBSTITUTO);
+    alto_pendente_ = 0;
+}
+
 void decodificar_utf16(std::string_view bytes, bool big_endian, std::string& destino) {
     destino.reserve(destino.size() + bytes.size());
-    char32_t alto_pendente = 0;
+    UnidadesUtf16 unidades;
     size_t i = 0;
     for (; i + 1 < bytes.size(); i += 2) {
         char32_t unidade = big_endian ? (char32_t{byte_em(bytes, i)} << 8) | byte_em(bytes, i + 1)
                                       : (char32_t{byte_em(bytes, i + 1)} << 8) | byte_em(bytes, i);
-        if (alto_pendente != 0) {
-            if (unidade >= 0xDC00 && unidade <= 0xDFFF) {
-                acrescentar_utf8(destino, 0x10000 + ((alto_pendente - 0xD800) << 10) + (unidade - 0xDC00));
-                alto_pendente = 0;
-                continue;
-            }
-            // A lead surrogate without its trail is an error; the unit is read anew.
-            destino.append(SUBSTITUTO);
-            alto_pendente = 0;
-        }
-        if (unidade >= 0xD800 && unidade <= 0xDBFF) {
-            alto_pendente = unidade;
-        } else if (unidade >= 0xDC00 && unidade <= 0xDFFF) {
-            destino.append(SUBSTITUTO);
-        } else {
-            acrescentar_utf8(destino, unidade);
-        }
+        unidades.acrescentar(unidade, destino);
     }
-    // A dangling byte or lead surrogate at the end is one error, not two.
-    if (alto_pendente != 0 || i < bytes.size()) destino.append(SUBSTITUTO);
+    // A dangling byte, with or without a lead surrogate waiting, is one error, not two.
+    if (i < bytes.size()) {
+        destino.append(SUBSTITUTO);
+    } else {
+        unidades.terminar(destino);
+    }
 }
 
 }  // namespace correio::codificacao_interna
