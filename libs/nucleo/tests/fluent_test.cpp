@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "idioma/catalogos.hpp"
 
 namespace {
 
@@ -96,12 +99,48 @@ TEST(FluentAnalise, AninhamentoSemFimEhErroENaoEstouraAPilha) {
   EXPECT_EQ(r.entradas[0].id, "b");
 }
 
+TEST(FluentAnalise, MuitoLixoEUmErroPorEntradaComPosicaoCerta) {
+  std::string fonte;
+  for (int i = 0; i < 20000; ++i) fonte += " lixo }\n";
+  fonte += "b = ok\n";
+  const auto r = analisar(fonte);
+  EXPECT_EQ(r.erros.size(), 1u);  // one run of junk: recovery skips to the next entry start
+  EXPECT_EQ(r.erros[0].linha, 1u);
+  ASSERT_EQ(r.entradas.size(), 1u);
+  std::string muitas;
+  for (int i = 0; i < 20000; ++i) muitas += "a" + std::to_string(i) + " = }\n";
+  const auto varias = analisar(muitas);
+  ASSERT_EQ(varias.erros.size(), 20000u);
+  EXPECT_EQ(varias.erros.back().linha, 20000u);
+  EXPECT_EQ(varias.erros.back().coluna, std::string("a19999 = ").size() + 1);
+}
+
 TEST(FluentAnalise, TextoArbitrarioNaoQuebraOLeitor) {
   // Every prefix of a rich text, so each construct is cut at every byte.
   const std::string fonte =
       "a = x { $n ->\n  [one] um { -t(caso: \"g\") }\n *[other] { NUMBER(1.5, y: -2) } \"\\u00e9\"\n}\n"
       "-t = { $caso ->\n  *[g] Ge\n}\n    .attr = z\n";
   for (std::size_t n = 0; n <= fonte.size(); ++n) analisar(fonte.substr(0, n));
+}
+
+// The real catalogue with bytes overwritten by the special characters of the
+// syntax: every damaged copy parses, and every message of it formats.
+TEST(FluentAnalise, CatalogoEstragadoNuncaQuebraLeituraNemFormatacao) {
+  const std::string original(nucleo::idioma_interno::catalogos_embutidos()[0].correio);
+  const std::string especiais = "{}[]*.-$\"\\\n #=->(),:";
+  std::mt19937 sorteio(20261217);
+  for (int rodada = 0; rodada < 300; ++rodada) {
+    std::string texto = original;
+    for (int i = 0; i < 4; ++i) {
+      texto[sorteio() % texto.size()] = especiais[sorteio() % especiais.size()];
+    }
+    Pacote pacote(*analisar_localidade("pt-BR").localidade);
+    pacote.adicionar(analisar(texto));
+    for (const auto& e : analisar(texto).entradas) {
+      std::vector<std::string> erros;
+      if (const auto* m = pacote.mensagem(e.id); m && m->valor) pacote.formatar(*m->valor, {{"n", "1"}}, erros);
+    }
+  }
 }
 
 TEST(FluentPadrao, LinhasContinuadasPerdemORecuoComum) {
@@ -140,11 +179,16 @@ TEST(FluentFormatacao, ReferenciasATermosEMensagens) {
       "ausentes = { nada } { -nada } { titulo.nada } { $nada }\n"
       "ciclo-a = A { ciclo-b }\n"
       "ciclo-b = B { ciclo-a }\n"
-      "funcao = { NUMBER(1) }\n");
+      "funcao = { NUMBER(1) }\n"
+      "pelo-atributo = { -marca.curto ->\n"
+      "    [QX] curto\n"
+      "   *[outro] longo\n"
+      "}\n");
   EXPECT_EQ(formatar(p, "titulo"), "Quorix Mail Repair");
   EXPECT_EQ(formatar(p, "usa-atributo"), "Ajuda de Quorix e Quorix Mail Repair");
   EXPECT_EQ(formatar(p, "termo-com-argumento"), "Janela do Quorix");
   EXPECT_EQ(formatar(p, "termo-sem-argumento"), "o Quorix");
+  EXPECT_EQ(formatar(p, "pelo-atributo"), "curto");
   // The caller's variables do not leak into a term.
   EXPECT_EQ(formatar(p, "termo-nao-ve-variavel", {{"caso", "gen"}}), "o Quorix");
   EXPECT_EQ(p.mensagem("marca"), nullptr);  // a term is not a message

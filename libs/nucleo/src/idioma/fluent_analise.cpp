@@ -75,6 +75,9 @@ class Analisador {
   std::size_t p_ = 0;
   std::optional<ErroSintaxe> erro_;  // coluna holds the byte offset until posicionar
   std::size_t profundidade_ = 0;
+  std::size_t contado_ = 0;        // line counting of posicionar
+  std::size_t linha_contada_ = 0;
+  std::size_t inicio_linha_ = 0;
 
   int car(std::size_t i) const { return i < f_.size() ? static_cast<unsigned char>(f_[i]) : FIM; }
   int car() const { return car(p_); }
@@ -112,17 +115,19 @@ class Analisador {
     return true;
   }
 
-  void posicionar(ErroSintaxe& erro, std::size_t deslocamento) const {
-    std::size_t linha = 1;
-    std::size_t inicio_linha = 0;
-    for (std::size_t i = 0; i < deslocamento && i < f_.size(); ++i) {
-      if (f_[i] == '\n') {
-        ++linha;
-        inicio_linha = i + 1;
+  // Line and column of an offset. Errors come in text order, so counting goes
+  // on from the previous one instead of from the start each time.
+  void posicionar(ErroSintaxe& erro, std::size_t deslocamento) {
+    deslocamento = std::min(deslocamento, f_.size());
+    if (deslocamento < contado_) contado_ = linha_contada_ = inicio_linha_ = 0;
+    for (; contado_ < deslocamento; ++contado_) {
+      if (f_[contado_] == '\n') {
+        ++linha_contada_;
+        inicio_linha_ = contado_ + 1;
       }
     }
-    erro.linha = linha;
-    erro.coluna = deslocamento - inicio_linha + 1;
+    erro.linha = linha_contada_ + 1;
+    erro.coluna = deslocamento - inicio_linha_ + 1;
   }
 
   void pular_linhas_em_branco() {
