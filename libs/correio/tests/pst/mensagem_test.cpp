@@ -1,0 +1,225 @@
+// Messages with recipients, attachments and an attached message, read whole
+// and read after one part of them was damaged.
+#include <gtest/gtest.h>
+
+#include "correio/pst/leitor.hpp"
+#include "correio/pst/ltp/tc.hpp"
+#include "correio/pst/mensagem.hpp"
+#include "pst/montador.hpp"
+
+namespace correio::pst {
+namespace {
+
+using teste::le;
+using teste::Loja;
+using teste::Vetor;
+
+constexpr uint32_t INBOX = 0x8042;
+constexpr uint32_t MSG = 0x200024;
+constexpr uint32_t OUTRA = 0x200044;
+constexpr uint32_t ANEXO_BIN = 0x8025;
+constexpr uint32_t ANEXO_OBJ = 0x8045;
+constexpr uint32_t ANEXO_MSG = 0x8065;
+constexpr uint32_t OBJETO = 0x8A61;
+constexpr uint32_t EMBUTIDA = 0x8B61;
+constexpr uint64_t BID_AUSENTE = 0x7FFF0;
+
+// One way to damage the message, or none.
+enum class Dano {
+    Nenhum,
+    BlocoDoAnexoFalta,      // one block of an attachment's data is missing
+    LinhaSemSubno,          // the attachment table lists a subnode the message lacks
+    EmbutidaIlegivel,       // the attached message's heap is unreadable
+    DestinatariosComFalta,  // the recipients' row matrix lost its middle block
+    HeapComCrcRuim,         // the message's own block fails its CRC
+};
+
+Vetor texto(std::string_view t) { return teste::bytes_de(t); }
+
+Vetor objeto(uint32_t nid, uint32_t tamanho) {
+    Vetor v = le<uint32_t>(nid);
+    bin::acrescentar<uint32_t>(v, tamanho);
+    return v;
+}
+
+struct Montada {
+    teste::PstGerado gerado;
+    uint64_t bid_mensagem = 0;
+};
+
+Montada montar(Dano dano) {
+    Loja l;
+    l.caixa("Caixa", 0x8022);
+    l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
+    l.pasta(0x8022, "IPM_SUBTREE", NID_RAIZ, {INBOX}, {});
+    l.pasta(INBOX, "Inbox", 0x8022, {}, {MSG, OUTRA});
+    auto& g = l.g;
+
+    // Recipients: three rows, or six rows over three blocks of a subnode.
+    uint64_t bid_destinatarios;
+    uint64_t sub_destinatarios = 0;
+    if (dano == Dano::DestinatariosComFalta) {
+        auto t = teste::tabela_de_destinatarios({"a", "b", "c", "d", "e", "f"});
+        const Vetor m = t.matriz();
+        const size_t bloco = 2 * t.tamanho_linha;
+        const uint64_t b1 = g.bloco(Vetor(m.begin(), m.begin() + bloco));
+        const uint64_t b3 = g.bloco(Vetor(m.begin() + 2 * bloco, m.end()));
+        const uint64_t x = g.xblock({b1, BID_AUSENTE, b3});
+        t.subno_linhas = 0x9F;
+        t.posicoes = {0, 1, 3, 4, 5};  // row 2 was deleted; row 3 lies in the lost block
+        bid_destinatarios = g.bloco(t.bloco());
+        sub_destinatarios = g.slblock({{0x9F, x, 0}});
+    } else {
+        bid_destinatarios = g.bloco(teste::tabela_de_destinatarios({"Ana", "Bia", "Caio"}).bloco());
+    }
+
+    std::vector<uint32_t> linhas_anexos = {ANEXO_BIN, ANEXO_OBJ, ANEXO_MSG};
+    if (dano == Dano::LinhaSemSubno) linhas_anexos.insert(linhas_anexos.begin() + 1, 0x8085);
+    const uint64_t bid_tabela_anexos = g.bloco(teste::tabela_de_ids(linhas_anexos));
+
+    const uint64_t bid_bin = g.bloco(teste::pc({{0x3705, PT_LONG, le<uint32_t>(1)},
+                                                {0x3701, PT_BINARY, texto("dados")},
+                                                {0x3704, PT_UNICODE, teste::utf16("a.txt")}}));
+
+    const uint64_t p1 = g.bloco(texto("primeira parte "));
+    const uint64_t p2 = g.bloco(texto("segunda parte"));
+    const uint64_t arvore = g.xblock({p1, dano == Dano::BlocoDoAnexoFalta ? BID_AUSENTE : p2});
+    const uint64_t sub_obj = g.slblock({{OBJETO, arvore, 0}});
+    const uint64_t bid_obj = g.bloco(teste::pc({{0x3705, PT_LONG, le<uint32_t>(6)},
+                                                {0x3701, PT_OBJECT, objeto(OBJETO, 28)}}));
+
+    Vetor embutida = teste::pc({{0x0037, PT_UNICODE, teste::utf16("dentro")}});
+    if (dano == Dano::EmbutidaIlegivel) embutida[2] = std::byte{0};
+    const uint64_t bid_embutida = g.bloco(embutida);
+    const uint64_t sub_msg = g.slblock({{EMBUTIDA, bid_embutida, 0}});
+    const uint64_t bid_msg = g.bloco(teste::pc({{0x3705, PT_SHORT, le<uint16_t>(5)},
+                                                {0x3701, PT_OBJECT, objeto(EMBUTIDA, 0)}}));
+
+    const uint64_t subnos = g.slblock({{NID_TABELA_DESTINATARIOS, bid_destinatarios, sub_destinatarios},
+                                       {NID_TABELA_ANEXOS, bid_tabela_anexos, 0},
+                                       {ANEXO_BIN, bid_bin, 0},
+                                       {ANEXO_OBJ, bid_obj, sub_obj},
+                                       {ANEXO_MSG, bid_msg, sub_msg}});
+    Montada m;
+    m.bid_mensagem = l.mensagem(MSG, INBOX, "com tudo", subnos);
+    l.mensagem(OUTRA, INBOX, "outra");
+    m.gerado = g.gerar();
+    if (dano == Dano::HeapComCrcRuim) {
+        // A fill-level byte of the heap header: the bytes still read, the CRC fails.
+        m.gerado.bytes[m.gerado.ib_por_bid.at(m.bid_mensagem) + 9] ^= std::byte{0x55};
+    }
+    return m;
+}
+
+std::string como_texto(const std::vector<std::byte>& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size());
+}
+
+TEST(LerMensagem, MensagemInteira) {
+    const auto m = montar(Dano::Nenhum);
+    const auto leitor = abrir_pst(m.gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_EQ(leitor->situacao, Situacao::Integro);
+    const auto msg = ler_mensagem_por_nid(*leitor, MSG);
+    ASSERT_TRUE(msg.has_value());
+    EXPECT_FALSE(msg->danificada);
+    EXPECT_EQ(msg->nid, MSG);
+    EXPECT_EQ(assunto_da_mensagem(msg->propriedades), "com tudo");
+    ASSERT_EQ(msg->destinatarios.size(), 3u);
+    EXPECT_EQ(propriedade_para_texto(*primeira_propriedade(msg->destinatarios[1], 0x3001)), "Bia");
+
+    ASSERT_EQ(msg->anexos.size(), 3u);
+    const auto* bin = primeira_propriedade(msg->anexos[0].propriedades, PR_ATTACH_DATA_OBJ);
+    ASSERT_NE(bin, nullptr);
+    EXPECT_EQ(bin->tipo, PT_BINARY);
+    EXPECT_EQ(como_texto(bin->valor), "dados");
+
+    const auto* obj = primeira_propriedade(msg->anexos[1].propriedades, PR_ATTACH_DATA_OBJ);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->tipo, PT_OBJECT);
+    EXPECT_EQ(como_texto(obj->valor), "primeira parte segunda parte");
+
+    const auto& anexo_msg = msg->anexos[2];
+    ASSERT_TRUE(anexo_msg.embutida);
+    EXPECT_EQ(assunto_da_mensagem(anexo_msg.embutida->propriedades), "dentro");
+    EXPECT_EQ(anexo_msg.embutida->nid, EMBUTIDA);
+    EXPECT_EQ(primeira_propriedade(anexo_msg.propriedades, PR_ATTACH_DATA_OBJ), nullptr);
+
+    // A copy of an attachment owns its own attached message.
+    const AnexoPst copia = anexo_msg;
+    ASSERT_TRUE(copia.embutida);
+    EXPECT_NE(copia.embutida.get(), anexo_msg.embutida.get());
+
+    // Read as if nested 8 deep: the attached message is an ordinary attachment.
+    const EntradaNo* no = leitor->ndb.no(MSG);
+    const auto funda = ler_mensagem_pst(*leitor, MSG, no->bidData, no->bidSub, 8);
+    ASSERT_TRUE(funda.has_value());
+    EXPECT_FALSE(funda->anexos[2].embutida);
+    const auto* dados = primeira_propriedade(funda->anexos[2].propriedades, PR_ATTACH_DATA_OBJ);
+    ASSERT_NE(dados, nullptr);
+    EXPECT_EQ(dados->tipo, PT_OBJECT);
+}
+
+// Each damage marks the message and leaves the other message whole.
+TEST(LerMensagem, DanoMarcaAMensagemEPoupaAsOutras) {
+    struct Caso {
+        Dano dano;
+        size_t anexos;
+        size_t destinatarios;
+    };
+    const Caso casos[] = {
+        {Dano::BlocoDoAnexoFalta, 3, 3},
+        {Dano::LinhaSemSubno, 3, 3},
+        {Dano::EmbutidaIlegivel, 3, 3},
+        {Dano::DestinatariosComFalta, 3, 4},
+        {Dano::HeapComCrcRuim, 3, 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.dano));
+        const auto m = montar(c.dano);
+        const auto leitor = abrir_pst(m.gerado.vista());
+        ASSERT_TRUE(leitor.has_value());
+        const auto msg = ler_mensagem_por_nid(*leitor, MSG);
+        ASSERT_TRUE(msg.has_value());
+        EXPECT_TRUE(msg->danificada);
+        EXPECT_EQ(msg->anexos.size(), c.anexos);
+        EXPECT_EQ(msg->destinatarios.size(), c.destinatarios);
+        EXPECT_EQ(assunto_da_mensagem(msg->propriedades), "com tudo");
+        const auto outra = ler_mensagem_por_nid(*leitor, OUTRA);
+        ASSERT_TRUE(outra.has_value());
+        EXPECT_FALSE(outra->danificada);
+    }
+}
+
+TEST(LerMensagem, DadosCurtosDoAnexoVoltamMarcados) {
+    const auto m = montar(Dano::BlocoDoAnexoFalta);
+    const auto leitor = abrir_pst(m.gerado.vista());
+    const auto msg = ler_mensagem_por_nid(*leitor, MSG);
+    const auto* obj = primeira_propriedade(msg->anexos[1].propriedades, PR_ATTACH_DATA_OBJ);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(como_texto(obj->valor), "primeira parte ");
+    EXPECT_TRUE(msg->danificada);
+}
+
+// A lost block of the row matrix must not shift the rows after it.
+TEST(LerMensagem, LinhasDepoisDeUmBlocoPerdidoMantemAPosicao) {
+    const auto m = montar(Dano::DestinatariosComFalta);
+    const auto leitor = abrir_pst(m.gerado.vista());
+    const auto msg = ler_mensagem_por_nid(*leitor, MSG);
+    ASSERT_TRUE(msg.has_value());
+    std::vector<std::string> nomes;
+    for (const auto& d : msg->destinatarios) nomes.push_back(*propriedade_para_texto(*primeira_propriedade(d, 0x3001)));
+    EXPECT_EQ(nomes, (std::vector<std::string>{"a", "b", "e", "f"}));
+}
+
+TEST(LerMensagem, HeapSemAssinaturaNaoDaMensagem) {
+    auto m = montar(Dano::Nenhum);
+    m.gerado.bytes[m.gerado.ib_por_bid.at(m.bid_mensagem) + 2] = std::byte{0};
+    const auto leitor = abrir_pst(m.gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_FALSE(ler_mensagem_por_nid(*leitor, MSG).has_value());
+    EXPECT_TRUE(ler_mensagem_por_nid(*leitor, OUTRA).has_value());
+}
+
+}  // namespace
+}  // namespace correio::pst
