@@ -24,7 +24,7 @@ using Vetor = std::vector<std::byte>;
 
 inline Vetor bytes_de(std::string_view texto) {
     Vetor v(texto.size());
-    std::memcpy(v.data(), texto.data(), texto.size());
+    if (!texto.empty()) std::memcpy(v.data(), texto.data(), texto.size());
     return v;
 }
 
