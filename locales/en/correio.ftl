@@ -46,7 +46,7 @@ correio-pst-senha = The mailbox had an Outlook password; the new PST comes out w
 correio-mbox-resumo = MBOX mailbox, { $tamanho }: { $mensagens } messages ({ $inteiras } whole).
 correio-mbox-sem-separador = Messages that lost the line separating one message from the next: { $n }.
 correio-mbox-separador-falso = Messages that were split in two by a "From " line in the body: { $n }.
-correio-mbox-zerado = Messages with zeroed stretches on disk: { $n }.
+correio-mbox-zerado = Messages with stretches zeroed out on disk: { $n }.
 correio-mbox-cortadas = Messages cut short at the end: { $n }.
 correio-mbox-repetidas = Messages that are repeated: { $n }.
 
@@ -60,7 +60,7 @@ correio-dividido = Result split into { $n } PST files.
 correio-convertendo = Converting the messages to { $formato }.
 correio-fragmentos = Loose fragments without an e-mail header, left out: { $n }.
 correio-salvas = Messages saved: { $n }.
-correio-incompletas = Came out incomplete (parts lost in the original): { $n }.
+correio-incompletas = Saved incomplete (parts lost in the original): { $n }.
 correio-ilegiveis = Messages that could no longer be read: { $n }.
 correio-sistema = Internal Outlook items (system folders) not copied, because Outlook rebuilds them by itself: { $n }.
 correio-rotulo-reparado = { $base } (repaired)
@@ -79,12 +79,12 @@ correio-rel-nome = { $nome } - report
 
 ## Erros de comandos e tarefas
 
-correio-erro-sem-pst = Found nothing of a PST or OST in this file.
+correio-erro-sem-pst = No PST or OST data found in this file.
 correio-erro-ler = Could not read the file: { $erro }
 correio-erro-pasta = Choose the mailbox file (.pst, .ost or .mbox), not a folder.
 correio-erro-nenhuma-aberta = No mailbox open.
 correio-erro-mensagem = This message can no longer be read.
-correio-erro-sem-mensagens = found no e-mail messages in this file
+correio-erro-sem-mensagens = no e-mail messages found in this file
 correio-erro-mbox-pst = MBOX to PST is not available yet; save as MBOX or EML
 correio-erro-divisao = "{ $texto }" is neither "{ $ano }" nor a size in GB
 correio-erro-salvar = Could not save: { $erro }
