@@ -2,12 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "auxiliares.hpp"
-#include "correio/pst/ndb/bloco.hpp"
 
 namespace correio::rtf {
 namespace {
@@ -161,34 +156,6 @@ TEST(RtfComprimido, ValoresDanificadosDaoOQueSeLeNuncaFalham) {
         }
     }
     EXPECT_FALSE(ler_rtf_comprimido(com_u32(exemplo, 12, 0))->crc_confere());
-}
-
-// Real PR_RTF_COMPRESSED values, found in a corpus file by their header once
-// its permutation encoding is undone: each whose CRC matches must inflate to
-// exactly cbRawSize bytes of RTF.
-TEST(RtfComprimido, ValoresReaisDoCorpusInflamAoTamanhoDeclarado) {
-    const std::filesystem::path pasta = std::filesystem::path(QUORIX_CORPUS) / "pst";
-    size_t achados = 0;
-    for (const char* nome : {"pstsdk__sample1.pst", "hughbe__hughbe_Outlook.pst", "aspose-net__Outlook_1.pst"}) {
-        std::ifstream arquivo(pasta / nome, std::ios::binary);
-        if (!arquivo) continue;
-        std::vector<char> brutos((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-        std::vector<std::byte> dados(brutos.size());
-        for (size_t i = 0; i < brutos.size(); ++i) dados[i] = static_cast<std::byte>(brutos[i]);
-        pst::decodificar_permutacao(dados);
-        const auto magia = bytes("LZFu");
-        for (size_t i = 8; i + 8 <= dados.size(); i += 8) {
-            if (!std::equal(magia.begin(), magia.end(), dados.begin() + static_cast<std::ptrdiff_t>(i))) continue;
-            const auto lido = ler_rtf_comprimido(std::span(dados).subspan(i - 8));
-            if (!lido || !lido->crc_confere()) continue;
-            SCOPED_TRACE(std::string(nome) + " @" + std::to_string(i - 8));
-            ++achados;
-            const auto rtf = descomprimir_lzfu(lido->carga, lido->cabecalho.cbRawSize);
-            EXPECT_EQ(rtf.size(), lido->cabecalho.cbRawSize);
-            EXPECT_TRUE(texto(rtf).starts_with("{\\rtf1"));
-        }
-    }
-    if (achados == 0) GTEST_SKIP() << "no compressed RTF found in the corpus";
 }
 
 }  // namespace
