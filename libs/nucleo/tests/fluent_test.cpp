@@ -108,7 +108,7 @@ TEST(FluentAnalise, MuitoLixoEUmErroPorEntradaComPosicaoCerta) {
   EXPECT_EQ(r.erros[0].linha, 1u);
   ASSERT_EQ(r.entradas.size(), 1u);
   std::string muitas;
-  for (int i = 0; i < 20000; ++i) muitas += "a" + std::to_string(i) + " = }\n";
+  for (int i = 0; i < 20000; ++i) muitas.append("a").append(std::to_string(i)).append(" = }\n");
   const auto varias = analisar(muitas);
   ASSERT_EQ(varias.erros.size(), 20000u);
   EXPECT_EQ(varias.erros.back().linha, 20000u);
@@ -203,8 +203,8 @@ TEST(FluentFormatacao, ReferenciasATermosEMensagens) {
 TEST(FluentFormatacao, ReferenciasQueSeMultiplicamTemLimite) {
   std::string fonte = "m0 = x\n";
   for (int i = 1; i <= 30; ++i) {
-    const auto a = "m" + std::to_string(i - 1);
-    fonte += "m" + std::to_string(i) + " = { " + a + " }{ " + a + " }\n";
+    const auto a = std::string("m").append(std::to_string(i - 1));
+    fonte.append("m").append(std::to_string(i)).append(" = { ").append(a).append(" }{ ").append(a).append(" }\n");
   }
   const auto p = pacote_de(fonte);
   std::vector<std::string> erros;
