@@ -68,7 +68,7 @@ class Formatador {
       const bool isolar = pacote_.isolar_ && padrao.size() > 1 && tipo != Expressao::Tipo::Mensagem &&
                           tipo != Expressao::Tipo::Termo && tipo != Expressao::Tipo::Texto;
       if (isolar) saida += ISOLA_INICIO;
-      saida += resolver(*elemento.expressao).value_or(Valor{}).texto;
+      saida += resolver(*elemento.expressao).texto;
       if (isolar) saida += ISOLA_FIM;
     }
     ativos_.pop_back();
@@ -83,11 +83,11 @@ class Formatador {
 
   // The value of an expression; on failure the error is recorded and the
   // result holds the "{...}" stand-in text, with `falhou` set.
-  std::optional<Valor> resolver(const Expressao& e, bool* falhou = nullptr) {
+  Valor resolver(const Expressao& e, bool* falhou = nullptr) {
     auto falha = [&](std::string erro, std::string substituto) {
       erros_.push_back(std::move(erro));
       if (falhou) *falhou = true;
-      return std::optional<Valor>(Valor{std::move(substituto), false});
+      return Valor{std::move(substituto), false};
     };
     switch (e.tipo) {
       case Expressao::Tipo::Texto:
@@ -112,7 +112,7 @@ class Formatador {
   }
 
   template <typename Falha>
-  std::optional<Valor> referencia(const Expressao& e, Falha& falha) {
+  Valor referencia(const Expressao& e, Falha& falha) {
     const bool termo = e.tipo == Expressao::Tipo::Termo;
     const std::string nome = (termo ? "-" : "") + e.valor + (e.atributo ? "." + *e.atributo : "");
     const auto& tabela = termo ? pacote_.termos_ : pacote_.mensagens_;
@@ -142,13 +142,13 @@ class Formatador {
     return v;
   }
 
-  std::optional<Valor> selecao(const Expressao& e) {
+  Valor selecao(const Expressao& e) {
     bool falhou = false;
     const auto seletor = resolver(*e.seletor, &falhou);
     const Variante* escolhida = nullptr;
-    if (!falhou && seletor) {
+    if (!falhou) {
       for (const auto& v : e.variantes) {
-        if (casa(v, *seletor)) {
+        if (casa(v, seletor)) {
           escolhida = &v;
           break;
         }
