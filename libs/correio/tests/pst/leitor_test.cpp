@@ -55,6 +55,30 @@ TEST(AbrirPst, LojaSadiaEIntegra) {
     EXPECT_EQ(nome_da_pasta(leitor->raiz), "Pasta 0x122");
 }
 
+// The same store in every variant and crypt method reads the same.
+TEST(AbrirPst, TodosOsFormatosECifras) {
+    const std::pair<FormatoPst, uint8_t> casos[] = {
+        {FormatoPst::Ansi, CRIPTO_NENHUMA},
+        {FormatoPst::Unicode, CRIPTO_PERMUTACAO},
+        {FormatoPst::Unicode4k, CRIPTO_CICLICA},
+    };
+    for (const auto& [formato, cripto] : casos) {
+        Loja l{teste::GeradorPst(formato, cripto)};
+        l.caixa("Caixa", IPM);
+        l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {IPM}, {});
+        l.pasta(IPM, "IPM_SUBTREE", NID_RAIZ, {}, {0x200024});
+        l.mensagem(0x200024, IPM, "olá");
+        const auto gerado = l.g.gerar();
+        const auto leitor = abrir_pst(gerado.vista());
+        ASSERT_TRUE(leitor.has_value());
+        EXPECT_EQ(leitor->formato, formato);
+        EXPECT_EQ(leitor->situacao, Situacao::Integro);
+        const auto m = ler_mensagem_por_nid(*leitor, 0x200024);
+        ASSERT_TRUE(m.has_value());
+        EXPECT_EQ(assunto_da_mensagem(m->propriedades), "olá");
+    }
+}
+
 TEST(AbrirPst, SoARaizESemConteudo) {
     Loja l;
     l.caixa("Vazia", std::nullopt);
