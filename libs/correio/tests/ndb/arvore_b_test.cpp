@@ -19,16 +19,12 @@ PstGerado loja(FormatoPst formato, uint32_t n) {
     return gerador.gerar();
 }
 
-Ndb carregar(const std::vector<std::byte>& bytes, bool forcar = false) {
-    auto cab = ler_cabecalho(bytes);
-    return carregar_ndb(bytes, bytes.size(), *cab, forcar);
-}
 
 TEST(ArvoreB, WalksMultiLevelTreesOfEveryFormatWithoutScanning) {
     for (FormatoPst formato : {FormatoPst::Ansi, FormatoPst::Unicode, FormatoPst::Unicode4k}) {
         SCOPED_TRACE(int(formato));
         auto g = loja(formato, 400);
-        Ndb ndb = carregar(g.bytes);
+        Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
         EXPECT_EQ(ndb.nos.size(), 400u);
         EXPECT_EQ(ndb.blocos.size(), 400u);
         EXPECT_EQ(ndb.saude.paginas_lidas, g.paginas_nbt.size() + g.paginas_bbt.size());
@@ -62,13 +58,13 @@ TEST(ArvoreB, PagesThatFailACheckCountAsBadAndTheScansTakeOver) {
         auto bytes = g.bytes;
         GeradorPst::escrever<uint8_t>(bytes, g.raiz_nbt + c.pos, c.valor);
         GeradorPst::refazer_crc_pagina(bytes, FormatoPst::Unicode, g.raiz_nbt);
-        Ndb ndb = carregar(bytes);
+        Ndb ndb = teste::carregar_pelo_cabecalho(bytes);
         EXPECT_EQ(ndb.saude.paginas_ruins, 1u);
         EXPECT_TRUE(ndb.saude.varredura);
     }
     auto bytes = g.bytes;
     bytes[g.raiz_nbt + 5] ^= std::byte{1};  // CRC no longer matches
-    EXPECT_EQ(carregar(bytes).saude.paginas_ruins, 1u);
+    EXPECT_EQ(teste::carregar_pelo_cabecalho(bytes).saude.paginas_ruins, 1u);
 }
 
 TEST(ArvoreB, AnsiPagesMayCarryTheCrcOfTheirFirst496Bytes) {
@@ -76,13 +72,13 @@ TEST(ArvoreB, AnsiPagesMayCarryTheCrcOfTheirFirst496Bytes) {
     auto bytes = g.bytes;
     const uint64_t p = g.raiz_nbt;
     GeradorPst::escrever<uint32_t>(bytes, p + 508, crc_pst(std::span<const std::byte>(bytes).subspan(p, 496)));
-    Ndb ndb = carregar(bytes);
+    Ndb ndb = teste::carregar_pelo_cabecalho(bytes);
     EXPECT_EQ(ndb.saude.paginas_ruins, 0u);
     EXPECT_EQ(ndb.nos.size(), 3u);
     // A cbEnt of 24 is no ANSI entry size.
     GeradorPst::escrever<uint8_t>(bytes, p + 498, 24);
     GeradorPst::refazer_crc_pagina(bytes, FormatoPst::Ansi, p);
-    EXPECT_EQ(carregar(bytes).saude.paginas_ruins, 1u);
+    EXPECT_EQ(teste::carregar_pelo_cabecalho(bytes).saude.paginas_ruins, 1u);
 }
 
 TEST(ArvoreB, ChildPagesMetTwiceAreReadOnceAndLoopsEnd) {
@@ -94,7 +90,7 @@ TEST(ArvoreB, ChildPagesMetTwiceAreReadOnceAndLoopsEnd) {
     GeradorPst::escrever<uint64_t>(bytes, raiz + 24 + 16, g.paginas_nbt[0]);
     GeradorPst::escrever<uint64_t>(bytes, raiz + 48 + 16, raiz);
     GeradorPst::refazer_crc_pagina(bytes, FormatoPst::Unicode, raiz);
-    Ndb ndb = carregar(bytes);
+    Ndb ndb = teste::carregar_pelo_cabecalho(bytes);
     EXPECT_EQ(ndb.saude.paginas_lidas, g.paginas_bbt.size() + 2);
     EXPECT_EQ(ndb.saude.paginas_ruins, 0u);
     EXPECT_EQ(ndb.nos.size(), 15u);  // the first leaf only
@@ -123,7 +119,7 @@ TEST(ArvoreB, TreesDeeperThanTheLimitLoseTheirLastLevelUncounted) {
         auto b = bytes;
         GeradorPst::escrever<uint64_t>(b, 224, raiz);
         GeradorPst::refazer_crc_cabecalho(b, FormatoPst::Unicode);
-        return carregar(b);
+        return teste::carregar_pelo_cabecalho(b);
     };
     // Root plus 16 levels below reaches the leaf; one level more does not.
     Ndb raso = com_raiz(cadeia[cadeia.size() - 2]);
@@ -142,7 +138,7 @@ TEST(ArvoreB, FirstEntryOfAKeyWinsAndZeroKeysAreSkipped) {
     gerador.no(0x44, a, 0, 1);
     gerador.no(0x44, b, 0, 2);
     auto g = gerador.gerar();
-    Ndb ndb = carregar(g.bytes);
+    Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
     ASSERT_TRUE(ndb.no(0x44));
     EXPECT_EQ(ndb.no(0x44)->bidData, a);
 
@@ -167,7 +163,7 @@ TEST(ArvoreB, FirstEntryOfAKeyWinsAndZeroKeysAreSkipped) {
 TEST(ArvoreB, FourKPagesMayStartAtAny512ByteBoundary) {
     auto g = loja(FormatoPst::Unicode4k, 3);
     ASSERT_NE(g.raiz_nbt % 4096, 0u);  // the generator packs pages at 512-byte steps
-    Ndb ndb = carregar(g.bytes);
+    Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
     EXPECT_EQ(ndb.nos.size(), 3u);
     EXPECT_EQ(ndb.saude.paginas_ruins, 0u);
 }

@@ -12,9 +12,6 @@ using teste::bytes_de;
 using teste::GeradorPst;
 using teste::Vetor;
 
-Ndb carregar(const teste::PstGerado& g) {
-    return carregar_ndb(g.bytes, g.bytes.size(), *ler_cabecalho(g.bytes), false);
-}
 
 std::vector<std::string> como_texto(const DadosLidos& d) {
     std::vector<std::string> textos;
@@ -32,7 +29,7 @@ TEST(ArvoreDados, ReadsXblockAndXxblockTreesInOrderInBothWidths) {
         const uint64_t x2 = gerador.xblock({c, d});
         const uint64_t xx = gerador.xblock({x1, x2}, 2);
         auto g = gerador.gerar();
-        Ndb ndb = carregar(g);
+        Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
         DadosLidos dados;
         ler_arvore_dados(ndb, xx, dados);
         EXPECT_EQ(como_texto(dados), (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -58,7 +55,7 @@ TEST(ArvoreDados, DamageIsCountedAndTheRestStillRead) {
     auto g = gerador.gerar();
     g.bytes[g.ib_por_bid.at(ruim)] ^= std::byte{1};
     g.bytes[g.ib_por_bid.at(nao_x) + 1] ^= std::byte{1};
-    Ndb ndb = carregar(g);
+    Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
 
     struct Caso {
         const char* nome;
@@ -100,7 +97,7 @@ TEST(ArvoreDados, RepeatedBlocksInOneTreeAreReadOnceAndCounted) {
     const uint64_t leque = gerador.xblock(std::vector<uint64_t>(4000, folha));
     const uint64_t topo = gerador.xblock(std::vector<uint64_t>(4000, leque), 2);
     auto g = gerador.gerar();
-    Ndb ndb = carregar(g);
+    Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
 
     DadosLidos voltas;
     ler_arvore_dados(ndb, circular, voltas);
@@ -124,7 +121,7 @@ TEST(Subnos, ReadsSlAndSiBlocksInBothWidths) {
         const uint64_t sl2 = gerador.slblock({{0x81, 0x108, 0}, {0x41, 0x10C, 0}});  // 0x41 again: the later wins
         const uint64_t si = gerador.siblock({{0x41, sl1}, {0x81, sl2}});
         auto g = gerador.gerar();
-        Ndb ndb = carregar(g);
+        Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
         MapaSubnos mapa;
         ler_subnos(ndb, si, mapa);
         EXPECT_EQ(mapa, (MapaSubnos{{0x41, {0x10C, 0}}, {0x61, {0x104, 0x10A}}, {0x81, {0x108, 0}}}));
@@ -142,7 +139,7 @@ TEST(Subnos, MalformedTreesLeaveTheirEntriesOut) {
     const uint64_t eu = gerador.bid_previsto(true);
     const uint64_t circular = gerador.siblock({{0x41, eu}, {0x61, eu}});
     auto g = gerador.gerar();
-    Ndb ndb = carregar(g);
+    Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
 
     MapaSubnos mapa;
     ler_subnos(ndb, sl_cortado, mapa);

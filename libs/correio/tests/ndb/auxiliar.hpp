@@ -27,6 +27,11 @@ inline std::vector<std::byte> ler_arquivo(const std::filesystem::path& caminho) 
     return saida;
 }
 
+// Loads through the header the bytes carry, which must be readable.
+inline Ndb carregar_pelo_cabecalho(std::span<const std::byte> bytes, bool forcar_varredura = false) {
+    return carregar_ndb(bytes, bytes.size(), *ler_cabecalho(bytes), forcar_varredura);
+}
+
 // Loads like the store open: the header, or the trial loads when it gives
 // nothing; scans forced when it is not valid; crypt detection afterwards.
 inline std::optional<Ndb> carregar_como_abertura(std::span<const std::byte> bytes) {

@@ -12,10 +12,6 @@ using teste::bytes_de;
 using teste::GeradorPst;
 using teste::Vetor;
 
-Ndb carregar(const teste::PstGerado& g) {
-    auto cab = ler_cabecalho(g.bytes);
-    return carregar_ndb(g.bytes, g.bytes.size(), *cab, false);
-}
 
 Vetor repetido(size_t n) {
     Vetor v(n);
@@ -47,7 +43,7 @@ TEST(Bloco, DecodesDataBlocksByCryptMethodButNeverInternalOnes) {
             const uint64_t dados = gerador.bloco(texto);
             const uint64_t interno = gerador.bloco_interno(texto);
             auto g = gerador.gerar();
-            Ndb ndb = carregar(g);
+            Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
             auto lido = ler_bloco(ndb, dados);
             ASSERT_TRUE(lido);
             EXPECT_TRUE(lido->integro);
@@ -109,7 +105,7 @@ TEST(Bloco, EmptyBlockIsIntactAndMissingOrOutsideBlocksGiveNothing) {
     const uint64_t vazio = gerador.bloco({});
     const uint64_t ultimo = gerador.bloco(repetido(300));
     auto g = gerador.gerar();
-    Ndb ndb = carregar(g);
+    Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
     auto lido = ler_bloco(ndb, vazio);
     ASSERT_TRUE(lido);
     EXPECT_TRUE(lido->dados.empty());
@@ -148,7 +144,7 @@ TEST(Bloco, CompressedBlocksOf4kFilesInflate) {
         GeradorPst gerador(FormatoPst::Unicode4k, CRIPTO_PERMUTACAO);
         const uint64_t bid = gerador.bloco_comprimido(*c.dados, c.declarado, c.cru);
         auto g = gerador.gerar();
-        Ndb ndb = carregar(g);
+        Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
         auto lido = ler_bloco(ndb, bid);
         ASSERT_TRUE(lido);
         EXPECT_EQ(lido->integro, c.integro);
@@ -168,7 +164,7 @@ TEST(Bloco, CompressedBlockThatInflatesToNothingIsLostAndStoredOnesStayAsTheyAre
     };
     declarar(lixo, 300, 1000);      // not a stream at all
     declarar(guardado, 1000, 1000);  // cb equal to the inflated size: stored
-    Ndb ndb = carregar(g);
+    Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
     EXPECT_FALSE(ler_bloco(ndb, lixo));
     auto lido = ler_bloco(ndb, guardado);
     ASSERT_TRUE(lido);

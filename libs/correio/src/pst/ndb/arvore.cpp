@@ -27,7 +27,9 @@ struct PasseioDados {
 
 void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
     if (p.esgotado) return;
-    if (!p.vistos.insert(bid & ~uint64_t{1}).second) {
+    // A lone data block (most nodes) needs no record of what was seen.
+    const bool sozinho = profundidade == 0 && !bid_interno(bid);
+    if (!sozinho && !p.vistos.insert(bid & ~uint64_t{1}).second) {
         // A leaf still takes its place among the pieces, so that the pieces
         // keep lining up with the tree's leaf entries.
         ++p.dados.ruins;

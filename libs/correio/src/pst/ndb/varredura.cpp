@@ -63,9 +63,8 @@ void varredura_de_blocos(Ndb& ndb) {
         const uint16_t wSig = bin::de_bytes<uint16_t>(trailer.subspan(2, 2));
         if (wSig != assinatura_bloco(inicio, bid)) continue;
         if (ndb.blocos.contains(bid)) continue;
-        auto lido = ler_trailer_bloco(ndb, inicio, cb);
-        if (!lido || lido->cb != cb || (lido->bid | 1) != (bid | 1) || lido->wSig != wSig) continue;
-        if (crc_pst(ndb.dados.subspan(inicio, cb)) != lido->dwCRC) continue;
+        // The same trailer read in full, then the CRC: the dear part, reached rarely.
+        if (!bloco_confere(ndb, inicio, cb, bid)) continue;
         ndb.blocos.emplace(bid, EntradaBloco{inicio, cb});
         ++ndb.saude.blocos_pela_varredura;
     }
