@@ -1,5 +1,6 @@
 #include "montagem.hpp"
 
+#include "campos.hpp"
 #include "correio/cabecalho.hpp"
 #include "linha.hpp"
 
@@ -32,20 +33,6 @@ std::optional<MensagemMbox> texto_inicial(std::string_view dados, const Resultad
     return texto;
 }
 
-void ler_valores(std::string_view dados, MensagemMbox& mensagem) {
-    const uint64_t comprimento = std::min(mensagem.fim - mensagem.inicio, JANELA_CABECALHO);
-    const auto janela = dados.substr(static_cast<size_t>(mensagem.inicio), static_cast<size_t>(comprimento));
-    const std::pair<const char*, std::optional<std::string> MensagemMbox::*> destinos[] = {
-        {"from", &MensagemMbox::de},           {"to", &MensagemMbox::para},
-        {"subject", &MensagemMbox::assunto},   {"date", &MensagemMbox::data},
-        {"message-id", &MensagemMbox::message_id},
-    };
-    const auto campos = ler_cabecalhos(janela);
-    for (const auto& [nome, membro] : destinos) {
-        if (const std::string* valor = primeiro_campo(campos, nome)) mensagem.*membro = decodificar_palavras(*valor);
-    }
-}
-
 MensagemMbox mensagem_do_inicio(std::string_view dados, const InicioMensagem& inicio, uint64_t fim,
                                 bool ultima) {
     MensagemMbox mensagem;
@@ -58,8 +45,9 @@ MensagemMbox mensagem_do_inicio(std::string_view dados, const InicioMensagem& in
     const bool aberta = inicio.delimitador_final && !inicio.fechado;
     const bool termina_no_meio = ultima && (fim == inicio.inicio || dados[static_cast<size_t>(fim - 1)] != '\n');
     if (aberta || termina_no_meio) mensagem.problemas.push_back(PROBLEMA_CORTADA);
-    if (!e_linha_cabecalho(dados, inicio.inicio)) mensagem.problemas.push_back(PROBLEMA_SEM_CABECALHO);
-    ler_valores(dados, mensagem);
+    if (!e_cabecalho_em(dados, inicio.inicio)) mensagem.problemas.push_back(PROBLEMA_SEM_CABECALHO);
+    const uint64_t janela = std::min(fim - inicio.inicio, JANELA_CABECALHO);
+    ler_valores(dados.substr(static_cast<size_t>(inicio.inicio), static_cast<size_t>(janela)), mensagem);
     return mensagem;
 }
 

@@ -38,7 +38,7 @@ bool e_separador(std::string_view dados, const Linha& linha) {
     const std::string_view texto = linha.texto;
     if (texto.size() <= FROM.size() || e_espaco(texto[FROM.size()])) return false;
     if (!tem_ano_ou_hora(texto.substr(FROM.size()))) return false;
-    return linha.tem_lf && e_linha_cabecalho(dados, linha.proxima);
+    return linha.tem_lf && e_cabecalho_em(dados, linha.proxima);
 }
 
 bool e_cabecalho_de_mensagem(std::string_view dados, uint64_t inicio) {
@@ -55,7 +55,7 @@ bool e_cabecalho_de_mensagem(std::string_view dados, uint64_t inicio) {
         if (linha.texto[0] == '\t' || linha.texto[0] == ' ') {
             if (nomes == 0) return false;
         } else {
-            if (!e_linha_cabecalho(dados, pos)) return false;
+            if (!e_texto_de_cabecalho(linha.texto)) return false;
             ++nomes;
             const std::string nome = minusculas_ascii(linha.texto.substr(0, linha.texto.find(':')));
             from = from || nome == "from";
@@ -67,7 +67,5 @@ bool e_cabecalho_de_mensagem(std::string_view dados, uint64_t inicio) {
     }
     return nomes >= 3 && from && date && transporte;
 }
-
-bool e_linha_em_branco(std::string_view linha) { return std::all_of(linha.begin(), linha.end(), e_espaco); }
 
 }  // namespace correio::mbox

@@ -16,7 +16,4 @@ bool e_separador(std::string_view dados, const Linha& linha);
 // message that lost its separator line (From, Date and a transport field).
 bool e_cabecalho_de_mensagem(std::string_view dados, uint64_t inicio);
 
-// Whether the line is empty or holds only TAB, LF, FF, CR and SPACE.
-bool e_linha_em_branco(std::string_view linha);
-
 }  // namespace correio::mbox

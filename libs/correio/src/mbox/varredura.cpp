@@ -1,6 +1,7 @@
 #include "correio/mbox/varredura.hpp"
 
 #include "correio/cabecalho.hpp"
+#include "campos.hpp"
 #include "linha.hpp"
 #include "montagem.hpp"
 #include "regras.hpp"
@@ -46,7 +47,7 @@ private:
                 return;
             }
             if (!resultado_.inicios.empty()) ++resultado_.separadores_falsos;
-        } else if (em_branco_ && pode_farejar() && e_linha_cabecalho(dados_, linha.inicio) &&
+        } else if (em_branco_ && pode_farejar() && e_texto_de_cabecalho(linha.texto) &&
                    e_cabecalho_de_mensagem(dados_, linha.inicio)) {
             iniciar(false, 0, linha.inicio, ESTADO_FAREJADA);
             return;
@@ -110,7 +111,7 @@ InicioMensagem novo_inicio(std::string_view dados, bool tem_separador, uint64_t 
     novo.estado = estado;
     if (inicio < dados.size()) {
         const auto janela = dados.substr(static_cast<size_t>(inicio), static_cast<size_t>(JANELA_CABECALHO));
-        if (auto fronteira = fronteira_multipart(janela)) novo.delimitador_final = "--" + *fronteira + "--";
+        if (auto fronteira = fronteira_da_janela(janela)) novo.delimitador_final = "--" + *fronteira + "--";
     }
     return novo;
 }

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Runs the MBOX scan benchmark next to sha256sum of the same file, in the same
+# run, from the page cache both times; the scan must be at least as fast.
+# Usage: bench/mbox.sh <build dir> [file.mbox]
+# Without a file, a mailbox of about 3 GB is made once in /tmp by repeating
+# the corpus mailboxes (never commit it).
+set -eu
+build=$1
+arquivo=${2:-/tmp/quorix_bench_grande.mbox}
+if [ ! -s "$arquivo" ]; then
+    corpus=$(dirname "$0")/../../shared/corpus/mbox
+    umavez=$arquivo.parte
+    : > "$umavez"
+    for i in $(seq 40); do cat "$corpus"/*.mbox >> "$umavez"; printf '\n' >> "$umavez"; done
+    : > "$arquivo"
+    for i in $(seq 100); do cat "$umavez" >> "$arquivo"; done
+    rm -f "$umavez"
+fi
+tamanho=$(stat -c %s "$arquivo")
+cat "$arquivo" > /dev/null  # both runs start from the page cache
+inicio=$(date +%s.%N)
+sha256sum "$arquivo" > /dev/null
+fim=$(date +%s.%N)
+echo "$tamanho $inicio $fim" | awk '{ s = $3 - $2; printf "%-22s %8.3f s %10.1f MB/s\n", "sha256sum", s, $1 / 1e6 / s }'
+"$build/bin/bench_mbox" "$arquivo"
