@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "correio/cabecalho.hpp"
 #include "correio/rtf/comprimido.hpp"
 #include "correio/rtf/pagina_de_codigo.hpp"
 #include "correio/rtf/texto.hpp"
@@ -47,21 +48,8 @@ bool e_utf8_valido(std::span<const std::byte> s) {
     return true;
 }
 
-// The White_Space property of Unicode.
-bool e_espaco_unicode(uint32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-bool so_espacos(std::string_view texto) {
-    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(texto.data()), texto.size());
-    for (size_t i = 0; i < bytes.size();) {
-        const auto c = proximo_utf8(bytes, i);
-        if (!c || !e_espaco_unicode(*c)) return false;
-    }
-    return true;
-}
+// Nothing but Unicode white space (or nothing at all).
+bool so_espacos(std::string_view texto) { return aparar(texto).empty(); }
 
 std::vector<std::byte> bytes_de(std::string_view texto) {
     std::vector<std::byte> bytes(texto.size());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "correio/cabecalho.hpp"
+
 namespace correio::rtf {
 
 namespace {
@@ -86,12 +88,6 @@ Codificacao codificacao_da_pagina(uint32_t pagina) {
     return windows_1252();
 }
 
-std::string rotulo_da_codificacao(Codificacao codificacao) {
-    std::string rotulo(codificacao.nome());
-    for (char& c : rotulo) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return rotulo;
-}
+std::string rotulo_da_codificacao(Codificacao codificacao) { return minusculas_ascii(codificacao.nome()); }
 
 }  // namespace correio::rtf

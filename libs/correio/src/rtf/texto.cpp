@@ -50,24 +50,6 @@ private:
         if (fim > inicio) texto += decodificar(codificacao, std::span(bytes_).subspan(inicio, fim - inicio));
     }
 
-    static void acrescentar_utf8(std::string& texto, uint32_t c) {
-        if (c < 0x80) {
-            texto.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            texto.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            texto.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            texto.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            texto.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            texto.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            texto.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            texto.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            texto.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            texto.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-
     struct Caractere {
         size_t posicao;  // how many bytes come before it
         uint32_t c;

@@ -41,6 +41,12 @@ inline std::string texto(const std::vector<std::byte>& v) {
     return s;
 }
 
+// A copy of `v` with the 32-bit field at `pos` overwritten, to damage a header.
+inline std::vector<std::byte> com_u32(std::vector<std::byte> v, size_t pos, uint32_t valor) {
+    for (size_t i = 0; i < 4; ++i) v[pos + i] = static_cast<std::byte>((valor >> (8 * i)) & 0xFF);
+    return v;
+}
+
 // A compressed-RTF value: header (with the payload's real CRC) and payload.
 inline std::vector<std::byte> rtf_comprimido(uint32_t magico, const std::vector<std::byte>& carga,
                                              uint32_t cb_raw) {

@@ -8,6 +8,7 @@ namespace correio::rtf {
 namespace {
 
 using teste::bytes;
+using teste::com_u32;
 using teste::hex;
 using teste::texto;
 
@@ -116,11 +117,6 @@ TEST(RtfComprimido, SaidaNuncaPassaDoQueACargaPodeProduzir) {
     const auto pequena = descomprimir_lzfu(hex("00 61 62"), UINT32_MAX);
     EXPECT_EQ(texto(pequena), "ab");
     EXPECT_LE(pequena.capacity(), 3 * EXPANSAO_MAXIMA_LZFU);
-}
-
-std::vector<std::byte> com_u32(std::vector<std::byte> v, size_t pos, uint32_t valor) {
-    for (size_t i = 0; i < 4; ++i) v[pos + i] = static_cast<std::byte>((valor >> (8 * i)) & 0xFF);
-    return v;
 }
 
 TEST(RtfComprimido, ValoresDanificadosDaoOQueSeLeNuncaFalham) {

@@ -10,6 +10,7 @@ namespace {
 using pst::ListaPropriedades;
 using pst::PT_BINARY;
 using teste::bytes;
+using teste::com_u32;
 using teste::hex;
 using teste::prop;
 using teste::prop_long;
@@ -136,11 +137,6 @@ TEST(CorpoMensagem, RtfComprimido) {
          std::nullopt},
         {"so_o_primeiro_conta", {rtf(hex("00")), rtf(teste::rtf_mela("{\\rtf1 R}"))}, std::nullopt, std::nullopt},
     });
-}
-
-std::vector<std::byte> com_u32(std::vector<std::byte> v, size_t pos, uint32_t valor) {
-    for (size_t i = 0; i < 4; ++i) v[pos + i] = static_cast<std::byte>((valor >> (8 * i)) & 0xFF);
-    return v;
 }
 
 TEST(CorpoMensagem, RtfDanificadoNuncaQuebra) {
