@@ -80,7 +80,12 @@ std::string decodificar(Codificacao codificacao, std::string_view bytes) {
         case Tipo::Utf16le: decodificar_utf16(bytes, false, destino); break;
         case Tipo::Utf16be: decodificar_utf16(bytes, true, destino); break;
         case Tipo::UmByte: decodificar_um_byte(bytes, TABELAS_UTF8[entrada.tabela], destino); break;
-        case Tipo::Icu: decodificar_icu(bytes, entrada.icu, destino); break;
+        case Tipo::Gb18030: decodificar_gb18030(bytes, destino); break;
+        case Tipo::Big5: decodificar_big5(bytes, destino); break;
+        case Tipo::EucJp: decodificar_euc_jp(bytes, destino); break;
+        case Tipo::Iso2022Jp: decodificar_iso_2022_jp(bytes, destino); break;
+        case Tipo::ShiftJis: decodificar_shift_jis(bytes, destino); break;
+        case Tipo::EucKr: decodificar_euc_kr(bytes, destino); break;
         // The standard's stand-in for encodings unsafe to decode: any input is one error.
         case Tipo::Substituicao:
             if (!bytes.empty()) destino = "\xEF\xBF\xBD";

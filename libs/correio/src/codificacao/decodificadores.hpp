@@ -28,6 +28,11 @@ using TabelaUtf8 = std::array<std::array<char, 4>, 128>;
 
 void decodificar_um_byte(std::string_view bytes, const TabelaUtf8& altos, std::string& destino);
 void decodificar_definida_pelo_usuario(std::string_view bytes, std::string& destino);
-void decodificar_icu(std::string_view bytes, const char* conversor, std::string& destino);
+void decodificar_gb18030(std::string_view bytes, std::string& destino);
+void decodificar_big5(std::string_view bytes, std::string& destino);
+void decodificar_euc_jp(std::string_view bytes, std::string& destino);
+void decodificar_iso_2022_jp(std::string_view bytes, std::string& destino);
+void decodificar_shift_jis(std::string_view bytes, std::string& destino);
+void decodificar_euc_kr(std::string_view bytes, std::string& destino);
 
 }  // namespace correio::codificacao_interna

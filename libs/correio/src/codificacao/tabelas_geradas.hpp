@@ -8,13 +8,15 @@
 
 namespace correio::codificacao_interna {
 
-enum class Tipo : uint8_t { Utf8, Utf16le, Utf16be, UmByte, Icu, Substituicao, DefinidaPeloUsuario };
+enum class Tipo : uint8_t {
+    Utf8, Utf16le, Utf16be, UmByte, Gb18030, Big5, EucJp, Iso2022Jp, ShiftJis, EucKr, Substituicao,
+    DefinidaPeloUsuario
+};
 
 struct Entrada {
     std::string_view nome;
     Tipo tipo;
-    uint8_t tabela;      // for UmByte: the row of TABELAS_UM_BYTE
-    const char* icu;     // for Icu: the ICU converter name
+    uint8_t tabela;  // for UmByte: the row of TABELAS_UM_BYTE
 };
 
 struct Rotulo {
@@ -23,46 +25,46 @@ struct Rotulo {
 };
 
 inline constexpr std::array<Entrada, 40> CODIFICACOES{{
-    {"UTF-8", Tipo::Utf8, 0, nullptr},
-    {"IBM866", Tipo::UmByte, 0, nullptr},
-    {"ISO-8859-2", Tipo::UmByte, 1, nullptr},
-    {"ISO-8859-3", Tipo::UmByte, 2, nullptr},
-    {"ISO-8859-4", Tipo::UmByte, 3, nullptr},
-    {"ISO-8859-5", Tipo::UmByte, 4, nullptr},
-    {"ISO-8859-6", Tipo::UmByte, 5, nullptr},
-    {"ISO-8859-7", Tipo::UmByte, 6, nullptr},
-    {"ISO-8859-8", Tipo::UmByte, 7, nullptr},
-    {"ISO-8859-8-I", Tipo::UmByte, 8, nullptr},
-    {"ISO-8859-10", Tipo::UmByte, 9, nullptr},
-    {"ISO-8859-13", Tipo::UmByte, 10, nullptr},
-    {"ISO-8859-14", Tipo::UmByte, 11, nullptr},
-    {"ISO-8859-15", Tipo::UmByte, 12, nullptr},
-    {"ISO-8859-16", Tipo::UmByte, 13, nullptr},
-    {"KOI8-R", Tipo::UmByte, 14, nullptr},
-    {"KOI8-U", Tipo::UmByte, 15, nullptr},
-    {"macintosh", Tipo::UmByte, 16, nullptr},
-    {"windows-874", Tipo::UmByte, 17, nullptr},
-    {"windows-1250", Tipo::UmByte, 18, nullptr},
-    {"windows-1251", Tipo::UmByte, 19, nullptr},
-    {"windows-1252", Tipo::UmByte, 20, nullptr},
-    {"windows-1253", Tipo::UmByte, 21, nullptr},
-    {"windows-1254", Tipo::UmByte, 22, nullptr},
-    {"windows-1255", Tipo::UmByte, 23, nullptr},
-    {"windows-1256", Tipo::UmByte, 24, nullptr},
-    {"windows-1257", Tipo::UmByte, 25, nullptr},
-    {"windows-1258", Tipo::UmByte, 26, nullptr},
-    {"x-mac-cyrillic", Tipo::UmByte, 27, nullptr},
-    {"GBK", Tipo::Icu, 0, "GB18030"},
-    {"gb18030", Tipo::Icu, 0, "GB18030"},
-    {"Big5", Tipo::Icu, 0, "Big5-HKSCS"},
-    {"EUC-JP", Tipo::Icu, 0, "EUC-JP"},
-    {"ISO-2022-JP", Tipo::Icu, 0, "ISO-2022-JP"},
-    {"Shift_JIS", Tipo::Icu, 0, "windows-31j"},
-    {"EUC-KR", Tipo::Icu, 0, "windows-949"},
-    {"replacement", Tipo::Substituicao, 0, nullptr},
-    {"UTF-16BE", Tipo::Utf16be, 0, nullptr},
-    {"UTF-16LE", Tipo::Utf16le, 0, nullptr},
-    {"x-user-defined", Tipo::DefinidaPeloUsuario, 0, nullptr},
+    {"UTF-8", Tipo::Utf8, 0},
+    {"IBM866", Tipo::UmByte, 0},
+    {"ISO-8859-2", Tipo::UmByte, 1},
+    {"ISO-8859-3", Tipo::UmByte, 2},
+    {"ISO-8859-4", Tipo::UmByte, 3},
+    {"ISO-8859-5", Tipo::UmByte, 4},
+    {"ISO-8859-6", Tipo::UmByte, 5},
+    {"ISO-8859-7", Tipo::UmByte, 6},
+    {"ISO-8859-8", Tipo::UmByte, 7},
+    {"ISO-8859-8-I", Tipo::UmByte, 8},
+    {"ISO-8859-10", Tipo::UmByte, 9},
+    {"ISO-8859-13", Tipo::UmByte, 10},
+    {"ISO-8859-14", Tipo::UmByte, 11},
+    {"ISO-8859-15", Tipo::UmByte, 12},
+    {"ISO-8859-16", Tipo::UmByte, 13},
+    {"KOI8-R", Tipo::UmByte, 14},
+    {"KOI8-U", Tipo::UmByte, 15},
+    {"macintosh", Tipo::UmByte, 16},
+    {"windows-874", Tipo::UmByte, 17},
+    {"windows-1250", Tipo::UmByte, 18},
+    {"windows-1251", Tipo::UmByte, 19},
+    {"windows-1252", Tipo::UmByte, 20},
+    {"windows-1253", Tipo::UmByte, 21},
+    {"windows-1254", Tipo::UmByte, 22},
+    {"windows-1255", Tipo::UmByte, 23},
+    {"windows-1256", Tipo::UmByte, 24},
+    {"windows-1257", Tipo::UmByte, 25},
+    {"windows-1258", Tipo::UmByte, 26},
+    {"x-mac-cyrillic", Tipo::UmByte, 27},
+    {"GBK", Tipo::Gb18030, 0},
+    {"gb18030", Tipo::Gb18030, 0},
+    {"Big5", Tipo::Big5, 0},
+    {"EUC-JP", Tipo::EucJp, 0},
+    {"ISO-2022-JP", Tipo::Iso2022Jp, 0},
+    {"Shift_JIS", Tipo::ShiftJis, 0},
+    {"EUC-KR", Tipo::EucKr, 0},
+    {"replacement", Tipo::Substituicao, 0},
+    {"UTF-16BE", Tipo::Utf16be, 0},
+    {"UTF-16LE", Tipo::Utf16le, 0},
+    {"x-user-defined", Tipo::DefinidaPeloUsuario, 0},
 }};
 
 // Sorted by label, for binary search.

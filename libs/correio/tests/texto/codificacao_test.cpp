@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,6 +81,67 @@ TEST(Codificacao, SequenciasMalformadasEMultibyteComoAReferencia) {
         auto c = codificacao_por_rotulo(l[1]);
         ASSERT_TRUE(c) << l[1];
         EXPECT_EQ(decodificar(*c, de_hex(l[2])), de_hex(l[3])) << l[1] << " " << l[2];
+    }
+}
+
+// The input families of tools/gerar_codificacoes.js, built the same way.
+std::vector<std::string> familia(const std::string& nome, const std::string& codificacao) {
+    std::vector<std::string> entradas;
+    auto de = [](std::initializer_list<int> bytes) {
+        std::string s;
+        for (int b : bytes) s.push_back(static_cast<char>(b));
+        return s;
+    };
+    if (nome == "pares") {
+        for (int a = 0x80; a <= 0xFF; ++a)
+            for (int b = 0x30; b <= 0xFF; ++b) entradas.push_back(de({a, b}));
+    } else if (nome == "triplos") {
+        for (int a = 0xA1; a <= 0xFE; ++a)
+            for (int b = 0xA1; b <= 0xFE; ++b) entradas.push_back(de({0x8F, a, b}));
+    } else if (nome == "quadruplos") {
+        for (int f : {0x81, 0x84, 0x90, 0xE3, 0xFE})
+            for (int s = 0x30; s <= 0x39; ++s)
+                for (int t = 0x81; t <= 0xFE; ++t)
+                    for (int u = 0x30; u <= 0x39; ++u) entradas.push_back(de({f, s, t, u}));
+    } else if (nome == "aleatorios") {
+        const int alfabeto[] = {0x1B, 0x24, 0x28, 0x42, 0x4A, 0x49, 0x40, 0x21,
+                                0x5C, 0x7E, 0x0E, 0x41, 0x7F, 0x80, 0x30, 0x0A};
+        uint32_t x = 2024;
+        auto proximo = [&x] { return x = x * 1103515245u + 12345u; };
+        for (int k = 0; k < 4000; ++k) {
+            uint32_t n = 1 + proximo() % 16;
+            std::string bytes;
+            for (uint32_t j = 0; j < n; ++j) {
+                uint32_t v = proximo();
+                bytes.push_back(static_cast<char>(codificacao == "ISO-2022-JP" ? alfabeto[v % 16] : v >> 24));
+            }
+            entradas.push_back(bytes);
+        }
+    }
+    return entradas;
+}
+
+std::string fnv(const std::vector<std::string>& saidas) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const auto& saida : saidas) {
+        for (unsigned char b : saida + "\xFF") h = (h ^ b) * 0x100000001b3ULL;
+    }
+    char texto[17];
+    std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(h));
+    return texto;
+}
+
+// Every pair of bytes from 0x80 on, three- and four-byte families and thousands
+// of random strings, each family checked as one digest of the reference outputs.
+TEST(Codificacao, FamiliasDeEntradasComoAReferencia) {
+    auto linhas = linhas_do_oraculo("resumo");
+    ASSERT_GT(linhas.size(), 15u);
+    for (const auto& l : linhas) {
+        auto c = codificacao_por_rotulo(l[1]);
+        ASSERT_TRUE(c) << l[1];
+        std::vector<std::string> saidas;
+        for (const auto& entrada : familia(l[2], l[1])) saidas.push_back(decodificar(*c, entrada));
+        EXPECT_EQ(fnv(saidas), l[3]) << l[1] << " " << l[2];
     }
 }
 
