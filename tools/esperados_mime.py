@@ -82,6 +82,7 @@ def escolher(parte, profundidade):
     if parte.get_boundary() is not None and tipo(parte).startswith('multipart/') and profundidade < PROFUNDIDADE_MAX:
         if not parte.is_multipart():
             return None
+        tem_html = False
         for filha in parte.get_payload():
             t = tipo(filha)
             if t.startswith('text/plain') or t.startswith('multipart/'):
@@ -91,8 +92,9 @@ def escolher(parte, profundidade):
                 if texto.strip():
                     return texto
             elif t.startswith('text/html'):
-                return None
-        return ''
+                tem_html = True
+        # With no visible plain text the HTML part is chosen, and it is ours to turn into text.
+        return None if tem_html else ''
     t = tipo(parte)
     if parte.get('content-type') is not None and '/' in t.split(';')[0] and not (
             t.startswith('text/') or t.startswith('multipart/')):
