@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     auto cab = ler_cabecalho(bytes);
     if (!cab) cab = varredura_de_teste(bytes);
     if (!cab) return 0;
-    Ndb ndb = carregar_ndb(bytes, bytes.size(), *cab, !cab->valido);
+    // Odd lengths also scan files whose header is valid, so both roads get fuzzed.
+    const bool forcar = !cab->valido || bytes.size() % 2 == 1;
+    Ndb ndb = carregar_ndb(bytes, bytes.size(), *cab, forcar);
     if (!cab->valido) detectar_cripto(ndb);
     for (const auto& [nid, no] : ndb.nos) ler_no(ndb, no.bidData, no.bidSub, 0);
     return 0;
