@@ -3,6 +3,7 @@
 #pragma once
 
 #include <app/comandos.hpp>
+#include <nucleo/idioma.hpp>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,13 @@ struct Sessao {
         return {};
     }
 };
+
+// Whether a text was made from a message id: it begins as the message does
+// before its first argument.
+inline bool feito_de(const std::string& texto, const std::string& id) {
+    const std::string modelo = nucleo::traduzir(id, {{"n", "#"}, {"pastas", "#"}, {"mensagens", "#"}, {"pasta", "#"}});
+    return texto.rfind(modelo.substr(0, modelo.find('#')), 0) == 0;
+}
 
 inline std::string corpus(const std::string& relativo) { return std::string(QUORIX_CORPUS) + "/" + relativo; }
 

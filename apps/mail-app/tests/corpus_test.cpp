@@ -50,32 +50,38 @@ std::vector<std::pair<std::string, uint64_t>> esperadas(const std::string& nome)
 }
 
 TEST_F(Corpus, DiagnosticoDeCadaPstBateComOsEsperados) {
+    using Achados = std::optional<std::vector<std::string>>;
+    const Achados nada = std::vector<std::string>{};
+    const Achados senha = std::vector<std::string>{"correio-pst-senha"};
+    const Achados ost = std::vector<std::string>{"correio-pst-ost"};
     const struct {
         const char* nome;
         const char* estado;    // nullptr: not asserted
         bool mesmas_pastas;    // the independent reader sees the same folders
+        Achados achados;       // ids of the findings, in order; nothing: not asserted
     } casos[] = {
-        {"aranetic__four_nesting_levels", "integro", true},
-        {"aspose-net__AddingBulkMessagesWithImprovedPerformance", "reparavel", false},
-        {"aspose-net__CSharp-Data-Outlook", nullptr, true},
+        {"aranetic__four_nesting_levels", "integro", true, nada},
+        {"aspose-net__AddingBulkMessagesWithImprovedPerformance", "reparavel", false,
+         std::vector<std::string>{"correio-pst-cabecalho", "correio-pst-indices", "correio-pst-achadas"}},
+        {"aspose-net__CSharp-Data-Outlook", nullptr, true, std::nullopt},
         // The independent reader skips 12 contacts whose property tables it cannot read.
-        {"aspose-net__Chunks-Test_part1", nullptr, false},
-        {"aspose-net__Outlook_1", "integro", true},
-        {"aspose-net__SampleOstFile", "integro", true},
-        {"aspose-net__passwordprotectedPST", "integro", true},
-        {"gopst__32-bit", "integro", true},
-        {"gopst__support", "integro", true},
-        {"hughbe__Outlook98Backup", "integro", true},
-        {"hughbe__hughbe_Outlook", "integro", true},
-        {"javalibpst__dist-list", "integro", true},
-        {"pst2john__2003_high-encryption_quickquick", "integro", true},
-        {"pst2john__97_outlook_pass12345", "integro", true},
-        {"pstextractor__pstextractortestpdf@outlook.com", "integro", true},
-        {"pstsdk__sample1", "integro", true},
-        {"pstsdk__sample2", "integro", true},
-        {"pstsdk__submessage", "integro", true},
-        {"rubymsg__attachAndInline", "integro", true},
-        {"rubymsg__msgInMsg", "integro", true},
+        {"aspose-net__Chunks-Test_part1", nullptr, false, std::nullopt},
+        {"aspose-net__Outlook_1", "integro", true, nada},
+        {"aspose-net__SampleOstFile", "integro", true, ost},
+        {"aspose-net__passwordprotectedPST", "integro", true, senha},
+        {"gopst__32-bit", "integro", true, nada},
+        {"gopst__support", "integro", true, nada},
+        {"hughbe__Outlook98Backup", "integro", true, nada},
+        {"hughbe__hughbe_Outlook", "integro", true, nada},
+        {"javalibpst__dist-list", "integro", true, nada},
+        {"pst2john__2003_high-encryption_quickquick", "integro", true, senha},
+        {"pst2john__97_outlook_pass12345", "integro", true, senha},
+        {"pstextractor__pstextractortestpdf@outlook.com", "integro", true, ost},
+        {"pstsdk__sample1", "integro", true, nada},
+        {"pstsdk__sample2", "integro", true, nada},
+        {"pstsdk__submessage", "integro", true, nada},
+        {"rubymsg__attachAndInline", "integro", true, nada},
+        {"rubymsg__msgInMsg", "integro", true, nada},
     };
     Sessao sessao;
     for (const auto& caso : casos) {
@@ -97,6 +103,12 @@ TEST_F(Corpus, DiagnosticoDeCadaPstBateComOsEsperados) {
         EXPECT_LE(soma, exame["mensagens"].get<uint64_t>()) << caso.nome;
         if (caso.mesmas_pastas) {
             EXPECT_EQ(lista, esperadas(caso.nome)) << caso.nome;
+        }
+        if (caso.achados) {
+            ASSERT_EQ(exame["achados"].size(), caso.achados->size()) << caso.nome << exame["achados"].dump();
+            for (size_t i = 0; i < caso.achados->size(); ++i) {
+                EXPECT_TRUE(apoio::feito_de(exame["achados"][i].get<std::string>(), (*caso.achados)[i])) << caso.nome;
+            }
         }
         // The journal ends with the verdict sentence, which is also the summary.
         const Json& eventos = resposta.valor["eventos"];
@@ -211,10 +223,7 @@ TEST_F(Corpus, ResumoMboxIntegroEDanificado) {
         EXPECT_EQ(exame["ilegiveis"], 0);
         ASSERT_EQ(exame["achados"].size(), caso.ids_dos_achados.size()) << exame.dump();
         for (size_t i = 0; i < caso.ids_dos_achados.size(); ++i) {
-            // The text begins as the catalogue's does before its count.
-            const std::string modelo = nucleo::traduzir(caso.ids_dos_achados[i], {{"n", "#"}});
-            const std::string inicio = modelo.substr(0, modelo.find('#'));
-            EXPECT_EQ(exame["achados"][i].get<std::string>().rfind(inicio, 0), 0u) << exame["achados"][i];
+            EXPECT_TRUE(apoio::feito_de(exame["achados"][i].get<std::string>(), caso.ids_dos_achados[i])) << exame["achados"][i];
         }
         // Journal: the summary, the findings, then the verdict.
         const Json& eventos = resposta.valor["eventos"];
