@@ -191,18 +191,20 @@ TEST(Varredura, TrialLoadsLookOnlyAtTheWindowAndCryptDetectionNeedsAStoreBlock) 
     EXPECT_EQ(valido.cripto(), CRIPTO_CICLICA);
 }
 
-TEST(Varredura, CryptDetectionPrefersPermutationWhenTwoMethodsFit) {
-    // Byte 2 of the store block is 0xEC both stored and after the permutation
-    // only when it is a fixed point; find the stored byte that decodes to 0xEC.
-    Vetor prova{std::byte{0xEC}};
-    decodificar_permutacao(prova);
-    GeradorPst gerador;  // stored as written
-    gerador.no_com_dados(0x21, Vetor{std::byte{0}, std::byte{0}, std::byte{0xEC}, std::byte{0}});
-    auto g = gerador.gerar();
-    auto bytes = zerar(g.bytes, 0, 4);
-    auto ndb = teste::carregar_como_abertura(bytes);
-    ASSERT_TRUE(ndb);
-    EXPECT_EQ(ndb->cripto(), static_cast<uint8_t>(prova[0]) == 0xEC ? CRIPTO_PERMUTACAO : CRIPTO_NENHUMA);
+TEST(Varredura, CryptDetectionTellsTheThreeMethodsApartByTheStoreBlock) {
+    const Vetor heap{std::byte{0x10}, std::byte{0x00}, std::byte{0xEC}, std::byte{0xBC}};
+    for (uint8_t cripto : {CRIPTO_NENHUMA, CRIPTO_PERMUTACAO, CRIPTO_CICLICA}) {
+        for (FormatoPst formato : {FormatoPst::Ansi, FormatoPst::Unicode}) {
+            SCOPED_TRACE(testing::Message() << int(cripto) << " " << int(formato));
+            GeradorPst gerador(formato, cripto);
+            gerador.no_com_dados(0x21, heap);
+            auto bytes = zerar(gerador.gerar().bytes, 0, 4);
+            auto ndb = teste::carregar_como_abertura(bytes);
+            ASSERT_TRUE(ndb);
+            EXPECT_EQ(ndb->formato(), formato);
+            EXPECT_EQ(ndb->cripto(), cripto);
+        }
+    }
 }
 
 }  // namespace
