@@ -22,7 +22,8 @@ std::optional<std::string> texto_de(std::span<const pst::Propriedade> propriedad
     return pst::propriedade_para_texto(*p);
 }
 
-// Each recipient by its display name, else its SMTP address; never both.
+}  // namespace
+
 std::string destinatarios_pst(const pst::MensagemPst& mensagem) {
     std::string para;
     bool primeiro = true;
@@ -37,8 +38,6 @@ std::string destinatarios_pst(const pst::MensagemPst& mensagem) {
     return para;
 }
 
-// The plain text wins; else the HTML, decoded by its byte-order mark or its
-// label (UTF-8 when the label names nothing), turned into text.
 std::string texto_do_corpo(std::span<const pst::Propriedade> propriedades) {
     rtf::CorpoMensagem corpo = rtf::corpo_da_mensagem(propriedades);
     if (corpo.texto) return std::move(*corpo.texto);
@@ -55,8 +54,6 @@ std::string nome_do_anexo(const pst::AnexoPst& anexo) {
     }
     return nucleo::traduzir("correio-anexo");
 }
-
-}  // namespace
 
 std::optional<Mensagem> ler_mbox(const mbox::IndiceMbox& indice, std::span<const std::byte> dados, uint64_t id) {
     if (id >= indice.mensagens.size()) return std::nullopt;

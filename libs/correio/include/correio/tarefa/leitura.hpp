@@ -4,6 +4,7 @@
 
 #include <correio/mbox/varredura.hpp>
 #include <correio/pst/leitor.hpp>
+#include <correio/pst/mensagem.hpp>
 #include <correio/tarefa/registros.hpp>
 
 #include <cstddef>
@@ -43,6 +44,18 @@ std::string remetente_pst(std::span<const pst::Propriedade> propriedades);
 
 // The first usable of the delivery, submit and creation times, as text.
 std::string data_pst(std::span<const pst::Propriedade> propriedades);
+
+// The recipients joined by ", ": each row's display name, else its SMTP address.
+std::string destinatarios_pst(const pst::MensagemPst& mensagem);
+
+// The body as plain text: the plain text when there is one, else the HTML
+// decoded by its byte-order mark or its label (UTF-8 when the label names no
+// encoding) and turned into text.
+std::string texto_do_corpo(std::span<const pst::Propriedade> propriedades);
+
+// An attachment's name: long file name, display name, the attached message's
+// subject, or the word for an attachment.
+std::string nome_do_anexo(const pst::AnexoPst& anexo);
 
 // Message `id` of an MBOX (its position); nothing when there is none.
 std::optional<Mensagem> ler_mbox(const mbox::IndiceMbox& indice, std::span<const std::byte> dados, uint64_t id);
