@@ -1,6 +1,7 @@
 #include "correio/pst/mensagem.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "correio/pst/bin.hpp"
 #include "correio/pst/ltp/heap.hpp"
@@ -38,16 +39,42 @@ std::optional<uint32_t> nid_do_objeto(const Propriedade* dados) {
     return bin::de_bytes<uint32_t>(dados->valor);
 }
 
+// What one top-level message read has taken so far. Attachments, attached
+// messages and attachment data are each read from their own blocks in a sound
+// file; a block met again, or more data than the file could hold, is damage,
+// so a damaged message cannot multiply the memory it takes.
+struct Leitura {
+    std::unordered_set<uint64_t> blocos;
+    uint64_t bytes = 0;
+    uint64_t limite = 0;
+
+    explicit Leitura(const LeitorPst& leitor) {
+        // Compressed blocks of 4 KiB-page files may inflate far beyond their size.
+        const uint64_t fator = leitor.formato == FormatoPst::Unicode4k ? 128 : 2;
+        limite = LIMITE_BYTES_MENSAGEM_MINIMO + fator * leitor.ndb.dados.size();
+    }
+
+    bool primeira_vez(uint64_t bid) { return bid == 0 || blocos.insert(bid & ~uint64_t{1}).second; }
+    bool cabe(uint64_t mais) {
+        bytes += mais;
+        return bytes <= limite;
+    }
+};
+
+std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub,
+                                        unsigned profundidade, Leitura& leitura);
+
 struct AnexoLido {
     std::optional<AnexoPst> anexo;
     bool danificado = false;
 };
 
 AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos& subnos_mensagem,
-                    unsigned profundidade) {
+                    unsigned profundidade, Leitura& leitura) {
     AnexoLido resultado;
     const auto entrada = subnos_mensagem.find(id_linha);
     if (entrada == subnos_mensagem.end()) return {std::nullopt, true};
+    if (!leitura.primeira_vez(entrada->second.bidData)) return {std::nullopt, true};
     const auto hn = abrir_hn(leitor.ndb, entrada->second.bidData);
     if (!hn) return {std::nullopt, true};
     const MapaSubnos subnos = mapa_de_subnos(leitor.ndb, entrada->second.bidSub);
@@ -64,8 +91,9 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
 
     if (embutida && profundidade <= PROFUNDIDADE_MAX_EMBUTIDA) {
         if (const auto nid = nid_do_objeto(dados)) {
-            if (const EntradaSubno* sub = achar_subno(*nid, subnos, subnos_mensagem)) {
-                auto mensagem = ler_mensagem_pst(leitor, *nid, sub->bidData, sub->bidSub, profundidade + 1);
+            const EntradaSubno* sub = achar_subno(*nid, subnos, subnos_mensagem);
+            if (sub != nullptr && leitura.primeira_vez(sub->bidData)) {
+                auto mensagem = ler_mensagem(leitor, *nid, sub->bidData, sub->bidSub, profundidade + 1, leitura);
                 if (mensagem) {
                     resultado.danificado = resultado.danificado || mensagem->danificada;
                     anexo.embutida = std::make_unique<MensagemPst>(std::move(*mensagem));
@@ -80,13 +108,18 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
     } else if (dados != nullptr && dados->tipo == PT_OBJECT) {
         const auto nid = nid_do_objeto(dados);
         const EntradaSubno* sub = nid ? achar_subno(*nid, subnos, subnos_mensagem) : nullptr;
+        DadosLidos lidos;
+        if (sub != nullptr && leitura.primeira_vez(sub->bidData)) {
+            if (sub->bidData != 0) ler_arvore_dados(leitor.ndb, sub->bidData, lidos);
+            if (!leitura.cabe(lidos.tamanho())) sub = nullptr;
+        } else {
+            sub = nullptr;
+        }
         if (sub == nullptr) {
             remover_dados_do_anexo(anexo.propriedades);
             // A data object that names a subnode which is not there is lost data.
             if (nid) resultado.danificado = true;
         } else {
-            DadosLidos lidos;
-            if (sub->bidData != 0) ler_arvore_dados(leitor.ndb, sub->bidData, lidos);
             // Short attachment data must not pass for the whole file.
             if (lidos.faltando > 0) resultado.danificado = true;
             definir_propriedade(anexo.propriedades,
@@ -97,10 +130,8 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
     return resultado;
 }
 
-}  // namespace
-
-std::optional<MensagemPst> ler_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub,
-                                            unsigned profundidade) {
+std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub,
+                                        unsigned profundidade, Leitura& leitura) {
     const auto hn = abrir_hn(leitor.ndb, bidData);
     if (!hn) return std::nullopt;
     const MapaSubnos subnos = mapa_de_subnos(leitor.ndb, bidSub);
@@ -123,12 +154,21 @@ std::optional<MensagemPst> ler_mensagem_pst(const LeitorPst& leitor, uint32_t ni
     if (const auto anexos = ler_tabela_do_subno(leitor, subnos, NID_TABELA_ANEXOS, false)) {
         if (anexos->falhas > 0) mensagem.danificada = true;
         for (const auto& linha : anexos->linhas) {
-            auto lido = ler_anexo(leitor, linha.id_linha, subnos, profundidade);
+            auto lido = ler_anexo(leitor, linha.id_linha, subnos, profundidade, leitura);
             if (lido.danificado) mensagem.danificada = true;
             if (lido.anexo) mensagem.anexos.push_back(std::move(*lido.anexo));
         }
     }
     return mensagem;
+}
+
+}  // namespace
+
+std::optional<MensagemPst> ler_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub,
+                                            unsigned profundidade) {
+    Leitura leitura(leitor);
+    leitura.primeira_vez(bidData);
+    return ler_mensagem(leitor, nid, bidData, bidSub, profundidade, leitura);
 }
 
 std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_t nid) {

@@ -212,6 +212,37 @@ TEST(LerMensagem, LinhasDepoisDeUmBlocoPerdidoMantemAPosicao) {
     EXPECT_EQ(nomes, (std::vector<std::string>{"a", "b", "e", "f"}));
 }
 
+// Values or attachments that all point at one subnode are read once; the
+// repeats are damage, so a damaged node cannot multiply the memory it takes.
+TEST(LerMensagem, SubnoRepetidoELidoUmaVez) {
+    Loja l;
+    l.caixa("Caixa", 0x8022);
+    l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
+    l.pasta(0x8022, "IPM_SUBTREE", NID_RAIZ, {}, {MSG});
+    const uint64_t corpo = l.g.bloco(texto("corpo"));
+    const uint64_t anexo = l.g.bloco(teste::pc({{0x3705, PT_LONG, le<uint32_t>(1)}, {0x3701, PT_BINARY, texto("x")}}));
+    const uint64_t tabela = l.g.bloco(teste::tabela_de_ids({ANEXO_BIN, ANEXO_OBJ}));
+    const uint64_t subnos = l.g.slblock({{0x9F, corpo, 0},
+                                         {NID_TABELA_ANEXOS, tabela, 0},
+                                         {ANEXO_BIN, anexo, 0},
+                                         {ANEXO_OBJ, anexo, 0}});  // two attachments, one heap
+    l.g.no_com_dados(MSG,
+                     teste::pc({{0x0037, PT_UNICODE, teste::utf16("repete")},
+                                {0x1000, PT_BINARY, {}, 0x9F},
+                                {0x1001, PT_BINARY, {}, 0x9F}}),
+                     0x8022, subnos);
+    const auto gerado = l.g.gerar();
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    const auto msg = ler_mensagem_por_nid(*leitor, MSG);
+    ASSERT_TRUE(msg.has_value());
+    EXPECT_TRUE(msg->danificada);
+    ASSERT_NE(primeira_propriedade(msg->propriedades, 0x1000), nullptr);
+    EXPECT_EQ(como_texto(primeira_propriedade(msg->propriedades, 0x1000)->valor), "corpo");
+    EXPECT_EQ(primeira_propriedade(msg->propriedades, 0x1001), nullptr);
+    EXPECT_EQ(msg->anexos.size(), 1u);
+}
+
 TEST(LerMensagem, HeapSemAssinaturaNaoDaMensagem) {
     auto m = montar(Dano::Nenhum);
     m.gerado.bytes[m.gerado.ib_por_bid.at(m.bid_mensagem) + 2] = std::byte{0};

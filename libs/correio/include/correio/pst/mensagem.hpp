@@ -17,6 +17,9 @@ inline constexpr unsigned PROFUNDIDADE_MAX_EMBUTIDA = 7;
 inline constexpr uint16_t PR_ATTACH_METHOD = 0x3705;
 inline constexpr uint16_t PR_ATTACH_DATA_OBJ = 0x3701;
 inline constexpr int64_t ATTACH_EMBEDDED_MSG = 5;
+// Attachment data one message read takes beyond twice the file's size (128
+// times for 4 KiB-page files, whose blocks may be compressed).
+inline constexpr uint64_t LIMITE_BYTES_MENSAGEM_MINIMO = uint64_t{256} << 20;
 
 struct MensagemPst;
 

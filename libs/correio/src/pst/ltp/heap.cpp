@@ -116,4 +116,21 @@ std::optional<ValorLido> ler_hnid(const HnLido& hn, uint32_t hnid, const Ndb& nd
     return ValorLido{dados.juntar(), dados.faltando == 0};
 }
 
+LeitorDeValores::LeitorDeValores(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos)
+    : hn_(hn), ndb_(ndb), subnos_(subnos) {
+    constexpr uint64_t FOLGA = uint64_t{1} << 20;
+    limite_de_itens_ = FOLGA;
+    for (const auto& p : hn.pedacos) limite_de_itens_ += 2 * p.size();
+}
+
+std::optional<ValorLido> LeitorDeValores::ler(uint32_t hnid) {
+    if (hnid != 0 && (hnid & 0x1F) != 0 && !subnos_lidos_.insert(hnid).second) return std::nullopt;
+    auto valor = ler_hnid(hn_, hnid, ndb_, subnos_);
+    if (valor && (hnid & 0x1F) == 0) {
+        bytes_de_itens_ += valor->bytes.size();
+        if (bytes_de_itens_ > limite_de_itens_) return std::nullopt;
+    }
+    return valor;
+}
+
 }  // namespace correio::pst

@@ -44,6 +44,7 @@ std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos&
     if (!registros) return std::nullopt;
     PcLido pc;
     pc.entradas.reserve(registros->size());
+    LeitorDeValores valores(hn, ndb, subnos);
     for (const auto& r : *registros) {
         if (r.chave.size() < 2 || r.dados.size() < 6) continue;
         const auto id = bin::de_bytes<uint16_t>(r.chave.first(2));
@@ -53,7 +54,7 @@ std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos&
             pc.entradas.push_back({{hnid.begin(), hnid.begin() + static_cast<std::ptrdiff_t>(*n)}, id, tipo});
             continue;
         }
-        auto valor = ler_hnid(hn, bin::de_bytes<uint32_t>(hnid), ndb, subnos);
+        auto valor = valores.ler(bin::de_bytes<uint32_t>(hnid));
         if (!valor) {
             ++pc.falhas;
             continue;

@@ -31,25 +31,44 @@ std::optional<size_t> tamanho_fixo(uint16_t tipo) {
     }
 }
 
-// The row matrix: one entry per row position; a row of a block that could not
-// be read stays empty, so the rows after it keep their positions.
-std::vector<std::optional<std::span<const std::byte>>> matriz_de_linhas(
-    const std::vector<std::vector<std::byte>>& pedacos, bool com_faltas, size_t tamanho_linha) {
-    size_t linhas_por_bloco = 0;
-    for (const auto& p : pedacos) linhas_por_bloco = std::max(linhas_por_bloco, p.size() / tamanho_linha);
-    std::vector<std::optional<std::span<const std::byte>>> matriz;
-    for (const auto& p : pedacos) {
-        if (com_faltas && p.empty()) {
-            matriz.insert(matriz.end(), linhas_por_bloco, std::nullopt);
-            continue;
-        }
-        const std::span<const std::byte> bloco(p);
-        for (size_t i = 0; i + tamanho_linha <= bloco.size(); i += tamanho_linha) {
-            matriz.emplace_back(bloco.subspan(i, tamanho_linha));
+// The row matrix as runs of rows, one per piece. A piece that could not be read
+// keeps the place of the rows it held, so the rows after it keep their positions.
+class MatrizDeLinhas {
+public:
+    MatrizDeLinhas(const std::vector<std::vector<std::byte>>& pedacos, bool com_faltas, size_t tamanho_linha)
+        : tamanho_linha_(tamanho_linha) {
+        uint64_t linhas_por_bloco = 0;
+        for (const auto& p : pedacos) linhas_por_bloco = std::max<uint64_t>(linhas_por_bloco, p.size() / tamanho_linha);
+        for (const auto& p : pedacos) {
+            const bool perdido = com_faltas && p.empty();
+            const uint64_t linhas = perdido ? linhas_por_bloco : p.size() / tamanho_linha;
+            if (linhas == 0) continue;
+            trechos_.push_back({total_, linhas, perdido ? nullptr : &p});
+            total_ += linhas;
         }
     }
-    return matriz;
-}
+
+    uint64_t total() const { return total_; }
+
+    // The row at a position; nothing when it lies in a lost piece or past the end.
+    std::optional<std::span<const std::byte>> linha(uint64_t posicao) const {
+        if (posicao >= total_) return std::nullopt;
+        const auto t = std::upper_bound(trechos_.begin(), trechos_.end(), posicao,
+                                        [](uint64_t p, const Trecho& t) { return p < t.inicio; }) - 1;
+        if (t->pedaco == nullptr) return std::nullopt;
+        return std::span<const std::byte>(*t->pedaco).subspan((posicao - t->inicio) * tamanho_linha_, tamanho_linha_);
+    }
+
+private:
+    struct Trecho {
+        uint64_t inicio;
+        uint64_t linhas;
+        const std::vector<std::byte>* pedaco;  // null for a lost piece
+    };
+    size_t tamanho_linha_;
+    std::vector<Trecho> trechos_;
+    uint64_t total_ = 0;
+};
 
 std::optional<TabelaLida> ler_tabela_do_no(const Ndb& ndb, uint64_t bidData, uint64_t bidSub, bool celulas) {
     auto hn = abrir_hn(ndb, bidData);
@@ -92,7 +111,7 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
     } else if (const auto item = item_do_hid(hn, hnidRows)) {
         pedacos.emplace_back(item->begin(), item->end());
     }
-    const auto matriz = matriz_de_linhas(pedacos, com_faltas, tamanho_linha);
+    const MatrizDeLinhas matriz(pedacos, com_faltas, tamanho_linha);
 
     std::vector<uint64_t> ordem;
     if (const auto indice = ler_bth(hn, hidRowIndex); indice && !indice->empty()) {
@@ -106,15 +125,17 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
         std::sort(ordem.begin(), ordem.end());
         ordem.erase(std::unique(ordem.begin(), ordem.end()), ordem.end());
     } else {
-        for (uint64_t i = 0; i < matriz.size(); ++i) ordem.push_back(i);
+        for (uint64_t i = 0; i < matriz.total(); ++i) ordem.push_back(i);
     }
 
+    LeitorDeValores valores(hn, ndb, subnos);
     for (const uint64_t posicao : ordem) {
-        if (posicao >= matriz.size() || !matriz[posicao]) {
+        const auto bytes_da_linha = matriz.linha(posicao);
+        if (!bytes_da_linha) {
             ++tabela.falhas;
             continue;
         }
-        const bin::Leitor linha(*matriz[posicao]);
+        const bin::Leitor linha(*bytes_da_linha);
         const auto id = linha.u32(0);
         if (!id || *id == 0) continue;
         LinhaLida lida{{}, *id};
@@ -133,7 +154,7 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
                     continue;
                 }
                 std::optional<ValorLido> valor;
-                if (celula->size() >= 4) valor = ler_hnid(hn, bin::de_bytes<uint32_t>(celula->first(4)), ndb, subnos);
+                if (celula->size() >= 4) valor = valores.ler(bin::de_bytes<uint32_t>(celula->first(4)));
                 if (!valor) {
                     ++tabela.falhas;
                     continue;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "correio/pst/ndb/arvore.hpp"
@@ -53,6 +54,24 @@ std::optional<std::vector<RegistroBth>> ler_bth(const HnLido& hn, uint32_t hid);
 
 // An HNID's value: empty for 0, a heap item, or the data of a subnode of the node.
 std::optional<ValorLido> ler_hnid(const HnLido& hn, uint32_t hnid, const Ndb& ndb, const MapaSubnos& subnos);
+
+// The value reads of one property or table context. A subnode is read at most
+// once and the heap items copied stay within twice the heap's size, so values
+// that all point at one place cannot multiply the memory a damaged node takes;
+// a read refused for that is an absent value.
+class LeitorDeValores {
+public:
+    LeitorDeValores(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos);
+    std::optional<ValorLido> ler(uint32_t hnid);
+
+private:
+    const HnLido& hn_;
+    const Ndb& ndb_;
+    const MapaSubnos& subnos_;
+    std::unordered_set<uint32_t> subnos_lidos_;
+    uint64_t bytes_de_itens_ = 0;
+    uint64_t limite_de_itens_ = 0;
+};
 
 // The subnode map of a node (empty when bidSub is 0).
 MapaSubnos mapa_de_subnos(const Ndb& ndb, uint64_t bidSub);
