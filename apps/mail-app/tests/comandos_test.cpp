@@ -163,6 +163,40 @@ TEST_F(Comandos, CaminhoQueNaoEArquivoERecusadoSemBloquear) {
     }
 }
 
+// The road is chosen by the first bytes and the name; what holds nothing usable
+// as a PST is refused and leaves no mailbox open.
+TEST_F(Comandos, EscolhaDoCaminhoEArquivosSemConteudo) {
+    apoio::PastaTemporaria pasta;
+    const std::string sem_pst = nucleo::traduzir("correio-erro-sem-pst");
+    const struct {
+        std::string nome;
+        std::string conteudo;
+        const char* tipo;
+        Json valor;  // the error, or the verdict of a diagnosis
+    } casos[] = {
+        {"vazio.pst", "", "error", sem_pst},
+        {"texto.OST", std::string(4096, 'a'), "error", sem_pst},
+        {"magica.mbox", "!BDN" + std::string(600, '\0'), "error", sem_pst},
+        {"vazio.mbox", "", "ok", "sem_conteudo"},
+        {"sem_extensao", "From a@b Mon Jan  1 00:00:00 2024\nSubject: x\n\ncorpo\n", "ok", "integro"},
+    };
+    Sessao sessao;
+    for (const auto& caso : casos) {
+        ASSERT_EQ(sessao.chamar("diagnosticar", {{"caminho", apoio::corpus("pst/pstsdk__sample1.pst")}}).tipo, "ok");
+        const auto resposta = sessao.chamar("diagnosticar", {{"caminho", pasta.escrever(caso.nome, caso.conteudo)}});
+        ASSERT_EQ(resposta.tipo, caso.tipo) << caso.nome << resposta.valor.dump();
+        const auto previa = sessao.chamar("previa", {{"pasta", ""}, {"inicio", 0}, {"quantas", 5}});
+        if (resposta.tipo == "error") {
+            EXPECT_EQ(resposta.valor, caso.valor) << caso.nome;
+            EXPECT_EQ(previa.valor, Json(NENHUMA_ABERTA)) << caso.nome;
+        } else {
+            EXPECT_EQ(resposta.valor["exame"]["tipo"], "mbox") << caso.nome;
+            EXPECT_EQ(resposta.valor["exame"]["estado"], caso.valor) << caso.nome;
+            EXPECT_EQ(previa.valor.size(), resposta.valor["exame"]["mensagens"].get<size_t>()) << caso.nome;
+        }
+    }
+}
+
 // Runs a job through the runner that throws while holding the open mailbox.
 void envenenar(Sessao& sessao) {
     auto resposta = std::make_shared<apoio::Resposta>(sessao.linhas, "falha");
