@@ -47,12 +47,11 @@ void varredura_de_blocos(Ndb& ndb) {
     const uint64_t comprimento = ndb.dados.size();
     const uint64_t passo = passo_blocos(formato);
     const uint64_t s = std::min(comprimento, INICIO_DADOS);
-    const std::byte* base = ndb.dados.data();
     // Candidate ends t run while t <= comprimento, so every trailer field lies
     // inside; fields are read straight from the view for speed.
     for (uint64_t t = s + passo; t <= comprimento && t >= tl.tamanho; t += passo) {
         const uint64_t pos = t - tl.tamanho;
-        Bytes trailer(base + pos, tl.tamanho);
+        const Bytes trailer = ndb.dados.subspan(pos, tl.tamanho);
         const uint16_t cb = bin::de_bytes<uint16_t>(trailer);
         const uint64_t bid = tl.bid_64 ? bin::de_bytes<uint64_t>(trailer.subspan(tl.pos_bid, 8))
                                        : bin::de_bytes<uint32_t>(trailer.subspan(tl.pos_bid, 4));
