@@ -50,6 +50,11 @@ std::string decodificar_com_bom(Codificacao codificacao, std::string_view bytes)
 std::string utf8_com_perdas(std::span<const std::byte> bytes);
 std::string utf8_com_perdas(std::string_view bytes);
 
+// Bytes seen as text in place, for the text routines that take string views.
+inline std::string_view como_texto(std::span<const std::byte> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 // Appends a code point as UTF-8 (U+FFFD for a surrogate or a value past U+10FFFF).
 void acrescentar_utf8(std::string& destino, char32_t ponto);
 

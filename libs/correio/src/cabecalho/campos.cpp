@@ -12,9 +12,6 @@ namespace {
 // A field name is 1 to 76 bytes long.
 constexpr size_t NOME_MAX = 76;
 
-std::string_view como_texto(std::span<const std::byte> dados) {
-    return {reinterpret_cast<const char*>(dados.data()), dados.size()};
-}
 
 // The position of the colon that ends the name, or nothing when the line is no header line.
 std::optional<size_t> fim_do_nome(std::string_view linha) {

@@ -72,7 +72,7 @@ std::string latin1_para_texto(std::string_view dados) {
 }
 
 std::string latin1_para_texto(std::span<const std::byte> dados) {
-    return latin1_para_texto(std::string_view{reinterpret_cast<const char*>(dados.data()), dados.size()});
+    return latin1_para_texto(como_texto(dados));
 }
 
 }  // namespace correio

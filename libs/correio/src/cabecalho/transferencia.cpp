@@ -2,14 +2,11 @@
 #include <cstdint>
 
 #include "correio/cabecalho.hpp"
+#include "correio/codificacao.hpp"
 
 namespace correio {
 
 namespace {
-
-std::string_view como_texto(std::span<const std::byte> dados) {
-    return {reinterpret_cast<const char*>(dados.data()), dados.size()};
-}
 
 // The 6-bit value of a base64 byte (both alphabets), -1 for white space, -2 otherwise.
 int valor_base64(unsigned char c) {

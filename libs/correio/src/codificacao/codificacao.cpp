@@ -45,10 +45,6 @@ constexpr auto gerar_tabelas_utf8() {
 // Built by the compiler, so decoding a byte is one table look-up.
 constexpr auto TABELAS_UTF8 = gerar_tabelas_utf8();
 
-std::string_view como_texto(std::span<const std::byte> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 }  // namespace
 
 std::string_view Codificacao::nome() const {

@@ -11,10 +11,6 @@ namespace correio {
 
 namespace {
 
-std::string_view como_texto(std::span<const std::byte> dados) {
-    return {reinterpret_cast<const char*>(dados.data()), dados.size()};
-}
-
 // The body begins after the first empty line, which may be the very first line
 // (a part with no header fields); without an empty line there is no body.
 std::string_view corpo_da_entidade(std::string_view entidade) {
