@@ -113,6 +113,20 @@ TEST(ArvoreDados, RepeatedBlocksInOneTreeAreReadOnceAndCounted) {
     EXPECT_EQ(muitos.faltando, 0u);
 }
 
+TEST(ArvoreDados, ReadEndsAtTheByteBoundCountingTheRestOnce) {
+    GeradorPst gerador;
+    std::vector<uint64_t> folhas;
+    for (const char* texto : {"aaaa", "bbbb", "cccc", "dddd"}) folhas.push_back(gerador.bloco(bytes_de(texto)));
+    const uint64_t x = gerador.xblock(folhas);
+    auto g = gerador.gerar();
+    Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
+    DadosLidos dados;
+    ler_arvore_dados(ndb, x, dados, 10);
+    EXPECT_EQ(como_texto(dados), (std::vector<std::string>{"aaaa", "bbbb"}));
+    EXPECT_EQ(dados.faltando, 1u);
+    EXPECT_EQ(dados.ruins, 0u);
+}
+
 TEST(Subnos, ReadsSlAndSiBlocksInBothWidths) {
     for (FormatoPst formato : {FormatoPst::Ansi, FormatoPst::Unicode}) {
         SCOPED_TRACE(int(formato));

@@ -21,6 +21,7 @@ struct PasseioDados {
     const Ndb& ndb;
     DadosLidos& dados;
     std::unordered_set<uint64_t> vistos;
+    uint64_t limite;
     uint64_t bytes = 0;
     bool esgotado = false;  // the byte bound was reached; the rest counts once as missing
 };
@@ -44,7 +45,7 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
     }
     if (!bloco->integro) ++p.dados.ruins;
     if (!bid_interno(bid)) {
-        if (bloco->dados.size() > LIMITE_BYTES_ARVORE - p.bytes) {
+        if (bloco->dados.size() > p.limite - p.bytes) {
             p.esgotado = true;
             ++p.dados.faltando;
             return;
@@ -122,8 +123,8 @@ std::vector<std::byte> DadosLidos::juntar() const {
     return tudo;
 }
 
-void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados) {
-    PasseioDados passeio{ndb, dados, {}, 0, false};
+void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, uint64_t limite_bytes) {
+    PasseioDados passeio{ndb, dados, {}, limite_bytes, 0, false};
     ler_no_dados(passeio, bid, 0);
 }
 

@@ -35,8 +35,10 @@ struct EntradaSubno {
 using MapaSubnos = std::unordered_map<uint32_t, EntradaSubno>;
 
 // Appends the leaf data of the tree rooted at `bid` (never 0). A block met twice
-// in one read is damage and is not read again.
-void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados);
+// in one read is damage and is not read again; a leaf that would take the read
+// past `limite_bytes` ends it, counted once in `faltando`.
+void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados,
+                      uint64_t limite_bytes = LIMITE_BYTES_ARVORE);
 // Adds the SLENTRYs of the subnode tree rooted at `bid` (never 0); the last
 // entry read for a NID wins.
 void ler_subnos(const Ndb& ndb, uint64_t bid, MapaSubnos& mapa);
