@@ -31,10 +31,17 @@ struct Grupo {
 class Saida {
 public:
     void byte(std::byte b) { bytes_.push_back(b); }
+    void bytes(bin::Bytes trecho) { bytes_.insert(bytes_.end(), trecho.begin(), trecho.end()); }
     void caractere(uint32_t c) { caracteres_.push_back({bytes_.size(), c}); }
 
+    // Output never has more bytes than the document: reserving that much up
+    // front spares the copies of growing (untouched pages cost nothing).
+    void reservar(size_t tamanho) { bytes_.reserve(tamanho); }
+
     std::string texto(Codificacao codificacao) const {
+        if (caracteres_.empty()) return decodificar(codificacao, bytes_);
         std::string texto;
+        texto.reserve(bytes_.size() + 4 * caracteres_.size());
         size_t inicio = 0;
         for (const auto& [posicao, c] : caracteres_) {
             decodificar_trecho(texto, codificacao, inicio, posicao);
@@ -62,10 +69,11 @@ bool e_escalar_unicode(int64_t c) { return c >= 0 && c <= 0x10FFFF && (c < 0xD80
 
 class Extracao {
 public:
-    Extracao(bin::Bytes rtf, bool html_em_rtf) : rtf_(rtf), html_(html_em_rtf) {}
+    Extracao(bin::Bytes rtf, bool html_em_rtf) : rtf_(rtf), html_(html_em_rtf) { saida_.reservar(rtf.size()); }
 
     std::string executar() {
         while (true) {
+            if (consumir_texto_corrido()) continue;
             TokenRtf token = proximo_token_rtf(rtf_, pos_);
             switch (token.tipo) {
                 case TipoToken::Fim:
@@ -93,6 +101,36 @@ public:
 
 private:
     const Grupo& topo() const { return grupos_.back(); }
+
+    // Bytes that the token reader would return one by one as literals (not a
+    // backslash, brace, CR, LF or NUL) are taken as a whole run: plain text,
+    // and the long hex runs of pictures, cost one pass.
+    static bool e_corrido(std::byte b) {
+        switch (std::to_integer<unsigned char>(b)) {
+            case '\\':
+            case '{':
+            case '}':
+            case '\r':
+            case '\n':
+            case '\0':
+                return false;
+            default:
+                return true;
+        }
+    }
+
+    bool consumir_texto_corrido() {
+        size_t fim = pos_;
+        while (fim < rtf_.size() && e_corrido(rtf_[fim])) ++fim;
+        if (fim == pos_) return false;
+        if (texto_permitido()) {
+            const size_t pulados = std::min<size_t>(static_cast<size_t>(pular_), fim - pos_);
+            pular_ -= static_cast<int32_t>(pulados);
+            saida_.bytes(rtf_.subspan(pos_ + pulados, fim - pos_ - pulados));
+        }
+        pos_ = fim;
+        return true;
+    }
 
     bool texto_permitido() const { return !topo().ignorar && (!htmlrtf_ || topo().htmltag); }
 
