@@ -7,30 +7,6 @@
 
 namespace correio::pst {
 
-namespace {
-
-void acrescentar_utf8(std::string& saida, uint32_t ponto) {
-    if (ponto < 0x80) {
-        saida.push_back(static_cast<char>(ponto));
-    } else if (ponto < 0x800) {
-        saida.push_back(static_cast<char>(0xC0 | (ponto >> 6)));
-        saida.push_back(static_cast<char>(0x80 | (ponto & 0x3F)));
-    } else if (ponto < 0x10000) {
-        saida.push_back(static_cast<char>(0xE0 | (ponto >> 12)));
-        saida.push_back(static_cast<char>(0x80 | ((ponto >> 6) & 0x3F)));
-        saida.push_back(static_cast<char>(0x80 | (ponto & 0x3F)));
-    } else {
-        saida.push_back(static_cast<char>(0xF0 | (ponto >> 18)));
-        saida.push_back(static_cast<char>(0x80 | ((ponto >> 12) & 0x3F)));
-        saida.push_back(static_cast<char>(0x80 | ((ponto >> 6) & 0x3F)));
-        saida.push_back(static_cast<char>(0x80 | (ponto & 0x3F)));
-    }
-}
-
-constexpr uint32_t SUBSTITUTO = 0xFFFD;
-
-}  // namespace
-
 const Propriedade* primeira_propriedade(std::span<const Propriedade> lista, uint16_t id) {
     for (const auto& p : lista) {
         if (p.nome.e_id(id)) return &p;
@@ -56,32 +32,11 @@ void definir_propriedade(std::vector<Propriedade>& lista, Propriedade nova) {
 }
 
 std::string utf16_para_texto(std::span<const std::byte> bytes) {
-    std::vector<uint16_t> unidades;
-    unidades.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        unidades.push_back(static_cast<uint16_t>(std::to_integer<uint16_t>(bytes[i]) |
-                                                 (std::to_integer<uint16_t>(bytes[i + 1]) << 8)));
-    }
-    while (!unidades.empty() && unidades.back() == 0) unidades.pop_back();
-
-    std::string saida;
-    saida.reserve(unidades.size());
-    for (size_t i = 0; i < unidades.size(); ++i) {
-        const uint32_t u = unidades[i];
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 1 < unidades.size() && unidades[i + 1] >= 0xDC00 && unidades[i + 1] <= 0xDFFF) {
-                acrescentar_utf8(saida, 0x10000 + ((u - 0xD800) << 10) + (unidades[i + 1] - 0xDC00u));
-                ++i;
-            } else {
-                acrescentar_utf8(saida, SUBSTITUTO);
-            }
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            acrescentar_utf8(saida, SUBSTITUTO);
-        } else {
-            acrescentar_utf8(saida, u);
-        }
-    }
-    return saida;
+    // An odd last byte and trailing zero units are not part of the text.
+    size_t fim = bytes.size() & ~size_t{1};
+    while (fim >= 2 && bytes[fim - 1] == std::byte{0} && bytes[fim - 2] == std::byte{0}) fim -= 2;
+    static const auto utf16le = codificacao_por_rotulo("utf-16le");
+    return utf16le ? decodificar(*utf16le, bytes.first(fim)) : utf8_com_perdas(bytes.first(fim));
 }
 
 std::vector<std::byte> texto_para_utf16(std::string_view texto) {
