@@ -152,6 +152,18 @@ TEST(Varredura, BlockScanAloneFindsBlocksWhenEveryPageIsGone) {
     EXPECT_TRUE(ndb.nos.empty());
 }
 
+TEST(Varredura, BlockScanTakesStoredSizesUpTo65000Only) {
+    GeradorPst gerador;
+    const uint64_t maior_aceito = gerador.bloco(Vetor(65000, std::byte{'m'}));
+    const uint64_t grande_demais = gerador.bloco(Vetor(65001, std::byte{'n'}));
+    auto g = gerador.gerar();
+    // Only the blocks, without the pages that would list them.
+    const uint64_t fim = *std::min_element(g.paginas_bbt.begin(), g.paginas_bbt.end());
+    Ndb ndb = carregar_ndb(g.bytes, fim, *ler_cabecalho(g.bytes), true);
+    EXPECT_TRUE(ndb.bloco(maior_aceito));
+    EXPECT_FALSE(ndb.bloco(grande_demais));  // a sound block, but past what the scan accepts
+}
+
 TEST(Varredura, NothingUsableInForeignOrTinyFiles) {
     std::mt19937 aleatorio(7);
     Vetor ruido(300000);
