@@ -1,3 +1,4 @@
+#include <app/emissor.hpp>
 #include <app/registros_json.hpp>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,40 @@ TEST(RegistrosJson, FormatoSaida) {
             EXPECT_EQ(lido.erro(), caso.erro) << caso.json;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class Gravador : public app::Emissor {
+public:
+    bool emitir(std::string_view nome, const Json& carga) override {
+        eventos.emplace_back(std::string(nome), json_compacto(carga));
+        return false;  // a failed sending changes nothing for the job
+    }
+    std::vector<std::pair<std::string, std::string>> eventos;
+};
+
+// A journal whose callback sends each entry: one event per entry, in order,
+// each sent before the entry joins the journal.
+TEST(Emissor, DiarioPorEntradaNaOrdem) {
+    auto gravador = std::make_shared<Gravador>();
+    nucleo::Diario diario;
+    diario.ouvinte = [gravador, &diario](const nucleo::Evento& evento) {
+        EXPECT_EQ(gravador->eventos.size(), diario.eventos.size());
+        app::emitir_diario(*gravador, evento);
+    };
+    nucleo::registrar(diario, nucleo::Nivel::Info, "início", "um");
+    nucleo::registrar(diario, nucleo::Nivel::Erro, "fim", "", "detalhe");
+    ASSERT_EQ(gravador->eventos.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(gravador->eventos[i].first, "diario");
+        EXPECT_EQ(gravador->eventos[i].second, json_compacto(app::escrever_evento(diario.eventos[i])));
+    }
+    EXPECT_EQ(gravador->eventos[0].second.find("tecnico"), std::string::npos);
+    EXPECT_FALSE(app::emitir_progresso(*gravador, {correio::tarefa::FASE_SALVAR, 4294967296ull, 4294967296ull}));
+    EXPECT_EQ(gravador->eventos.back().second, R"({"fase":"salvar","feitos":4294967296,"total":4294967296})");
 }
 
 }  // namespace
