@@ -1,8 +1,9 @@
-// The compressed RTF of every message of the corpus files (attached messages
-// included) against what pffexport, an independent reader, wrote for them:
-// dados/rtf/<file>.sha256 holds the sorted SHA-256 of each Message.rtf it
-// exported, less the NUL it appends. It skips some item kinds (contacts,
-// lists), so each of its documents must be among ours, not the reverse.
+// The bodies of every message of the corpus files (attached messages included)
+// against what pffexport, an independent reader, wrote for them. dados/rtf
+// holds, per file, the sorted SHA-256 of each Message.rtf it exported (less
+// the NUL it appends) and of each Message.html (less trailing NULs). It skips
+// some item kinds (contacts, lists), so each of its documents must be among
+// ours, not the reverse.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -44,20 +45,39 @@ std::string sha256(std::span<const std::byte> dados) {
     return s;
 }
 
-void coletar(const pst::MensagemPst& mensagem, std::vector<std::string>& rtfs) {
+struct Documentos {
+    std::vector<std::string> rtf;
+    std::vector<std::string> html;  // HTML that PR_HTML gave
+};
+
+void coletar(const pst::MensagemPst& mensagem, Documentos& docs) {
     if (const auto* p = pst::primeira_propriedade(mensagem.propriedades, PR_RTF_COMPRESSED)) {
-        if (const auto rtf = rtf_descomprimido(p->valor)) rtfs.push_back(sha256(*rtf));
+        if (const auto rtf = rtf_descomprimido(p->valor)) docs.rtf.push_back(sha256(*rtf));
     }
-    // The whole body decoder runs over every real message as well, under the sanitizers.
-    (void)corpo_da_mensagem(mensagem.propriedades);
+    const CorpoMensagem corpo = corpo_da_mensagem(mensagem.propriedades);
+    if (corpo.html && pst::primeira_propriedade(mensagem.propriedades, PR_HTML) != nullptr) {
+        docs.html.push_back(sha256(corpo.html->dados));
+    }
     for (const auto& anexo : mensagem.anexos) {
-        if (anexo.embutida) coletar(*anexo.embutida, rtfs);
+        if (anexo.embutida) coletar(*anexo.embutida, docs);
     }
 }
 
-class RtfDoCorpus : public testing::TestWithParam<const char*> {};
+// Each expected digest must be among ours (as many times as it is expected).
+void conferir_contidos(const fs::path& fixture, std::vector<std::string> nossos) {
+    std::ifstream arquivo(fixture);
+    if (!arquivo) return;
+    std::vector<std::string> esperados{std::istream_iterator<std::string>(arquivo), {}};
+    std::sort(nossos.begin(), nossos.end());
+    std::vector<std::string> faltam;
+    std::set_difference(esperados.begin(), esperados.end(), nossos.begin(), nossos.end(), std::back_inserter(faltam));
+    EXPECT_TRUE(faltam.empty()) << fixture.filename() << ": " << faltam.size() << " of " << esperados.size()
+                                << " documents differ or are missing";
+}
 
-TEST_P(RtfDoCorpus, IgualAoQueOLeitorIndependenteExtraiu) {
+class CorpoDoCorpus : public testing::TestWithParam<const char*> {};
+
+TEST_P(CorpoDoCorpus, IgualAoQueOLeitorIndependenteExtraiu) {
     const std::string nome = GetParam();
     const fs::path pasta = fs::path(QUORIX_CORPUS) / "pst";
     fs::path arquivo;
@@ -66,30 +86,29 @@ TEST_P(RtfDoCorpus, IgualAoQueOLeitorIndependenteExtraiu) {
     }
     if (arquivo.empty()) GTEST_SKIP() << "corpus file missing: " << nome;
 
-    std::ifstream esperados_arquivo(fs::path(QUORIX_DADOS_TESTE) / "rtf" / (nome + ".sha256"));
-    std::vector<std::string> esperados{std::istream_iterator<std::string>(esperados_arquivo), {}};
-    ASSERT_FALSE(esperados.empty());
-
     const auto bytes = ler_arquivo(arquivo);
     const auto leitor = pst::abrir_pst(bytes);
     ASSERT_TRUE(leitor.has_value());
     std::vector<uint32_t> nids;
     pst::percorrer_pastas(leitor->raiz, nids);
-    std::vector<std::string> nossos;
+    Documentos docs;
     for (const uint32_t nid : nids) {
-        if (const auto mensagem = pst::ler_mensagem_por_nid(*leitor, nid)) coletar(*mensagem, nossos);
+        if (const auto mensagem = pst::ler_mensagem_por_nid(*leitor, nid)) coletar(*mensagem, docs);
     }
-    std::sort(nossos.begin(), nossos.end());
-    std::vector<std::string> faltam;
-    std::set_difference(esperados.begin(), esperados.end(), nossos.begin(), nossos.end(), std::back_inserter(faltam));
-    EXPECT_TRUE(faltam.empty()) << faltam.size() << " of " << esperados.size() << " documents differ or are missing";
+    const fs::path dados = fs::path(QUORIX_DADOS_TESTE) / "rtf";
+    conferir_contidos(dados / (nome + ".rtf.sha256"), docs.rtf);
+    conferir_contidos(dados / (nome + ".html.sha256"), docs.html);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, RtfDoCorpus,
-                         testing::Values("aspose-net__Chunks-Test_part1", "aspose-net__Outlook_1",
-                                         "aspose-net__SampleOstFile",
+// pffexport writes empty RTF files for aspose-net__passwordprotectedPST (it
+// refuses their CRC), so only its HTML is compared.
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpoDoCorpus,
+                         testing::Values("aranetic__four_nesting_levels", "aspose-net__Chunks-Test_part1",
+                                         "aspose-net__Outlook_1", "aspose-net__SampleOstFile",
+                                         "aspose-net__passwordprotectedPST", "gopst__support",
                                          "hughbe__hughbe_Outlook", "pst2john__2003_high-encryption_quickquick",
-                                         "pst2john__97_outlook_pass12345", "pstsdk__submessage",
+                                         "pst2john__97_outlook_pass12345", "pstextractor__pstextractortestpdf@outlook.com",
+                                         "pstsdk__sample1", "pstsdk__sample2", "pstsdk__submessage",
                                          "rubymsg__attachAndInline", "rubymsg__msgInMsg"));
 
 }  // namespace
