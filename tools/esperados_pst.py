@@ -8,8 +8,13 @@ For each PST/OST of the corpus it writes libs/correio/tests/dados/pst/<name>.jso
              root, with the number of items it exported there;
   itens:     every item: folder path, subject, sorted recipient display names,
              sorted SHA-256 of the attachment files, number of attached messages;
-  readpst:   readpst's per-folder item counts (done + skipped), by folder name.
-A folder pffexport could not name (FolderNNNNN) has the name null.
+  readpst:   readpst's per-folder item counts (done + skipped), by folder name,
+             kept as a second opinion: readpst counts in its own way (a
+             folder's subfolders and calendar exceptions among its items), so
+             the tests compare with pffexport and use readpst only where
+             pffexport skips items (see corpus_test.cpp).
+A folder pffexport could not name (FolderNNNNN) has the name null. For a file
+both readers refuse, its intact twin (GEMEOS) gives the expected results.
 
 Usage: tools/esperados_pst.py [corpus dir] [output dir]
 """

@@ -95,6 +95,17 @@ const PastaLida* filha_por_nome(const PastaLida& pasta, const json& nome) {
     return nullptr;
 }
 
+// Items pffexport leaves out of a folder that its contents table lists: the
+// free/busy item, and the Chunks-Test contacts whose property tables it cannot
+// read (readpst counts 21 contacts there, as we do).
+size_t itens_que_o_juiz_pula(const std::string& arquivo, const json& caminho) {
+    if (caminho == json::array({"Freebusy Data"})) return 1;
+    if (arquivo == "aspose-net__Chunks-Test_part1.pst" && caminho == json::array({"Top of Personal Folders", "Contacts"})) {
+        return 12;
+    }
+    return 0;
+}
+
 class Corpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Corpus, LeOQueOsJuizesExtraem) {
@@ -130,8 +141,8 @@ TEST_P(Corpus, LeOQueOsJuizesExtraem) {
             EXPECT_EQ(p["itens"].get<size_t>(), 0u) << p["caminho"].dump();
             continue;
         }
-        // The judges skip items they cannot read; we never have fewer.
-        EXPECT_GE(pasta->mensagens.size(), p["itens"].get<size_t>()) << p["caminho"].dump();
+        EXPECT_EQ(pasta->mensagens.size(), p["itens"].get<size_t>() + itens_que_o_juiz_pula(GetParam(), p["caminho"]))
+            << p["caminho"].dump();
 
         std::vector<json> nossos;
         for (uint32_t nid : pasta->mensagens) {
