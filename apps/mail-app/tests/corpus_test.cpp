@@ -1,5 +1,7 @@
 #include "apoio.hpp"
 
+#include <correio/pst/leitor.hpp>
+#include <correio/pst/ltp/pasta.hpp>
 #include <nucleo/hash.hpp>
 #include <nucleo/idioma.hpp>
 
@@ -232,6 +234,63 @@ TEST_F(Corpus, ResumoMboxIntegroEDanificado) {
         ASSERT_EQ(exame["pastas"].size(), 1u);
         EXPECT_EQ(exame["pastas"][0]["total"], exame["mensagens"]);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of a corpus store with the data block of each listed message zeroed.
+std::string com_mensagens_zeradas(const apoio::PastaTemporaria& pasta, const std::string& origem, size_t quantas) {
+    std::ifstream entrada(origem, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    const auto vista = std::as_bytes(std::span(bytes.data(), bytes.size()));
+    const auto leitor = correio::pst::abrir_pst(vista);
+    EXPECT_TRUE(leitor);
+    std::vector<uint32_t> nids;
+    correio::pst::percorrer_pastas(leitor->raiz, nids);
+    std::string copia = bytes;
+    for (size_t i = 0; i < quantas && i < nids.size(); ++i) {
+        const auto& no = leitor->ndb.nos.at(nids[i]);
+        const auto& bloco = leitor->ndb.blocos.at(no.bidData & ~uint64_t{1});
+        std::fill_n(copia.begin() + static_cast<std::ptrdiff_t>(bloco.ib), bloco.cb, '\0');
+    }
+    return pasta.escrever("danificada.pst", copia);
+}
+
+TEST_F(Corpus, MensagemIlegivelDeixaParcial) {
+    apoio::PastaTemporaria pasta;
+    const std::string original = apoio::corpus("pst/gopst__support.pst");
+    const std::string antes = digest(original);
+    const std::string caminho = com_mensagens_zeradas(pasta, original, 2);
+    Sessao sessao;
+    const auto resposta = sessao.chamar("diagnosticar", {{"caminho", caminho}});
+    ASSERT_EQ(resposta.tipo, "ok");
+    const Json& exame = resposta.valor["exame"];
+    EXPECT_EQ(exame["estado"], "parcial");
+    EXPECT_EQ(exame["ilegiveis"], 2);
+    EXPECT_EQ(exame["mensagens"], 17);
+    ASSERT_FALSE(exame["achados"].empty());
+    EXPECT_TRUE(apoio::feito_de(exame["achados"].back().get<std::string>(), "correio-pst-ilegiveis"));
+    bool em_erro = false;
+    for (const Json& evento : resposta.valor["eventos"]) {
+        if (evento["mensagem"] == exame["achados"].back()) em_erro = evento["nivel"] == "erro";
+    }
+    EXPECT_TRUE(em_erro);
+    // The lost messages still have rows, marked damaged; reading one is refused.
+    std::vector<std::string> ids;
+    ids_das_pastas(exame["pastas"], ids);
+    size_t danificadas = 0;
+    for (const std::string& id : ids) {
+        for (const Json& resumo : sessao.chamar("previa", {{"pasta", id}, {"inicio", 0}, {"quantas", 500}}).valor) {
+            if (!resumo["danificada"].get<bool>()) continue;
+            ++danificadas;
+            EXPECT_EQ(resumo["assunto"], "");
+            EXPECT_EQ(sessao.chamar("ler", {{"id", resumo["id"]}}).valor, Json(nucleo::traduzir("correio-erro-mensagem")));
+        }
+    }
+    EXPECT_EQ(danificadas, 2u);
+    EXPECT_EQ(digest(original), antes);
 }
 
 }  // namespace
