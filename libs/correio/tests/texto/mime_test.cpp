@@ -79,6 +79,7 @@ TEST(TextoDoMime, MensagensDoCorpusComoOPython) {
     size_t comparados = 0;
     for (const auto& entrada : fs::directory_iterator(pasta)) {
         // <mbox name>.<message number>.esperado
+        if (entrada.path().extension() != ".esperado") continue;
         const std::string nome = entrada.path().stem().string();
         const size_t ponto = nome.rfind('.');
         const std::string mbox = nome.substr(0, ponto);
