@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "correio/cabecalho.hpp"
+#include "correio/codificacao.hpp"
 #include "correio/rtf/comprimido.hpp"
 #include "correio/rtf/pagina_de_codigo.hpp"
 #include "correio/rtf/texto.hpp"
@@ -11,41 +12,12 @@ namespace correio::rtf {
 
 namespace {
 
-// The next code point of valid UTF-8 at `i`, or nothing for a malformed
-// sequence (overlong forms, surrogates and values past U+10FFFF included).
-std::optional<uint32_t> proximo_utf8(std::span<const std::byte> s, size_t& i) {
-    const auto c0 = std::to_integer<uint32_t>(s[i]);
-    size_t n = 0;
-    uint32_t c = 0;
-    uint32_t minimo = 0;
-    if (c0 < 0x80) {
-        ++i;
-        return c0;
-    } else if ((c0 & 0xE0) == 0xC0) {
-        n = 1, c = c0 & 0x1F, minimo = 0x80;
-    } else if ((c0 & 0xF0) == 0xE0) {
-        n = 2, c = c0 & 0x0F, minimo = 0x800;
-    } else if ((c0 & 0xF8) == 0xF0) {
-        n = 3, c = c0 & 0x07, minimo = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (s.size() - i <= n) return std::nullopt;
-    for (size_t k = 1; k <= n; ++k) {
-        const auto ck = std::to_integer<uint32_t>(s[i + k]);
-        if ((ck & 0xC0) != 0x80) return std::nullopt;
-        c = (c << 6) | (ck & 0x3F);
-    }
-    if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    i += n + 1;
-    return c;
-}
-
+// Valid UTF-8 is exactly what the lossy conversion leaves unchanged: it
+// replaces every malformed sequence (overlong, surrogate, cut short).
 bool e_utf8_valido(std::span<const std::byte> s) {
-    for (size_t i = 0; i < s.size();) {
-        if (!proximo_utf8(s, i)) return false;
-    }
-    return true;
+    const std::string convertido = utf8_com_perdas(s);
+    return std::equal(convertido.begin(), convertido.end(), s.begin(), s.end(),
+                      [](char a, std::byte b) { return static_cast<std::byte>(a) == b; });
 }
 
 // Nothing but Unicode white space (or nothing at all).
@@ -57,7 +29,7 @@ std::vector<std::byte> bytes_de(std::string_view texto) {
     return bytes;
 }
 
-// Step 1: PR_BODY without its trailing U+0000, unless nothing but white space is left.
+// The plain text: PR_BODY without its trailing U+0000, unless nothing but white space is left.
 std::optional<std::string> texto_candidato(std::span<const pst::Propriedade> propriedades) {
     const auto* corpo = pst::primeira_propriedade(propriedades, PR_BODY);
     if (corpo == nullptr) return std::nullopt;
@@ -105,8 +77,8 @@ bool e_branco_html(std::byte b) {
 }
 
 // Whether the HTML holds anything besides blanks; UTF-16 is looked at by code unit.
-bool tem_conteudo(std::span<const std::byte> dados, std::string_view rotulo, bool utf16) {
-    if (!utf16) return !std::all_of(dados.begin(), dados.end(), e_branco_html);
+bool tem_conteudo(std::span<const std::byte> dados, std::string_view rotulo) {
+    if (!e_utf16(rotulo)) return !std::all_of(dados.begin(), dados.end(), e_branco_html);
     const bool grande = rotulo == "utf-16be";
     for (size_t i = 0; i + 1 < dados.size(); i += 2) {
         const std::byte alto = grande ? dados[i] : dados[i + 1];
@@ -116,35 +88,29 @@ bool tem_conteudo(std::span<const std::byte> dados, std::string_view rotulo, boo
     return dados.size() % 2 == 1;
 }
 
-// Step 2: the HTML of PR_HTML with its label, when it holds more than blanks.
+// The HTML of PR_HTML with its label, when it holds more than blanks.
 std::optional<CorpoHtml> html_de_pr_html(std::span<const pst::Propriedade> propriedades) {
     const auto* html = pst::primeira_propriedade(propriedades, PR_HTML);
     if (html == nullptr) return std::nullopt;
     CorpoHtml corpo;
-    bool utf16 = false;
     if (html->tipo == pst::PT_BINARY) {
         corpo.dados = html->valor;
-        if (const auto pagina = pagina_declarada(propriedades)) {
-            corpo.rotulo = rotulo_da_codificacao(codificacao_da_pagina(*pagina));
-            utf16 = e_utf16(corpo.rotulo);
-            tirar_zeros_finais(corpo.dados, utf16);
-        } else {
-            // The reader decodes by a byte-order mark first, so one marks UTF-16 too.
-            utf16 = tem_bom_utf16(corpo.dados);
-            tirar_zeros_finais(corpo.dados, utf16);
-            corpo.rotulo = e_utf8_valido(corpo.dados) ? "utf-8" : "windows-1252";
-        }
+        const auto pagina = pagina_declarada(propriedades);
+        if (pagina) corpo.rotulo = rotulo_da_codificacao(codificacao_da_pagina(*pagina));
+        // The reader lets a byte-order mark decide before the label, so a UTF-16 one counts too.
+        tirar_zeros_finais(corpo.dados, e_utf16(corpo.rotulo) || tem_bom_utf16(corpo.dados));
+        if (!pagina) corpo.rotulo = e_utf8_valido(corpo.dados) ? "utf-8" : "windows-1252";
     } else {
         const auto texto = pst::propriedade_para_texto(*html);
         if (!texto) return std::nullopt;
         corpo.dados = bytes_de(*texto);
         corpo.rotulo = "utf-8";
     }
-    if (!tem_conteudo(corpo.dados, corpo.rotulo, utf16 && e_utf16(corpo.rotulo))) return std::nullopt;
+    if (!tem_conteudo(corpo.dados, corpo.rotulo)) return std::nullopt;
     return corpo;
 }
 
-// Step 3: the RTF document of PR_RTF_COMPRESSED.
+// The RTF document of PR_RTF_COMPRESSED.
 std::optional<std::vector<std::byte>> rtf_da_mensagem(std::span<const pst::Propriedade> propriedades) {
     const auto* rtf = pst::primeira_propriedade(propriedades, PR_RTF_COMPRESSED);
     if (rtf == nullptr || rtf->tipo != pst::PT_BINARY) return std::nullopt;

@@ -110,6 +110,8 @@ TEST(CorpoMensagem, HtmlUtf16PerdeSoUnidadesNulasInteiras) {
         {"cpid_1201", {html_binario(hex("00 3c 00 70 00 3e 00 00")), prop_long(PR_INTERNET_CPID, 1201)},
          html(hex("00 3c 00 70 00 3e"), "utf-16be"), std::nullopt},
         {"bom_sem_pagina", {html_binario(mais(bom, hex("00 00")))}, html(bom, "windows-1252"), std::nullopt},
+        {"bom_com_outra_pagina", {html_binario(mais(bom, hex("00 00"))), prop_long(PR_INTERNET_CPID, 1252)},
+         html(bom, "windows-1252"), std::nullopt},
         {"so_brancos_rtf_decide",
          {html_binario(utf16(" \r\n")), prop_long(PR_INTERNET_CPID, 1200), rtf(teste::rtf_mela("{\\rtf1 r}"))},
          std::nullopt, "r"},
