@@ -62,6 +62,12 @@ std::string argumento_recusado(std::string_view comando, std::string_view chave,
            std::string(motivo);
 }
 
+Resultado<Json> ler_valor(const Json& argumentos, std::string_view comando, std::string_view chave) {
+    const Json* valor = valor_da_chave(argumentos, chave);
+    if (valor == nullptr) return falha(chave_ausente(comando, chave));
+    return *valor;
+}
+
 Resultado<std::string> ler_texto(const Json& argumentos, std::string_view comando, std::string_view chave) {
     const Json* valor = valor_da_chave(argumentos, chave);
     if (valor == nullptr) return falha(chave_ausente(comando, chave));

@@ -17,6 +17,12 @@ std::string ainda_indisponivel(std::string_view comando) {
     return "command `" + std::string(comando) + "` is not available in this build";
 }
 
+// Answers a call whose arguments could not be taken.
+bool recusar(Resposta& resposta, const std::string& texto) {
+    resposta.falha(texto);
+    return true;
+}
+
 template <typename T, typename Escrever>
 Resultado<Json> em_json(Resultado<T> resultado, Escrever escrever) {
     if (!resultado) return falha(std::move(resultado.erro()));
@@ -33,7 +39,7 @@ void responder(Resposta& resposta, const Resultado<Json>& resultado) {
 
 bool diagnosticar(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
     auto caminho = ler_texto(argumentos, "diagnosticar", "caminho");
-    if (!caminho) return resposta->falha(caminho.erro()), true;
+    if (!caminho) return recusar(*resposta, caminho.erro());
     app.executor->executar(
         [emissor = app.emissor, estado = app.estado, caminho = std::move(*caminho)]() {
             return em_json(diagnosticar_caixa(emissor, estado, caminho), escrever_diagnostico);
@@ -44,11 +50,11 @@ bool diagnosticar(const Aplicacao& app, const Json& argumentos, RespostaPtr resp
 
 bool previa(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
     auto pasta = ler_texto(argumentos, "previa", "pasta");
-    if (!pasta) return resposta->falha(pasta.erro()), true;
+    if (!pasta) return recusar(*resposta, pasta.erro());
     auto inicio = ler_inteiro(argumentos, "previa", "inicio");
-    if (!inicio) return resposta->falha(inicio.erro()), true;
+    if (!inicio) return recusar(*resposta, inicio.erro());
     auto quantas = ler_inteiro(argumentos, "previa", "quantas");
-    if (!quantas) return resposta->falha(quantas.erro()), true;
+    if (!quantas) return recusar(*resposta, quantas.erro());
     app.executor->executar(
         [estado = app.estado, pasta = std::move(*pasta), inicio = *inicio, quantas = *quantas]() {
             return em_json(tarefa_previa(estado, pasta, inicio, quantas), escrever_resumos);
@@ -59,28 +65,19 @@ bool previa(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) 
 
 bool ler(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
     auto id = ler_inteiro(argumentos, "ler", "id");
-    if (!id) return resposta->falha(id.erro()), true;
+    if (!id) return recusar(*resposta, id.erro());
     app.executor->executar([estado = app.estado, id = *id]() { return em_json(tarefa_ler(estado, id), escrever_mensagem); },
                            std::move(resposta));
     return true;
 }
 
 bool salvar(const Json& argumentos, Resposta& resposta) {
-    const auto achado = argumentos.is_object() ? argumentos.find("destino") : argumentos.end();
-    if (!argumentos.is_object() || achado == argumentos.end()) {
-        resposta.falha(argumento_recusado("salvar", "destino", "command salvar missing required key destino"));
-        return true;
-    }
-    auto destino = ler_formato_saida(*achado);
-    if (!destino) {
-        resposta.falha(argumento_recusado("salvar", "destino", destino.erro()));
-        return true;
-    }
+    auto valor = ler_valor(argumentos, "salvar", "destino");
+    if (!valor) return recusar(resposta, valor.erro());
+    auto destino = ler_formato_saida(*valor);
+    if (!destino) return recusar(resposta, argumento_recusado("salvar", "destino", destino.erro()));
     auto dividir = ler_texto_opcional(argumentos, "salvar", "dividir");
-    if (!dividir) {
-        resposta.falha(dividir.erro());
-        return true;
-    }
+    if (!dividir) return recusar(resposta, dividir.erro());
     resposta.falha(ainda_indisponivel("salvar"));
     return true;
 }
@@ -109,13 +106,13 @@ bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const Jso
     if (nome == "fechar") return fechar(aplicacao, std::move(resposta));
     if (nome == "examinar") {
         auto caminho = ler_texto(argumentos, "examinar", "caminho");
-        if (!caminho) return resposta->falha(caminho.erro()), true;
+        if (!caminho) return recusar(*resposta, caminho.erro());
         responder(*resposta, em_json(examinar(*caminho), escrever_info_arquivo));
         return true;
     }
     if (nome == "abrir" || nome == "mostrar") {
         auto caminho = ler_texto(argumentos, nome, "caminho");
-        if (!caminho) return resposta->falha(caminho.erro()), true;
+        if (!caminho) return recusar(*resposta, caminho.erro());
         resposta->falha(ainda_indisponivel(nome));
         return true;
     }
@@ -127,7 +124,7 @@ bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const Jso
     }
     if (nome == "definir_idioma") {
         auto codigo = ler_texto(argumentos, "definir_idioma", "codigo");
-        if (!codigo) return resposta->falha(codigo.erro()), true;
+        if (!codigo) return recusar(*resposta, codigo.erro());
         resposta->sucesso(Json(nucleo::definir_idioma_atual(*codigo)));
         return true;
     }

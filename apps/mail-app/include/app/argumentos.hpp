@@ -19,6 +19,9 @@ std::string descrever_valor(const Json& valor);
 // "invalid args `chave` for command `comando`: motivo".
 std::string argumento_recusado(std::string_view comando, std::string_view chave, std::string_view motivo);
 
+// The value under a key that must be present, whatever its type.
+Resultado<Json> ler_valor(const Json& argumentos, std::string_view comando, std::string_view chave);
+
 // A string argument (an empty string is accepted).
 Resultado<std::string> ler_texto(const Json& argumentos, std::string_view comando, std::string_view chave);
 
