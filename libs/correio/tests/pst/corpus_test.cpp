@@ -207,6 +207,40 @@ TEST(CorpusVeredito, FlagsEVeredito) {
     }
 }
 
+// A copy of a sound file, damaged in two places: a byte of one message's heap
+// header that no reader looks at (its CRC fails), and the signature of the
+// Inbox contents table (its messages are then found by their parent links).
+TEST(CorpusDanificado, MensagemMarcadaETabelaPerdida) {
+    auto bytes = ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / "aspose-net__Outlook_1.pst");
+    constexpr uint32_t INBOX = 0x8082;
+    constexpr uint32_t ALVO = 0x200144;
+    std::vector<uint32_t> mensagens_da_inbox;
+    {
+        const auto sadio = abrir_pst(bytes);
+        ASSERT_TRUE(sadio.has_value());
+        mensagens_da_inbox = pasta_por_nid(INBOX, sadio->raiz)->mensagens;
+        const uint64_t ib_alvo = sadio->ndb.bloco(sadio->ndb.no(ALVO)->bidData)->ib;
+        const uint64_t ib_tabela = sadio->ndb.bloco(sadio->ndb.no((INBOX & ~0x1Fu) | NID_TIPO_CONTEUDO)->bidData)->ib;
+        bytes[ib_alvo + 9] ^= std::byte{0x5A};
+        bytes[ib_tabela + 2] ^= std::byte{0xFF};
+    }
+    const auto leitor = abrir_pst(bytes);
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_EQ(leitor->situacao, Situacao::Reparavel);
+    EXPECT_EQ(leitor->mensagens_achadas, mensagens_da_inbox.size());
+    const PastaLida* inbox = pasta_por_nid(INBOX, leitor->raiz);
+    ASSERT_NE(inbox, nullptr);
+    auto achadas = inbox->mensagens;
+    std::sort(achadas.begin(), achadas.end());
+    std::sort(mensagens_da_inbox.begin(), mensagens_da_inbox.end());
+    EXPECT_EQ(achadas, mensagens_da_inbox);
+    for (uint32_t nid : achadas) {
+        const auto m = ler_mensagem_por_nid(*leitor, nid);
+        ASSERT_TRUE(m.has_value());
+        EXPECT_EQ(m->danificada, nid == ALVO) << std::hex << nid;
+    }
+}
+
 std::vector<std::string> arquivos_do_corpus() {
     std::vector<std::string> nomes;
     for (const auto& e : fs::directory_iterator(fs::path(QUORIX_CORPUS) / "pst")) {
