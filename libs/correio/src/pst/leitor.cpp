@@ -1,7 +1,5 @@
 #include "correio/pst/leitor.hpp"
 
-#include <algorithm>
-
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ndb/varredura.hpp"
 #include "nucleo/idioma.hpp"
@@ -33,26 +31,8 @@ void acrescentar_recuperados(LeitorPst& leitor, PastaLida recuperados) {
     destino->filhas.push_back(std::move(recuperados));
 }
 
-}  // namespace
-
-std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
-    if (arquivo.size() < TAMANHO_MINIMO_PST) return std::nullopt;
-    auto cabecalho = ler_cabecalho(arquivo);
-    if (!cabecalho) cabecalho = varredura_de_teste(arquivo);
-    if (!cabecalho) return std::nullopt;
-
-    LeitorPst leitor;
-    leitor.ndb = carregar_ndb(arquivo, arquivo.size(), *cabecalho, !cabecalho->valido);
-    if (leitor.ndb.nos.empty()) return std::nullopt;
-    if (!cabecalho->valido) detectar_cripto(leitor.ndb);
-
-    leitor.tamanho = arquivo.size();
-    leitor.ost = cabecalho->ost;
-    leitor.cabecalho_valido = cabecalho->valido;
-    leitor.cortado = arquivo.size() < cabecalho->ibFileEof;
-    leitor.formato = leitor.ndb.formato();
-    leitor.cripto = leitor.ndb.cripto();
-
+// The name-to-id map, then the message store's properties, name and password flag.
+void ler_caixa(LeitorPst& leitor) {
     auto mapa_nomes = ler_mapa_de_nomes(leitor.ndb);
     leitor.nomes = std::move(mapa_nomes.nomes);
     leitor.nomes_ilegiveis = mapa_nomes.ilegivel;
@@ -62,7 +42,22 @@ std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
         leitor.nome = propriedade_para_texto(*nome);
     }
     if (!leitor.ost) leitor.senha = tem_senha(leitor.propriedades_caixa);
+}
 
+PastaLida pasta_de_recuperados(std::vector<PastaLida> pastas, std::vector<uint32_t> mensagens) {
+    PastaLida recuperados;
+    const std::string nome = nucleo::traduzir_em(nucleo::idioma_atual(), "correio-pasta-recuperados");
+    recuperados.propriedades.push_back({texto_para_utf16(nome), NomePropriedade::Id{PR_DISPLAY_NAME}, PT_UNICODE});
+    recuperados.filhas = std::move(pastas);
+    recuperados.mensagens = std::move(mensagens);
+    recuperados.nid = 0;
+    recuperados.origem = ORIGEM_RECUPERADOS;
+    return recuperados;
+}
+
+// The tree from the root, the orphan folders and messages, the IPM subtree and
+// the recovered-items folder, with the counters.
+void montar_arvore(LeitorPst& leitor) {
     const MapaPorPai mapa_por_pai = montar_mapa_por_pai(leitor);
     std::unordered_set<uint32_t> visitadas;
     std::unordered_set<uint32_t> mensagens_vistas;
@@ -87,18 +82,34 @@ std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
     leitor.mensagens_sem_pasta = mensagens_orfas.size();
 
     if (!pastas_orfas.empty() || !mensagens_orfas.empty()) {
-        PastaLida recuperados;
-        const std::string nome = nucleo::traduzir_em(nucleo::idioma_atual(), "correio-pasta-recuperados");
-        recuperados.propriedades.push_back({texto_para_utf16(nome), NomePropriedade::Id{PR_DISPLAY_NAME}, PT_UNICODE});
-        recuperados.filhas = std::move(pastas_orfas);
-        recuperados.mensagens = std::move(mensagens_orfas);
-        recuperados.nid = 0;
-        recuperados.origem = ORIGEM_RECUPERADOS;
         ++leitor.pastas;
-        acrescentar_recuperados(leitor, std::move(recuperados));
+        acrescentar_recuperados(leitor, pasta_de_recuperados(std::move(pastas_orfas), std::move(mensagens_orfas)));
     }
-
     leitor.mensagens = mensagens_vistas.size() + leitor.mensagens_sem_pasta;
+}
+
+}  // namespace
+
+std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
+    if (arquivo.size() < TAMANHO_MINIMO_PST) return std::nullopt;
+    auto cabecalho = ler_cabecalho(arquivo);
+    if (!cabecalho) cabecalho = varredura_de_teste(arquivo);
+    if (!cabecalho) return std::nullopt;
+
+    LeitorPst leitor;
+    leitor.ndb = carregar_ndb(arquivo, arquivo.size(), *cabecalho, !cabecalho->valido);
+    if (leitor.ndb.nos.empty()) return std::nullopt;
+    if (!cabecalho->valido) detectar_cripto(leitor.ndb);
+
+    leitor.tamanho = arquivo.size();
+    leitor.ost = cabecalho->ost;
+    leitor.cabecalho_valido = cabecalho->valido;
+    leitor.cortado = arquivo.size() < cabecalho->ibFileEof;
+    leitor.formato = leitor.ndb.formato();
+    leitor.cripto = leitor.ndb.cripto();
+
+    ler_caixa(leitor);
+    montar_arvore(leitor);
     leitor.saude = leitor.ndb.saude;
     leitor.situacao = calcular_situacao(leitor);
     return leitor;
