@@ -59,14 +59,6 @@ bool achar_campos(std::string_view janela, std::span<const std::string_view> nom
     return true;
 }
 
-std::optional<std::string> fronteira_da_janela(std::string_view janela) {
-    constexpr std::array<std::string_view, 1> TIPO = {"content-type"};
-    std::array<std::string_view, 1> trecho;
-    if (!achar_campos(janela, TIPO, trecho)) return fronteira_multipart(janela);
-    if (trecho[0].empty()) return std::nullopt;
-    return fronteira_multipart(trecho[0]);
-}
-
 void ler_valores(std::string_view janela, MensagemMbox& mensagem) {
     std::array<std::string_view, NOMES_DOS_VALORES.size()> trechos;
     if (!achar_campos(janela, NOMES_DOS_VALORES, trechos)) {

@@ -20,9 +20,6 @@ namespace correio::mbox {
 bool achar_campos(std::string_view janela, std::span<const std::string_view> nomes,
                   std::span<std::string_view> trechos);
 
-// `fronteira_multipart` of the block at the start of `janela`.
-std::optional<std::string> fronteira_da_janela(std::string_view janela);
-
 // Fills `de`, `para`, `assunto`, `data` and `message_id` from the first field
 // of each name in the header block at the start of `janela`, decoded.
 void ler_valores(std::string_view janela, MensagemMbox& mensagem);

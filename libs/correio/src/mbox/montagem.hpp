@@ -19,8 +19,4 @@ struct ResultadoVarredura {
 
 IndiceMbox montar_indice(std::string_view dados, const ResultadoVarredura& varredura);
 
-// `novo_inicio` over the mapped bytes seen as text.
-InicioMensagem novo_inicio(std::string_view dados, bool tem_separador, uint64_t inicio_separador, uint64_t inicio,
-                           uint8_t estado);
-
 }  // namespace correio::mbox

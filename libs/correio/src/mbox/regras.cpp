@@ -41,31 +41,14 @@ bool e_separador(std::string_view dados, const Linha& linha) {
     return linha.tem_lf && e_cabecalho_em(dados, linha.proxima);
 }
 
-bool e_cabecalho_de_mensagem(std::string_view dados, uint64_t inicio) {
-    uint32_t nomes = 0;
-    uint32_t contadas = 0;
-    bool from = false;
-    bool date = false;
-    bool transporte = false;
-    uint64_t pos = inicio;
-    while (pos < dados.size() && contadas < MAX_LINHAS_FAREJADAS) {
-        const Linha linha = linha_em(dados, pos);
-        if (linha.texto.empty()) break;
-        ++contadas;
-        if (linha.texto[0] == '\t' || linha.texto[0] == ' ') {
-            if (nomes == 0) return false;
-        } else {
-            if (!e_texto_de_cabecalho(linha.texto)) return false;
-            ++nomes;
-            const std::string nome = minusculas_ascii(linha.texto.substr(0, linha.texto.find(':')));
-            from = from || nome == "from";
-            date = date || nome == "date";
-            transporte = transporte || std::find(NOMES_DE_TRANSPORTE.begin(), NOMES_DE_TRANSPORTE.end(), nome) !=
-                                           NOMES_DE_TRANSPORTE.end();
-        }
-        pos = linha.proxima;
-    }
-    return nomes >= 3 && from && date && transporte;
+PapelDoCampo papel_do_campo(std::string_view linha) {
+    const std::string nome = minusculas_ascii(linha.substr(0, linha.find(':')));
+    PapelDoCampo papel;
+    papel.from = nome == "from";
+    papel.date = nome == "date";
+    papel.transporte = std::find(NOMES_DE_TRANSPORTE.begin(), NOMES_DE_TRANSPORTE.end(), nome) !=
+                       NOMES_DE_TRANSPORTE.end();
+    return papel;
 }
 
 }  // namespace correio::mbox

@@ -12,8 +12,13 @@ namespace correio::mbox {
 // after "From ", a year or a time on the line, and a header line after it.
 bool e_separador(std::string_view dados, const Linha& linha);
 
-// Whether the header block that begins at `inicio` looks like the start of a
-// message that lost its separator line (From, Date and a transport field).
-bool e_cabecalho_de_mensagem(std::string_view dados, uint64_t inicio);
+// What a header line's field tells about a block that may be a message's own
+// header: From and Date, and the transport fields that only a message carries.
+struct PapelDoCampo {
+    bool from = false;
+    bool date = false;
+    bool transporte = false;
+};
+PapelDoCampo papel_do_campo(std::string_view linha);
 
 }  // namespace correio::mbox

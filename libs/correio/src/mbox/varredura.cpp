@@ -1,7 +1,8 @@
 #include "correio/mbox/varredura.hpp"
 
 #include "correio/cabecalho.hpp"
-#include "campos.hpp"
+#include "farejo.hpp"
+#include "fronteira.hpp"
 #include "linha.hpp"
 #include "montagem.hpp"
 #include "regras.hpp"
@@ -19,10 +20,21 @@ bool e_delimitador(std::string_view linha, const std::string& delimitador) {
     return linha.substr(0, n) == delimitador;
 }
 
+InicioMensagem montar_inicio(bool tem_separador, uint64_t inicio_separador, uint64_t inicio, uint8_t estado,
+                             const std::optional<std::string>& fronteira) {
+    InicioMensagem novo;
+    novo.tem_separador = tem_separador;
+    novo.inicio_separador = inicio_separador;
+    novo.inicio = inicio;
+    novo.estado = estado;
+    if (fronteira) novo.delimitador_final = "--" + *fronteira + "--";
+    return novo;
+}
+
 // The line scan: each line in order, keeping the list of message starts.
 class Varredura {
 public:
-    explicit Varredura(std::string_view dados) : dados_(dados) {}
+    explicit Varredura(std::string_view dados) : dados_(dados), farejador_(dados), fronteiras_(dados) {}
 
     ResultadoVarredura percorrer() {
         proximo_nulo_ = buscar_nulo(0);
@@ -48,7 +60,7 @@ private:
             }
             if (!resultado_.inicios.empty()) ++resultado_.separadores_falsos;
         } else if (em_branco_ && pode_farejar() && e_texto_de_cabecalho(linha.texto) &&
-                   e_cabecalho_de_mensagem(dados_, linha.inicio)) {
+                   farejador_.e_mensagem(linha.inicio)) {
             iniciar(false, 0, linha.inicio, ESTADO_FAREJADA);
             return;
         }
@@ -90,11 +102,14 @@ private:
     }
 
     void iniciar(bool tem_separador, uint64_t inicio_separador, uint64_t inicio, uint8_t estado) {
-        resultado_.inicios.push_back(novo_inicio(dados_, tem_separador, inicio_separador, inicio, estado));
+        resultado_.inicios.push_back(
+            montar_inicio(tem_separador, inicio_separador, inicio, estado, fronteiras_.fronteira(inicio)));
         em_branco_ = false;
     }
 
     std::string_view dados_;
+    Farejador farejador_;
+    BuscaFronteira fronteiras_;
     ResultadoVarredura resultado_;
     bool em_branco_ = true;
     uint64_t proximo_nulo_ = 0;  // the next NUL byte at or after the line in hand
@@ -102,23 +117,14 @@ private:
 
 }  // namespace
 
-InicioMensagem novo_inicio(std::string_view dados, bool tem_separador, uint64_t inicio_separador, uint64_t inicio,
-                           uint8_t estado) {
-    InicioMensagem novo;
-    novo.tem_separador = tem_separador;
-    novo.inicio_separador = inicio_separador;
-    novo.inicio = inicio;
-    novo.estado = estado;
-    if (inicio < dados.size()) {
-        const auto janela = dados.substr(static_cast<size_t>(inicio), static_cast<size_t>(JANELA_CABECALHO));
-        if (auto fronteira = fronteira_da_janela(janela)) novo.delimitador_final = "--" + *fronteira + "--";
-    }
-    return novo;
-}
-
 InicioMensagem novo_inicio(std::span<const std::byte> dados, bool tem_separador, uint64_t inicio_separador,
                            uint64_t inicio, uint8_t estado) {
-    return novo_inicio(como_texto(dados), tem_separador, inicio_separador, inicio, estado);
+    const std::string_view texto = como_texto(dados);
+    std::optional<std::string> fronteira;
+    if (inicio < texto.size()) {
+        fronteira = fronteira_multipart(texto.substr(static_cast<size_t>(inicio), static_cast<size_t>(JANELA_CABECALHO)));
+    }
+    return montar_inicio(tem_separador, inicio_separador, inicio, estado, fronteira);
 }
 
 IndiceMbox varrer_mbox(std::span<const std::byte> dados) {

@@ -75,7 +75,7 @@ struct InicioMensagem {
 };
 
 // A message start at `inicio`, with the closing line of its multipart body
-// taken from its header block.
+// taken from its header block (the JANELA_CABECALHO bytes from `inicio`).
 InicioMensagem novo_inicio(std::span<const std::byte> dados, bool tem_separador, uint64_t inicio_separador,
                            uint64_t inicio, uint8_t estado);
 
