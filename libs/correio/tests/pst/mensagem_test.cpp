@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "correio/pst/leitor.hpp"
+#include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 #include "correio/pst/mensagem.hpp"
 #include "pst/montador.hpp"
@@ -241,6 +242,31 @@ TEST(LerMensagem, SubnoRepetidoELidoUmaVez) {
     EXPECT_EQ(como_texto(primeira_propriedade(msg->propriedades, 0x1000)->valor), "corpo");
     EXPECT_EQ(primeira_propriedade(msg->propriedades, 0x1001), nullptr);
     EXPECT_EQ(msg->anexos.size(), 1u);
+}
+
+// A property value kept in a subnode that lost one of its three blocks comes
+// back with the other two, and the message is marked.
+TEST(LerMensagem, ValorCurtoContaComoDano) {
+    Loja l;
+    l.caixa("Caixa", 0x8022);
+    l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
+    l.pasta(0x8022, "IPM_SUBTREE", NID_RAIZ, {}, {MSG});
+    const uint64_t arvore = l.g.xblock({l.g.bloco(texto("um ")), BID_AUSENTE, l.g.bloco(texto("tres"))});
+    const uint64_t subnos = l.g.slblock({{0x9F, arvore, 0}});
+    l.g.no_com_dados(MSG, teste::pc({{0x0037, PT_UNICODE, teste::utf16("curto")}, {0x1000, PT_BINARY, {}, 0x9F}}),
+                     0x8022, subnos);
+    const auto gerado = l.g.gerar();
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    const auto msg = ler_mensagem_por_nid(*leitor, MSG);
+    ASSERT_TRUE(msg.has_value());
+    EXPECT_TRUE(msg->danificada);
+    const Propriedade* corpo = primeira_propriedade(msg->propriedades, 0x1000);
+    ASSERT_NE(corpo, nullptr);
+    EXPECT_EQ(como_texto(corpo->valor), "um tres");
+    const auto no = ler_propriedades_no(*leitor, MSG);
+    ASSERT_TRUE(no.has_value());
+    EXPECT_FALSE(no->integro);
 }
 
 TEST(LerMensagem, HeapSemAssinaturaNaoDaMensagem) {
