@@ -33,6 +33,7 @@ enum class Dano {
     EmbutidaIlegivel,       // the attached message's heap is unreadable
     DestinatariosComFalta,  // the recipients' row matrix lost its middle block
     HeapComCrcRuim,         // the message's own block fails its CRC
+    TabelaComCrcRuim,       // the recipient table's heap block fails its CRC
 };
 
 Vetor texto(std::string_view t) { return teste::bytes_de(t); }
@@ -46,6 +47,7 @@ Vetor objeto(uint32_t nid, uint32_t tamanho) {
 struct Montada {
     teste::PstGerado gerado;
     uint64_t bid_mensagem = 0;
+    uint64_t bid_destinatarios = 0;
 };
 
 Montada montar(Dano dano) {
@@ -102,6 +104,7 @@ Montada montar(Dano dano) {
                                        {ANEXO_OBJ, bid_obj, sub_obj},
                                        {ANEXO_MSG, bid_msg, sub_msg}});
     Montada m;
+    m.bid_destinatarios = bid_destinatarios;
     m.bid_mensagem = l.mensagem(MSG, INBOX, "com tudo", subnos);
     l.mensagem(OUTRA, INBOX, "outra");
     m.gerado = g.gerar();
@@ -109,6 +112,7 @@ Montada montar(Dano dano) {
         // A fill-level byte of the heap header: the bytes still read, the CRC fails.
         m.gerado.bytes[m.gerado.ib_por_bid.at(m.bid_mensagem) + 9] ^= std::byte{0x55};
     }
+    if (dano == Dano::TabelaComCrcRuim) m.gerado.bytes[m.gerado.ib_por_bid.at(m.bid_destinatarios) + 9] ^= std::byte{0x55};
     return m;
 }
 
@@ -174,6 +178,7 @@ TEST(LerMensagem, DanoMarcaAMensagemEPoupaAsOutras) {
         {Dano::EmbutidaIlegivel, 3, 3},
         {Dano::DestinatariosComFalta, 3, 4},
         {Dano::HeapComCrcRuim, 3, 3},
+        {Dano::TabelaComCrcRuim, 3, 3},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(static_cast<int>(c.dano));

@@ -91,12 +91,14 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
     const uint32_t hnidRows = *l.u32(14);
 
     TabelaLida tabela;
+    // Rows or index records may have lived in a heap block that is lost or failed its check.
+    if (!hn.integro) ++tabela.falhas;
     for (uint64_t c = 0; c < cCols; ++c) {
         const uint64_t pos = TCINFO_COLUNAS + c * TAMANHO_TCOLDESC;
         if (!l.contem(pos, TAMANHO_TCOLDESC)) return std::nullopt;
         tabela.colunas.push_back({*l.u32(pos), *l.u16(pos + 4), *l.u8(pos + 6), *l.u8(pos + 7)});
     }
-    if (hnidRows == 0 || tamanho_linha == 0) return tabela;
+    if (hnidRows == 0 || tamanho_linha == 0) return tabela;  // no rows
 
     std::vector<std::vector<std::byte>> pedacos;
     bool com_faltas = false;
