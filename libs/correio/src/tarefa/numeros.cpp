@@ -30,10 +30,6 @@ std::string formatar_numero_atual(uint64_t n) {
     return formatar_numero(nucleo::idioma_atual(), n);
 }
 
-}  // namespace correio::tarefa
-
-namespace correio::tarefa {
-
 std::string texto_da_situacao(Situacao situacao) {
     switch (situacao) {
         case Situacao::Integro: return nucleo::traduzir("correio-estado-integro");
