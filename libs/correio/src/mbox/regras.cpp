@@ -1,7 +1,6 @@
 #include "regras.hpp"
 
 #include "correio/cabecalho.hpp"
-#include "correio/mbox/varredura.hpp"
 
 #include <algorithm>
 #include <array>
