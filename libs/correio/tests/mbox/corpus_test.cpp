@@ -116,6 +116,20 @@ TEST(Corpus, LineEndsAndVerdictsOfTheCleanFiles) {
     }
 }
 
+TEST(Corpus, MultipartBodiesThatNeverCloseAreCutShort) {
+    // The 2nd message never writes its outer closing delimiter; the 7th glues
+    // it to the end of a base64 line instead of giving it a line of its own.
+    const IndiceMbox indice = varrer(ler_arquivo(caminho_do_fixture("corpus/mmp__invalid-boundaries.mbox")));
+    ASSERT_EQ(indice.mensagens.size(), 8u);
+    for (size_t i = 0; i < indice.mensagens.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool cortada = i == 1 || i == 6;
+        EXPECT_EQ(indice.mensagens[i].problemas, cortada ? std::vector<uint8_t>{PROBLEMA_CORTADA} : std::vector<uint8_t>{});
+    }
+    EXPECT_EQ(indice.cortadas, 2u);
+    EXPECT_EQ(indice.situacao, Situacao::Parcial);
+}
+
 // ---- Damaged copies of a real mailbox ------------------------------------------------
 
 // The mailbox every damage is made on: 45 messages, some multipart.
