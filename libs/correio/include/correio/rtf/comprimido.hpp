@@ -23,8 +23,9 @@ inline constexpr size_t TAMANHO_DICIONARIO = 4096;
 // The preset start of the LZFu dictionary (207 bytes).
 extern const std::string_view DICIONARIO_INICIAL;
 
-// One LZFu token can expand to at most this many output bytes per payload byte:
-// a control byte and eight 2-byte references (17 bytes) give 8 x 17 bytes.
+// LZFu gives at most this many output bytes per payload byte: the densest
+// payload, a control byte and eight 2-byte references of 17 bytes each, turns
+// 17 bytes into 136. It bounds what an untrusted cbRawSize may make us allocate.
 inline constexpr uint64_t EXPANSAO_MAXIMA_LZFU = 8;
 
 struct CabecalhoRtf {
@@ -44,7 +45,7 @@ struct RtfComprimido {
     bool crc_confere() const;
 };
 
-// Nothing when the value is too short for the header.
+// Nothing when the value, or the length its cbSize gives, is shorter than the header.
 std::optional<RtfComprimido> ler_rtf_comprimido(Bytes valor);
 
 // Decompresses an LZFu payload. Decoding stops at the end marker, at the end
