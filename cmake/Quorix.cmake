@@ -28,7 +28,7 @@ function(quorix_modulo alvo)
       target_compile_definitions(test_${alvo} PRIVATE
         QUORIX_CORPUS="${QUORIX_CORPUS}"
         QUORIX_DADOS_TESTE="${CMAKE_CURRENT_SOURCE_DIR}/tests/dados")
-      gtest_discover_tests(test_${alvo} DISCOVERY_MODE PRE_TEST
+      gtest_discover_tests(test_${alvo} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "QUORIX_CORPUS=${QUORIX_CORPUS}")
     endif()
   endif()

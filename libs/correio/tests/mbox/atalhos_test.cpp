@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "comum/arquivos.hpp"
+
 namespace {
 
 using namespace correio::mbox;
@@ -104,11 +106,6 @@ std::string mistura(uint32_t semente, size_t linhas, int peso_vazia) {
     return texto;
 }
 
-std::string ler_arquivo(const std::filesystem::path& caminho) {
-    std::ifstream entrada(caminho, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::string> entradas() {
     std::vector<std::string> lista;
     for (uint32_t semente = 1; semente <= 12; ++semente) lista.push_back(mistura(semente, 3000, semente % 3 * 4));
@@ -126,8 +123,8 @@ std::vector<std::string> entradas() {
     lista.push_back(longo);
     // The same field ending the file in one line past the window's end.
     lista.push_back("From x 2001\nContent-Type: multipart/mixed;\n x=" + std::string(300000, 'y') + " boundary=zz");
-    lista.push_back(ler_arquivo(std::filesystem::path(QUORIX_CORPUS) / "mbox" / "mmp__mailarc-1.mbox"));
-    lista.push_back(ler_arquivo(std::filesystem::path(QUORIX_DADOS_TESTE) / "mbox" / "python_crlf.mbox"));
+    lista.push_back(correio::teste::ler_texto(std::filesystem::path(QUORIX_CORPUS) / "mbox" / "mmp__mailarc-1.mbox"));
+    lista.push_back(correio::teste::ler_texto(std::filesystem::path(QUORIX_DADOS_TESTE) / "mbox" / "python_crlf.mbox"));
     return lista;
 }
 

@@ -14,14 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "comum/arquivos.hpp"
+
 namespace {
 
 using namespace correio::mbox;
-
-std::string ler_arquivo(const std::filesystem::path& caminho) {
-    std::ifstream entrada(caminho, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
-}
 
 IndiceMbox varrer(const std::string& texto) {
     return varrer_mbox(std::as_bytes(std::span<const char>(texto.data(), texto.size())));
@@ -42,7 +39,7 @@ struct Esperado {
 
 std::vector<Esperado> esperados() {
     std::vector<Esperado> lista;
-    std::istringstream linhas(ler_arquivo(std::filesystem::path(QUORIX_DADOS_TESTE) / "mbox" / "esperados.txt"));
+    std::istringstream linhas(correio::teste::ler_texto(std::filesystem::path(QUORIX_DADOS_TESTE) / "mbox" / "esperados.txt"));
     for (std::string linha; std::getline(linhas, linha);) {
         std::istringstream campos(linha);
         Esperado esperado;
@@ -74,7 +71,7 @@ TEST(Corpus, FindsTheMessagesPythonFindsAtTheSameSeparators) {
     ASSERT_GE(lista.size(), 13u);
     for (const auto& esperado : lista) {
         SCOPED_TRACE(esperado.nome);
-        const std::string texto = ler_arquivo(caminho_do_fixture(esperado.nome));
+        const std::string texto = correio::teste::ler_texto(caminho_do_fixture(esperado.nome));
         ASSERT_FALSE(texto.empty());
         const IndiceMbox indice = varrer(texto);
 
@@ -104,13 +101,13 @@ TEST(Corpus, FindsTheMessagesPythonFindsAtTheSameSeparators) {
 }
 
 TEST(Corpus, LineEndsAndVerdictsOfTheCleanFiles) {
-    EXPECT_TRUE(varrer(ler_arquivo(caminho_do_fixture("python_crlf.mbox"))).crlf);
-    EXPECT_FALSE(varrer(ler_arquivo(caminho_do_fixture("python_lf.mbox"))).crlf);
+    EXPECT_TRUE(varrer(correio::teste::ler_texto(caminho_do_fixture("python_crlf.mbox"))).crlf);
+    EXPECT_FALSE(varrer(correio::teste::ler_texto(caminho_do_fixture("python_lf.mbox"))).crlf);
     for (const char* nome : {"corpus/mailbox__mbox.src.mbox", "corpus/mime4j__mbox.rlug",
                              "corpus/aspose-net__ExampleMbox.mbox", "corpus/mmp__mailseparators.mbox",
                              "corpus/mmp__newlines_at_beginning.mbox", "corpus/perceval__mbox_iso8859_encoding.mbox"}) {
         SCOPED_TRACE(nome);
-        const IndiceMbox indice = varrer(ler_arquivo(caminho_do_fixture(nome)));
+        const IndiceMbox indice = varrer(correio::teste::ler_texto(caminho_do_fixture(nome)));
         EXPECT_EQ(indice.situacao, Situacao::Integro);
         for (const auto& m : indice.mensagens) EXPECT_TRUE(m.problemas.empty());
     }
@@ -119,7 +116,7 @@ TEST(Corpus, LineEndsAndVerdictsOfTheCleanFiles) {
 TEST(Corpus, MultipartBodiesThatNeverCloseAreCutShort) {
     // The 2nd message never writes its outer closing delimiter; the 7th glues
     // it to the end of a base64 line instead of giving it a line of its own.
-    const IndiceMbox indice = varrer(ler_arquivo(caminho_do_fixture("corpus/mmp__invalid-boundaries.mbox")));
+    const IndiceMbox indice = varrer(correio::teste::ler_texto(caminho_do_fixture("corpus/mmp__invalid-boundaries.mbox")));
     ASSERT_EQ(indice.mensagens.size(), 8u);
     for (size_t i = 0; i < indice.mensagens.size(); ++i) {
         SCOPED_TRACE(i);
@@ -134,7 +131,7 @@ TEST(Corpus, MultipartBodiesThatNeverCloseAreCutShort) {
 
 // The mailbox every damage is made on: 45 messages, some multipart.
 const std::string& original() {
-    static const std::string texto = ler_arquivo(caminho_do_fixture("corpus/mailbox__mbox.src.mbox"));
+    static const std::string texto = correio::teste::ler_texto(caminho_do_fixture("corpus/mailbox__mbox.src.mbox"));
     return texto;
 }
 

@@ -1,7 +1,6 @@
 // Every PST/OST of the corpus against what two independent readers extracted
 // from it (tools/esperados_pst.py wrote the fixtures in dados/pst/).
 #include <gtest/gtest.h>
-#include <openssl/sha.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,32 +13,13 @@
 
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/mensagem.hpp"
+#include "comum/arquivos.hpp"
 
 namespace correio::pst {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::vector<std::byte> ler_arquivo(const fs::path& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> r(b.size());
-    std::transform(b.begin(), b.end(), r.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return r;
-}
-
-std::string sha256(std::span<const std::byte> dados) {
-    unsigned char d[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(dados.data()), dados.size(), d);
-    static const char* hex = "0123456789abcdef";
-    std::string s;
-    for (unsigned char c : d) {
-        s.push_back(hex[c >> 4]);
-        s.push_back(hex[c & 15]);
-    }
-    return s;
-}
 
 // What the judges can see of an item: subject, recipient names, attachment digests.
 json assinatura(const MensagemPst& m) {
@@ -59,7 +39,7 @@ json assinatura(const MensagemPst& m) {
         if (a.embutida) {
             ++embutidas;
         } else if (const Propriedade* dados = primeira_propriedade(a.propriedades, PR_ATTACH_DATA_OBJ)) {
-            anexos.push_back(sha256(dados->valor));
+            anexos.push_back(teste::sha256_hex(dados->valor));
         }
     }
     std::sort(anexos.begin(), anexos.end());
@@ -116,7 +96,7 @@ TEST_P(Corpus, LeOQueOsJuizesExtraem) {
     ASSERT_TRUE(f) << esperado_caminho;
     const json esperado = json::parse(f);
 
-    const auto bytes = ler_arquivo(arquivo);
+    const auto bytes = teste::ler_arquivo(arquivo);
     auto leitor = abrir_pst(bytes);
     ASSERT_TRUE(leitor.has_value());
     if (!esperado.contains("pastas")) {
@@ -185,7 +165,7 @@ TEST(CorpusVeredito, FlagsEVeredito) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.arquivo);
-        const auto bytes = ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / c.arquivo);
+        const auto bytes = teste::ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / c.arquivo);
         const auto leitor = abrir_pst(bytes);
         ASSERT_TRUE(leitor.has_value());
         EXPECT_EQ(leitor->situacao, c.situacao);
@@ -211,7 +191,7 @@ TEST(CorpusVeredito, FlagsEVeredito) {
 // header that no reader looks at (its CRC fails), and the signature of the
 // Inbox contents table (its messages are then found by their parent links).
 TEST(CorpusDanificado, MensagemMarcadaETabelaPerdida) {
-    auto bytes = ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / "aspose-net__Outlook_1.pst");
+    auto bytes = teste::ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / "aspose-net__Outlook_1.pst");
     constexpr uint32_t INBOX = 0x8082;
     constexpr uint32_t ALVO = 0x200144;
     std::vector<uint32_t> mensagens_da_inbox;

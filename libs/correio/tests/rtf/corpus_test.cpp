@@ -5,7 +5,6 @@
 // some item kinds (contacts, lists), so each of its documents must be among
 // ours, not the reverse.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,32 +17,12 @@
 #include "correio/pst/mensagem.hpp"
 #include "correio/rtf/comprimido.hpp"
 #include "correio/rtf/corpo.hpp"
+#include "comum/arquivos.hpp"
 
 namespace correio::rtf {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::byte> ler_arquivo(const fs::path& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> r(b.size());
-    std::transform(b.begin(), b.end(), r.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return r;
-}
-
-std::string sha256(std::span<const std::byte> dados) {
-    unsigned char d[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_Digest(dados.data(), dados.size(), d, &n, EVP_sha256(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string s;
-    for (unsigned i = 0; i < n; ++i) {
-        s.push_back(hex[d[i] >> 4]);
-        s.push_back(hex[d[i] & 15]);
-    }
-    return s;
-}
 
 struct Documentos {
     std::vector<std::string> rtf;
@@ -52,11 +31,11 @@ struct Documentos {
 
 void coletar(const pst::MensagemPst& mensagem, Documentos& docs) {
     if (const auto* p = pst::primeira_propriedade(mensagem.propriedades, PR_RTF_COMPRESSED)) {
-        if (const auto rtf = rtf_descomprimido(p->valor)) docs.rtf.push_back(sha256(*rtf));
+        if (const auto rtf = rtf_descomprimido(p->valor)) docs.rtf.push_back(teste::sha256_hex(*rtf));
     }
     const CorpoMensagem corpo = corpo_da_mensagem(mensagem.propriedades);
     if (corpo.html && pst::primeira_propriedade(mensagem.propriedades, PR_HTML) != nullptr) {
-        docs.html.push_back(sha256(corpo.html->dados));
+        docs.html.push_back(teste::sha256_hex(corpo.html->dados));
     }
     for (const auto& anexo : mensagem.anexos) {
         if (anexo.embutida) coletar(*anexo.embutida, docs);
@@ -86,7 +65,7 @@ TEST_P(CorpoDoCorpus, IgualAoQueOLeitorIndependenteExtraiu) {
     }
     if (arquivo.empty()) GTEST_SKIP() << "corpus file missing: " << nome;
 
-    const auto bytes = ler_arquivo(arquivo);
+    const auto bytes = teste::ler_arquivo(arquivo);
     const auto leitor = pst::abrir_pst(bytes);
     ASSERT_TRUE(leitor.has_value());
     std::vector<uint32_t> nids;

@@ -4,6 +4,8 @@
 #include <correio/pst/ltp/pasta.hpp>
 #include <nucleo/idioma.hpp>
 
+#include "comum/arquivos.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -136,16 +138,8 @@ TEST(LeituraMbox, DanoNaPreviaENaLeitura) {
     EXPECT_EQ(tarefa::previa_mbox(indice, 4, 10).size(), 0u);
 }
 
-std::vector<std::byte> ler_arquivo(const std::string& caminho) {
-    std::ifstream entrada(caminho, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> saida(bytes.size());
-    if (!bytes.empty()) std::memcpy(saida.data(), bytes.data(), bytes.size());
-    return saida;
-}
-
 TEST(LeituraPst, IdAlemDe32BitsNaoEOutraMensagem) {
-    const auto bytes = ler_arquivo(std::string(QUORIX_CORPUS) + "/pst/pstsdk__sample1.pst");
+    const auto bytes = correio::teste::ler_arquivo(std::string(QUORIX_CORPUS) + "/pst/pstsdk__sample1.pst");
     const auto leitor = correio::pst::abrir_pst(bytes);
     ASSERT_TRUE(leitor);
     std::vector<uint32_t> nids;
