@@ -16,10 +16,6 @@ if [ ! -s "$arquivo" ]; then
     for i in $(seq 100); do cat "$umavez" >> "$arquivo"; done
     rm -f "$umavez"
 fi
-tamanho=$(stat -c %s "$arquivo")
-cat "$arquivo" > /dev/null  # both runs start from the page cache
-inicio=$(date +%s.%N)
-sha256sum "$arquivo" > /dev/null
-fim=$(date +%s.%N)
-echo "$tamanho $inicio $fim" | awk '{ s = $3 - $2; printf "%-22s %8.3f s %10.1f MB/s\n", "sha256sum", s, $1 / 1e6 / s }'
+. "$(dirname "$0")/comum.sh"
+medir_sha256 "$arquivo"  # both runs start from the page cache
 "$build/bin/bench_mbox" "$arquivo"

@@ -71,10 +71,6 @@ with open(caminho, "r+b") as f:
     f.write(cab)
 PY
 fi
-tamanho=$(stat -c %s "$arquivo")
-cat "$arquivo" > /dev/null  # both runs start from the page cache
-inicio=$(date +%s.%N)
-sha256sum "$arquivo" > /dev/null
-fim=$(date +%s.%N)
-echo "$tamanho $inicio $fim" | awk '{ s = $3 - $2; printf "%-22s %8.3f s %10.1f MB/s\n", "sha256sum", s, $1 / 1e6 / s }'
+. "$(dirname "$0")/comum.sh"
+medir_sha256 "$arquivo"  # both runs start from the page cache
 "$build/bin/bench_ndb" "$arquivo"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "comum/arquivos.hpp"
 #include "correio/pst/ndb/ndb.hpp"
 #include "correio/pst/ndb/varredura.hpp"
 
@@ -19,13 +20,7 @@ inline std::filesystem::path corpus_pst(const std::string& nome) {
     return std::filesystem::path(QUORIX_CORPUS) / "pst" / nome;
 }
 
-inline std::vector<std::byte> ler_arquivo(const std::filesystem::path& caminho) {
-    std::ifstream entrada(caminho, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> saida(bytes.size());
-    std::transform(bytes.begin(), bytes.end(), saida.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return saida;
-}
+using correio::teste::ler_arquivo;
 
 // Loads through the header the bytes carry, which must be readable.
 inline Ndb carregar_pelo_cabecalho(std::span<const std::byte> bytes, bool forcar_varredura = false) {
