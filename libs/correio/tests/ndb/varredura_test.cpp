@@ -83,8 +83,8 @@ TEST(Varredura, ZeroedRootsLoadThroughTheScansToTheSameNodes) {
             if (no.bidData == 0) continue;
             const EntradaNo* achado = refeito.no(nid);
             ASSERT_TRUE(achado) << nid;
-            // Stale copies of a node may come first in the file; the block must still be a real one.
-            EXPECT_TRUE(refeito.bloco(achado->bidData)) << nid;
+            // Old copies of rewritten NBT pages lie in the file too: the newest entry must win.
+            EXPECT_EQ(*achado, no) << nid;
         }
         for (const auto& [bid, bloco] : intacto.blocos) EXPECT_TRUE(refeito.blocos.contains(bid)) << bid;
     }

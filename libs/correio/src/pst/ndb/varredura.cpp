@@ -1,5 +1,7 @@
 #include "correio/pst/ndb/varredura.hpp"
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "correio/pst/bin.hpp"
@@ -19,7 +21,15 @@ uint64_t passo_blocos(FormatoPst formato) { return formato == FormatoPst::Unicod
 struct FolhaNbt {
     Bytes entradas;
     uint8_t cbEnt;
+    uint64_t bid_pagina;  // from the page trailer; pages written later get higher BIDs
 };
+
+uint64_t bid_da_pagina(const Ndb& ndb, uint64_t pos) {
+    const auto& lp = layout::pagina(ndb.formato());
+    const bool largo = layout::largo(ndb.formato());
+    const uint64_t onde = pos + (largo ? lp.pos_crc + 4 : lp.pos_ptype + 4);
+    return bin::Leitor(ndb.dados).campo(onde, largo ? 8 : 4).value_or(0);
+}
 
 std::vector<FolhaNbt> varredura_de_paginas(Ndb& ndb) {
     std::vector<FolhaNbt> folhas;
@@ -36,7 +46,7 @@ std::vector<FolhaNbt> varredura_de_paginas(Ndb& ndb) {
             continue;
         }
         auto nbt = ler_pagina_bt(ndb, pos, PTYPE_NBT);
-        if (nbt && nbt->nivel == 0) folhas.push_back({nbt->entradas, nbt->tamanho_entrada});
+        if (nbt && nbt->nivel == 0) folhas.push_back({nbt->entradas, nbt->tamanho_entrada, bid_da_pagina(ndb, pos)});
     }
     return folhas;
 }
@@ -69,12 +79,31 @@ void varredura_de_blocos(Ndb& ndb) {
     }
 }
 
+// Outlook leaves the old copies of rewritten NBT leaf pages in the file, and
+// they may lie before the current ones. BIDs only grow, so of the entries the
+// scan finds for one NID the newest has the highest bidData and, when a node
+// moved without new data, sits in the page with the highest BID.
 void recuperacao_de_nos(Ndb& ndb, const std::vector<FolhaNbt>& folhas) {
+    const bool largo = layout::largo(ndb.formato());
+    struct Escolhida {
+        Bytes entrada;
+        uint8_t cbEnt;
+        std::pair<uint64_t, uint64_t> idade;  // bidData, page BID
+    };
+    std::unordered_map<uint32_t, Escolhida> mais_novas;
     for (const auto& folha : folhas) {
         for (uint64_t e = 0; e + folha.cbEnt <= folha.entradas.size(); e += folha.cbEnt) {
-            adicionar_entrada_nbt(ndb, folha.entradas.subspan(e, folha.cbEnt), folha.cbEnt, true);
+            const Bytes entrada = folha.entradas.subspan(e, folha.cbEnt);
+            const bin::Leitor l(entrada);
+            const auto nid = l.u32(0);
+            const auto bid = l.campo(largo ? 8 : 4, largo ? 8 : 4);
+            if (!nid || !bid || ndb.nos.contains(*nid) || !ndb.bloco(*bid)) continue;
+            const Escolhida candidata{entrada, folha.cbEnt, {*bid & ~uint64_t{1}, folha.bid_pagina}};
+            auto [it, nova] = mais_novas.try_emplace(*nid, candidata);
+            if (!nova && candidata.idade > it->second.idade) it->second = candidata;
         }
     }
+    for (const auto& [nid, e] : mais_novas) adicionar_entrada_nbt(ndb, e.entrada, e.cbEnt, true);
 }
 
 }  // namespace
