@@ -1,7 +1,14 @@
 #include "correio/tarefa/diagnostico_pst.hpp"
 
+#include <correio/pst/leitor.hpp>
+#include <correio/tarefa/numeros.hpp>
+#include <nucleo/idioma.hpp>
+
+#include "comum/arquivos.hpp"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +32,72 @@ TEST(MarcaProgresso, UmEventoPorPorcentoEOUltimoSempre) {
     EXPECT_TRUE(passos_contados(0).empty());
     EXPECT_EQ(passos_contados(1), (std::vector<uint64_t>{1}));
     EXPECT_LE(passos_contados(123457).size(), 100u);
+}
+
+// The journal of a diagnosis, entry by entry: the summary, the store's name and
+// the read-health record only as technical detail, the findings at their levels,
+// and the verdict last, which is also the summary line of the diagnosis.
+TEST(DiagnosticarPst, DiarioAchadosESituacao) {
+    using nucleo::Nivel;
+    using correio::tarefa::Situacao;
+    nucleo::definir_idioma_atual("pt-BR");
+    const auto inteira = correio::teste::ler_arquivo(std::string(QUORIX_CORPUS) + "/pst/pstsdk__sample1.pst");
+    // Cut in half: the file is shorter than its header says and its message is lost.
+    const std::vector<std::byte> cortada(inteira.begin(), inteira.begin() + static_cast<std::ptrdiff_t>(inteira.size() / 2));
+    const struct {
+        const char* nome;
+        const std::vector<std::byte>& bytes;
+        Situacao situacao;
+        uint64_t ilegiveis;
+        std::vector<std::pair<Nivel, std::string>> achados;  // level and message id
+    } casos[] = {
+        {"inteira", inteira, Situacao::Integro, 0, {}},
+        {"cortada", cortada, Situacao::Parcial, 1,
+         {{Nivel::Aviso, "correio-pst-cortado"}, {Nivel::Erro, "correio-pst-ilegiveis"}}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto leitor = correio::pst::abrir_pst(caso.bytes);
+        ASSERT_TRUE(leitor);
+        ASSERT_TRUE(leitor->nome);
+        nucleo::Diario diario;
+        std::vector<correio::tarefa::Progresso> progresso;
+        const auto exame = correio::tarefa::diagnosticar_pst(
+            *leitor, diario, [&](const correio::tarefa::Progresso& p) { progresso.push_back(p); });
+
+        EXPECT_EQ(exame.estado, caso.situacao);
+        EXPECT_EQ(leitor->situacao, caso.situacao);
+        EXPECT_EQ(exame.ilegiveis, caso.ilegiveis);
+        EXPECT_EQ(leitor->ilegiveis, caso.ilegiveis);
+        ASSERT_EQ(progresso.size(), 1u);
+        EXPECT_EQ(progresso[0].fase, correio::tarefa::FASE_DIAGNOSTICO);
+        EXPECT_EQ(progresso[0].feitos, 1u);
+        EXPECT_EQ(progresso[0].total, 1u);
+
+        const auto& eventos = diario.eventos;
+        ASSERT_EQ(eventos.size(), 4 + caso.achados.size());
+        for (const auto& e : eventos) EXPECT_EQ(e.etapa, "leitura");
+        EXPECT_EQ(eventos[0].nivel, Nivel::Info);
+        EXPECT_FALSE(eventos[0].tecnico);
+        EXPECT_TRUE(eventos[1].mensagem.empty());
+        EXPECT_EQ(eventos[1].tecnico, nucleo::traduzir("correio-pst-nome-caixa", {{"nome", *leitor->nome}}));
+        ASSERT_EQ(exame.achados.size(), caso.achados.size());
+        for (size_t i = 0; i < caso.achados.size(); ++i) {
+            const auto& entrada = eventos[2 + i];
+            EXPECT_EQ(entrada.nivel, caso.achados[i].first) << caso.achados[i].second;
+            EXPECT_EQ(entrada.mensagem, exame.achados[i]);
+            const std::string id = caso.achados[i].second;
+            const std::string esperado = id == "correio-pst-ilegiveis" ? nucleo::traduzir(id, {{"n", "1"}}) : nucleo::traduzir(id);
+            EXPECT_EQ(exame.achados[i], esperado);
+        }
+        const auto& saude = eventos[eventos.size() - 2];
+        EXPECT_TRUE(saude.mensagem.empty());
+        EXPECT_EQ(saude.tecnico, correio::pst::texto_saude(leitor->saude));
+        const auto& veredito = eventos.back();
+        EXPECT_EQ(veredito.nivel, caso.situacao == Situacao::Integro ? Nivel::Ok : Nivel::Info);
+        EXPECT_EQ(veredito.mensagem, exame.resumo);
+        EXPECT_EQ(exame.resumo, nucleo::traduzir("correio-situacao", {{"estado", correio::tarefa::texto_da_situacao(caso.situacao)}}));
+    }
 }
 
 }  // namespace
