@@ -1,6 +1,7 @@
 // HTML to text: a single-pass tag stripper followed by a pass that tidies the
 // white space of each line. Not a parser: broken markup only loses text.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 
@@ -45,19 +46,55 @@ constexpr BlocoDescartado BLOCOS[] = {
     {"<head", "</head"},
 };
 
-// Where reading goes on after the dropped block that opens at `i` (the input's
-// size when it never closes).
-size_t fim_do_bloco(std::string_view minusculo, size_t i, const BlocoDescartado& bloco) {
-    size_t marca = achar_tag(minusculo, i, bloco.fim);
-    if (bloco.abertura == "<head") {
-        // A head left open ends where the body begins; the body tag is then read as markup.
-        size_t corpo = achar_tag(minusculo, i, "<body");
-        if (corpo != std::string_view::npos && (marca == std::string_view::npos || corpo < marca)) return corpo;
+// The next whole tag of one name at or after a position. Reading only moves
+// forward, so an answer holds until reading passes it: blocks that never close
+// (or a head with no body after it) cost one search in all, not one each.
+class ProximaTag {
+public:
+    ProximaTag(std::string_view minusculo, std::string_view nome) : minusculo_(minusculo), nome_(nome) {}
+
+    size_t a_partir_de(size_t desde) {
+        if (!buscada_ || (achada_ != std::string_view::npos && achada_ < desde)) {
+            achada_ = achar_tag(minusculo_, desde, nome_);
+            buscada_ = true;
+        }
+        return achada_;
     }
-    if (marca == std::string_view::npos) return minusculo.size();
-    size_t maior = minusculo.find('>', marca);
-    return maior == std::string_view::npos ? minusculo.size() : maior + 1;
-}
+
+private:
+    std::string_view minusculo_;
+    std::string_view nome_;
+    bool buscada_ = false;
+    size_t achada_ = 0;
+};
+
+// Where reading goes on after a dropped block, for blocks met in file order.
+class FimDosBlocos {
+public:
+    explicit FimDosBlocos(std::string_view minusculo)
+        : minusculo_(minusculo),
+          fins_{ProximaTag(minusculo, BLOCOS[0].fim), ProximaTag(minusculo, BLOCOS[1].fim),
+                ProximaTag(minusculo, BLOCOS[2].fim)},
+          corpo_(minusculo, "<body") {}
+
+    // After the block of BLOCOS[bloco] that opens at `i` (the input's size when it never closes).
+    size_t depois(size_t i, size_t bloco) {
+        size_t marca = fins_[bloco].a_partir_de(i);
+        if (BLOCOS[bloco].abertura == "<head") {
+            // A head left open ends where the body begins; the body tag is then read as markup.
+            size_t corpo = corpo_.a_partir_de(i);
+            if (corpo != std::string_view::npos && (marca == std::string_view::npos || corpo < marca)) return corpo;
+        }
+        if (marca == std::string_view::npos) return minusculo_.size();
+        size_t maior = minusculo_.find('>', marca);
+        return maior == std::string_view::npos ? minusculo_.size() : maior + 1;
+    }
+
+private:
+    std::string_view minusculo_;
+    std::array<ProximaTag, std::size(BLOCOS)> fins_;
+    ProximaTag corpo_;
+};
 
 // What a tag writes, by its name.
 std::string_view escrito_pela_tag(std::string_view nome) {
@@ -105,16 +142,17 @@ std::string sem_marcacao(std::string_view html) {
     const std::string minusculo = minusculas_ascii(html);
     std::string saida;
     saida.reserve(html.size() / 2);
+    FimDosBlocos fim_dos_blocos(minusculo);
     size_t i = 0;
     while (i < html.size()) {
         char c = html[i];
         if (c == '<') {
-            const BlocoDescartado* bloco = nullptr;
-            for (const auto& b : BLOCOS) {
-                if (tag_em(minusculo, i, b.abertura)) bloco = &b;
+            std::optional<size_t> bloco;
+            for (size_t b = 0; b < std::size(BLOCOS); ++b) {
+                if (tag_em(minusculo, i, BLOCOS[b].abertura)) bloco = b;
             }
             if (bloco) {
-                i = fim_do_bloco(minusculo, i, *bloco);
+                i = fim_dos_blocos.depois(i, *bloco);
                 continue;
             }
             if (minusculo.compare(i, 4, "<!--") == 0) {

@@ -46,8 +46,24 @@ TEST(HtmlParaTexto, CabecaENaoCabecalho) {
         {"<head><bodyguard>x</head>y", "y"},
         {"<scripts>a</scripts>b", "ab"},
         {"<script-x>a</script-x>b", "ab"},
+        // Several blocks of one kind: each ends at its own closing tag, not an earlier one's.
+        {"<script>a</script>b<script>c</script>d<style>e</style>f<script>g", "bdf"},
+        {"<head>a</head>b<head>c</head>d", "bd"},
+        {"<head><body>x<head><body>y<head>z</head>w", "xyw"},
+        {"<head>a<body>b</head>c", "bc"},
     };
     for (const auto& c : casos) EXPECT_EQ(correio::html_para_texto(c.html), c.texto) << c.html;
+
+    // Many heads that never close, or no body after them: each is not a fresh
+    // search to the end of the text (a megabyte of them took minutes).
+    std::string cabecas_abertas, cabecas_sem_corpo, esperado;
+    for (int i = 0; i < 100000; ++i) {
+        cabecas_abertas += "<head><body>x";
+        cabecas_sem_corpo += "<head></head>";
+        esperado += 'x';
+    }
+    EXPECT_EQ(correio::html_para_texto(cabecas_abertas), esperado);
+    EXPECT_EQ(correio::html_para_texto(cabecas_sem_corpo + "y"), "y");
 }
 
 TEST(HtmlParaTexto, ReferenciasDeCaracteres) {
