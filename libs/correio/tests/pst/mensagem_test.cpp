@@ -32,6 +32,7 @@ enum class Dano {
     LinhaSemSubno,          // the attachment table lists a subnode the message lacks
     EmbutidaIlegivel,       // the attached message's heap is unreadable
     DestinatariosComFalta,  // the recipients' row matrix lost its middle block
+    DestinatariosRepetidos,  // the recipients' row matrix names its first block again in the middle
     HeapComCrcRuim,         // the message's own block fails its CRC
     TabelaComCrcRuim,       // the recipient table's heap block fails its CRC
 };
@@ -61,13 +62,13 @@ Montada montar(Dano dano) {
     // Recipients: three rows, or six rows over three blocks of a subnode.
     uint64_t bid_destinatarios;
     uint64_t sub_destinatarios = 0;
-    if (dano == Dano::DestinatariosComFalta) {
+    if (dano == Dano::DestinatariosComFalta || dano == Dano::DestinatariosRepetidos) {
         auto t = teste::tabela_de_destinatarios({"a", "b", "c", "d", "e", "f"});
         const Vetor m = t.matriz();
         const size_t bloco = 2 * t.tamanho_linha;
         const uint64_t b1 = g.bloco(Vetor(m.begin(), m.begin() + bloco));
         const uint64_t b3 = g.bloco(Vetor(m.begin() + 2 * bloco, m.end()));
-        const uint64_t x = g.xblock({b1, BID_AUSENTE, b3});
+        const uint64_t x = g.xblock({b1, dano == Dano::DestinatariosComFalta ? BID_AUSENTE : b1, b3});
         t.subno_linhas = 0x9F;
         t.posicoes = {0, 1, 3, 4, 5};  // row 2 was deleted; row 3 lies in the lost block
         bid_destinatarios = g.bloco(t.bloco());
@@ -207,15 +208,21 @@ TEST(LerMensagem, DadosCurtosDoAnexoVoltamMarcados) {
     EXPECT_TRUE(msg->danificada);
 }
 
-// A lost block of the row matrix must not shift the rows after it.
+// A lost or repeated block of the row matrix must not shift the rows after it.
 TEST(LerMensagem, LinhasDepoisDeUmBlocoPerdidoMantemAPosicao) {
-    const auto m = montar(Dano::DestinatariosComFalta);
-    const auto leitor = abrir_pst(m.gerado.vista());
-    const auto msg = ler_mensagem_por_nid(*leitor, MSG);
-    ASSERT_TRUE(msg.has_value());
-    std::vector<std::string> nomes;
-    for (const auto& d : msg->destinatarios) nomes.push_back(*propriedade_para_texto(*primeira_propriedade(d, 0x3001)));
-    EXPECT_EQ(nomes, (std::vector<std::string>{"a", "b", "e", "f"}));
+    for (const Dano dano : {Dano::DestinatariosComFalta, Dano::DestinatariosRepetidos}) {
+        SCOPED_TRACE(static_cast<int>(dano));
+        const auto m = montar(dano);
+        const auto leitor = abrir_pst(m.gerado.vista());
+        const auto msg = ler_mensagem_por_nid(*leitor, MSG);
+        ASSERT_TRUE(msg.has_value());
+        std::vector<std::string> nomes;
+        for (const auto& d : msg->destinatarios) {
+            nomes.push_back(*propriedade_para_texto(*primeira_propriedade(d, 0x3001)));
+        }
+        EXPECT_EQ(nomes, (std::vector<std::string>{"a", "b", "e", "f"}));
+        EXPECT_TRUE(msg->danificada);
+    }
 }
 
 // Values or attachments that all point at one subnode are read once; the

@@ -107,7 +107,8 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
         if (achado != subnos.end() && achado->second.bidData != 0) {
             DadosLidos dados;
             ler_arvore_dados(ndb, achado->second.bidData, dados);
-            com_faltas = dados.faltando > 0;
+            // A repeated block also leaves an empty piece in the place of its rows.
+            com_faltas = dados.faltando > 0 || dados.ruins > 0;
             pedacos = std::move(dados.pedacos);
         }
     } else if (const auto item = item_do_hid(hn, hnidRows)) {
