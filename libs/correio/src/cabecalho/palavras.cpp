@@ -6,15 +6,16 @@ namespace correio {
 
 namespace {
 
-// The bytes of a word as text, or nothing for a charset the reader does not take.
-// The single-byte Western charsets go through the converter, so that
-// windows-1252 punctuation (curly quotes, dashes, the euro) survives.
-std::optional<std::string> texto_da_palavra(std::string_view charset, std::string_view bytes) {
+// How the bytes of a word become text, by its charset; nothing for a charset
+// the reader does not take. The single-byte Western charsets go through the
+// converter, so that windows-1252 punctuation (curly quotes, dashes, the euro)
+// survives.
+std::optional<Codificacao> codificacao_da_palavra(std::string_view charset) {
     std::string nome = minusculas_ascii(charset.substr(0, charset.find('*')));
-    if (nome == "utf8" || nome == "utf-8" || nome == "us-ascii") return utf8_com_perdas(bytes);
+    if (nome == "utf8" || nome == "utf-8" || nome == "us-ascii") return UTF_8;
     if (nome == "latin1" || nome == "cp1252" || nome == "iso-8859-1" || nome == "iso-8859-15" ||
         nome == "windows-1252") {
-        if (auto codificacao = codificacao_por_rotulo(nome)) return decodificar(*codificacao, bytes);
+        return codificacao_por_rotulo(nome);
     }
     return std::nullopt;
 }
@@ -57,6 +58,11 @@ std::optional<Palavra> ler_palavra(std::string_view valor, size_t inicio, Proxim
     std::string_view codigo = valor.substr(q1 + 1, q2 - q1 - 1);
     std::string_view conteudo = valor.substr(q2 + 1, fim - q2 - 1);
     if (codigo.size() != 1) return std::nullopt;
+    // The charset is judged before anything is decoded: the text of a word that
+    // never closes runs to a far "?=", and decoding it for every "=?" before it
+    // would make a long value quadratic.
+    const auto codificacao = codificacao_da_palavra(charset);
+    if (!codificacao) return std::nullopt;
     std::optional<std::string> bytes;
     if (codigo == "Q" || codigo == "q") {
         bytes = decodificar_qp(conteudo, true);
@@ -64,9 +70,7 @@ std::optional<Palavra> ler_palavra(std::string_view valor, size_t inicio, Proxim
         bytes = decodificar_base64(conteudo);
     }
     if (!bytes) return std::nullopt;
-    auto texto = texto_da_palavra(charset, *bytes);
-    if (!texto) return std::nullopt;
-    return Palavra{std::move(*texto), fim + 2};
+    return Palavra{decodificar(*codificacao, *bytes), fim + 2};
 }
 
 }  // namespace

@@ -126,6 +126,13 @@ TEST(Cabecalho, PalavrasCodificadas) {
     std::string longo;
     for (int i = 0; i < 60000; ++i) longo += "=?a?b";
     EXPECT_EQ(correio::decodificar_palavras(longo), longo);
+
+    // Words of an unknown charset whose text runs to one far end marker: each
+    // is refused without decoding that text (it took minutes on a long Subject).
+    std::string desconhecidas;
+    for (int i = 0; i < 40000; ++i) desconhecidas += "=?x?q?a";
+    desconhecidas += "?=";
+    EXPECT_EQ(correio::decodificar_palavras(desconhecidas), desconhecidas);
 }
 
 TEST(Cabecalho, AparaEspacosUnicode) {
