@@ -2,11 +2,11 @@
 #pragma once
 
 #include "correio/cabecalho.hpp"
+#include "correio/codificacao.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace correio::mbox {
@@ -19,11 +19,6 @@ struct Linha {
 
     uint64_t fim() const { return inicio + texto.size(); }
 };
-
-// The mapped bytes seen as text, so that the header helpers read them in place.
-inline std::string_view como_texto(std::span<const std::byte> dados) {
-    return {reinterpret_cast<const char*>(dados.data()), dados.size()};
-}
 
 // The line that begins at `inicio` (which must lie inside the data). The same
 // split as correio::linha_em, kept inline: it runs once for every line of the file.

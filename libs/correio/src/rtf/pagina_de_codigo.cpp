@@ -70,12 +70,6 @@ constexpr PaginaDeCodigo PAGINAS[] = {
     {65001, "utf-8"},
 };
 
-Codificacao windows_1252() {
-    // The converter always knows windows-1252: it is the default of the whole standard.
-    static const Codificacao codificacao = *codificacao_por_rotulo("windows-1252");
-    return codificacao;
-}
-
 }  // namespace
 
 Codificacao codificacao_da_pagina(uint32_t pagina) {
@@ -85,7 +79,7 @@ Codificacao codificacao_da_pagina(uint32_t pagina) {
     if (achada != fim && achada->numero == pagina) {
         if (auto codificacao = codificacao_por_rotulo(achada->rotulo)) return *codificacao;
     }
-    return windows_1252();
+    return WINDOWS_1252;
 }
 
 std::string rotulo_da_codificacao(Codificacao codificacao) { return minusculas_ascii(codificacao.nome()); }
