@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "auxiliar.hpp"
@@ -136,6 +138,10 @@ TEST(EMbox, MagicFirstThenThePstOrOstExtension) {
         std::ofstream(pasta / nome, std::ios::binary) << conteudo;
         return pasta / nome;
     };
+    auto fifo = [&](const std::string& nome) {
+        EXPECT_EQ(::mkfifo((pasta / nome).c_str(), 0600), 0);
+        return pasta / nome;
+    };
     struct Caso {
         std::filesystem::path caminho;
         bool mbox;
@@ -149,6 +155,9 @@ TEST(EMbox, MagicFirstThenThePstOrOstExtension) {
         {pasta / "ausente.ost", false},
         {pasta / "ausente", true},
         {pasta / "..", true},
+        // A FIFO has no writer here: opening it for reading must not wait for one.
+        {fifo("fila.pst"), false},
+        {fifo("fila.mbox"), true},
     };
     for (const auto& c : casos) EXPECT_EQ(e_mbox(c.caminho), c.mbox) << c.caminho;
     std::filesystem::remove_all(pasta);

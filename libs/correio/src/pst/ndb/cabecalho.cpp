@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 #include "correio/pst/bin.hpp"
@@ -112,22 +114,22 @@ std::optional<CabecalhoPst> ler_cabecalho(Bytes arquivo) {
 namespace {
 
 bool comeca_com_magica(const std::filesystem::path& caminho) {
-    std::FILE* arquivo = std::fopen(caminho.c_str(), "rb");
-    if (!arquivo) return false;
+    // Non-blocking open and a regular-file check: a FIFO or a device named like
+    // a mailbox must not stall the caller; its name alone then decides.
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat dados {};
     unsigned char buf[4];
     size_t lidos = 0;
-    while (lidos < sizeof buf) {
-        size_t n = std::fread(buf + lidos, 1, sizeof buf - lidos, arquivo);
-        if (n == 0) {
-            if (std::ferror(arquivo) && errno == EINTR) {
-                std::clearerr(arquivo);
-                continue;
-            }
-            break;
+    if (::fstat(fd, &dados) == 0 && S_ISREG(dados.st_mode)) {
+        while (lidos < sizeof buf) {
+            const ssize_t n = ::read(fd, buf + lidos, sizeof buf - lidos);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            lidos += static_cast<size_t>(n);
         }
-        lidos += n;
     }
-    std::fclose(arquivo);
+    ::close(fd);
     return lidos == 4 && buf[0] == '!' && buf[1] == 'B' && buf[2] == 'D' && buf[3] == 'N';
 }
 
