@@ -8,7 +8,6 @@ namespace correio::pst {
 
 namespace {
 
-constexpr uint16_t PR_DISPLAY_NAME = 0x3001;
 constexpr uint16_t PR_PST_PASSWORD = 0x67FF;
 
 bool tem_senha(const ListaPropriedades& propriedades) {

@@ -11,7 +11,6 @@ namespace correio::pst {
 
 namespace {
 
-constexpr uint16_t PR_DISPLAY_NAME = 0x3001;
 constexpr uint16_t PR_IPM_SUBTREE_ENTRYID = 0x35E0;
 constexpr size_t ENTRYID_MINIMO = 24;
 constexpr size_t ENTRYID_POSICAO_NID = 20;
