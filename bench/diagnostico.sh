@@ -9,6 +9,7 @@
 # Usage: bench/diagnostico.sh <build dir> [mailbox...]
 # Without files it takes every PST/OST of the corpus and, when bench/mbox.sh
 # has made it, the large MBOX in /tmp. Use a build without sanitizers.
+# The large PST: build-<you>/bin/bench_gerar_pst 1536 writes /tmp/quorix_bench_grande.pst.
 set -eu
 build=$1
 shift
