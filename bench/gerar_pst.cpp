@@ -279,16 +279,7 @@ void mensagem(Escritor& e, std::mt19937_64& rng, uint32_t nid, uint32_t pasta, u
 
 // A table of row ids whose row matrix lives in a subnode, so 800 rows fit.
 std::pair<uint64_t, uint64_t> tabela_grande(Escritor& e, const std::vector<uint32_t>& ids) {
-    teste::Tabela t;
-    t.colunas = {{0x67F20003, 0, 4, 0}};
-    t.tamanho_linha = 8;
-    t.ib_bitmap = 7;
-    for (uint32_t id : ids) {
-        Vetor l = le<uint32_t>(id);
-        l.resize(8, std::byte{0});
-        l[7] = std::byte{0x80};
-        t.linhas.push_back(l);
-    }
+    teste::Tabela t = teste::tabela_so_de_ids(ids);
     if (ids.empty()) return {e.bloco(t.bloco()), 0};
     t.subno_linhas = NID_LINHAS;
     const uint64_t linhas = e.dados(t.matriz());

@@ -180,7 +180,7 @@ struct Tabela {
 };
 
 // A table of row ids only (hierarchy, contents, attachment tables): 8-byte rows.
-inline Vetor tabela_de_ids(const std::vector<uint32_t>& ids) {
+inline Tabela tabela_so_de_ids(const std::vector<uint32_t>& ids) {
     Tabela t;
     t.colunas = {{0x67F20003, 0, 4, 0}};
     t.tamanho_linha = 8;
@@ -191,8 +191,10 @@ inline Vetor tabela_de_ids(const std::vector<uint32_t>& ids) {
         l[7] = std::byte{0x80};
         t.linhas.push_back(l);
     }
-    return t.bloco();
+    return t;
 }
+
+inline Vetor tabela_de_ids(const std::vector<uint32_t>& ids) { return tabela_so_de_ids(ids).bloco(); }
 
 }  // namespace correio::pst::teste
 
