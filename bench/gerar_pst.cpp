@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comum/gerador_pst.hpp"
+#include "correio/bin/escritor.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 #include "correio/pst/ltp/tc.hpp"
 #include "pst/montador.hpp"

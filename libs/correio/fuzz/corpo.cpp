@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/escritor.hpp"
 #include "correio/rtf/comprimido.hpp"
 #include "correio/rtf/corpo.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "correio/pst/bin.hpp"
-#include "correio/pst/ndb/cabecalho.hpp"
+#include "correio/bin/leitor.hpp"
+#include "correio/bin/crc.hpp"
 
 namespace correio::rtf {
 
@@ -20,7 +20,7 @@ static_assert(sizeof(PRESET) - 1 == 207);
 
 const std::string_view DICIONARIO_INICIAL{PRESET, sizeof(PRESET) - 1};
 
-bool RtfComprimido::crc_confere() const { return pst::crc_pst(carga) == cabecalho.dwCRC; }
+bool RtfComprimido::crc_confere() const { return bin::crc_pst(carga) == cabecalho.dwCRC; }
 
 std::optional<RtfComprimido> ler_rtf_comprimido(Bytes valor) {
     const bin::Leitor leitor(valor);

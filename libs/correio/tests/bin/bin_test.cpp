@@ -1,4 +1,4 @@
-#include "correio/pst/bin.hpp"
+#include "correio/bin/escritor.hpp"
 
 #include <gtest/gtest.h>
 

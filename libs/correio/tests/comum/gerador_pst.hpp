@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/escritor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 

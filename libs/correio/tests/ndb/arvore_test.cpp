@@ -1,3 +1,4 @@
+#include "correio/bin/escritor.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 
 #include <gtest/gtest.h>

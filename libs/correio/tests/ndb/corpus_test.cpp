@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "auxiliar.hpp"
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 

@@ -2,6 +2,7 @@
 // in the recovered-items folder, the IPM subtree choice and the verdict.
 #include <gtest/gtest.h>
 
+#include "correio/bin/escritor.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/nomes.hpp"
 #include "correio/pst/mensagem.hpp"

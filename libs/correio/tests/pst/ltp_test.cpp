@@ -1,6 +1,7 @@
 // Heap-on-node, BTH, property and table contexts over hand-made heaps.
 #include <gtest/gtest.h>
 
+#include "correio/bin/escritor.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"

@@ -2,6 +2,7 @@
 // and read after one part of them was damaged.
 #include <gtest/gtest.h>
 
+#include "correio/bin/escritor.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "comum/gerador_pst.hpp"
-#include "correio/pst/bin.hpp"
+#include "correio/bin/escritor.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 

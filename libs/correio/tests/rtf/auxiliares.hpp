@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/escritor.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 #include "correio/rtf/comprimido.hpp"
@@ -54,7 +54,7 @@ inline std::vector<std::byte> rtf_comprimido(uint32_t magico, const std::vector<
     bin::acrescentar<uint32_t>(v, static_cast<uint32_t>(carga.size() + 12));
     bin::acrescentar<uint32_t>(v, cb_raw);
     bin::acrescentar<uint32_t>(v, magico);
-    bin::acrescentar<uint32_t>(v, pst::crc_pst(carga));
+    bin::acrescentar<uint32_t>(v, bin::crc_pst(carga));
     v.insert(v.end(), carga.begin(), carga.end());
     return v;
 }

@@ -1,3 +1,4 @@
+#include "correio/bin/escritor.hpp"
 #include "correio/rtf/corpo.hpp"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 
 namespace correio::rtf {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 
 namespace correio::rtf {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 
 namespace correio::rtf {
 

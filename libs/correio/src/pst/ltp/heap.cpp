@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 
 namespace correio::pst {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"

@@ -1,6 +1,6 @@
 #include "correio/pst/ltp/pc.hpp"
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/nomes.hpp"
 

@@ -1,7 +1,7 @@
 #include "correio/pst/ltp/propriedade.hpp"
 
 #include "correio/codificacao.hpp"
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 
 #include <algorithm>
 

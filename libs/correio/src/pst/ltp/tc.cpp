@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 #include "correio/pst/leitor.hpp"
 
 namespace correio::pst {

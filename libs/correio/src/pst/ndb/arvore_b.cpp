@@ -1,6 +1,6 @@
 #include <sstream>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "correio/pst/ndb/ndb.hpp"
 #include "correio/pst/ndb/varredura.hpp"

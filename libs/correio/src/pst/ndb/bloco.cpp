@@ -5,7 +5,7 @@
 #include <array>
 #include <limits>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 #include "layout.hpp"
 
 namespace correio::pst {

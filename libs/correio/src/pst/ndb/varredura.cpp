@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "correio/pst/bin.hpp"
+#include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "layout.hpp"
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "correio/bin/crc.hpp"
+
 namespace correio::pst {
 
 using Bytes = std::span<const std::byte>;
@@ -52,11 +54,8 @@ struct CabecalhoPst {
 // Safe on any length: a file too short for a field gives nothing.
 std::optional<CabecalhoPst> ler_cabecalho(Bytes arquivo);
 
-// CRC-32 of the PST format: reflected polynomial 0xEDB88320, start 0, no final
-// inversion.
-uint32_t crc_pst(Bytes dados);
-// Continues a CRC over a further range (crc_pst(a+b) == crc_pst_continuar(crc_pst(a), b)).
-uint32_t crc_pst_continuar(uint32_t crc, Bytes dados);
+using bin::crc_pst;
+using bin::crc_pst_continuar;
 
 // Whether the file at `caminho` is to be read as MBOX (true) or as PST/OST
 // (false): the "!BDN" magic decides, else a pst/ost extension. Never fails.

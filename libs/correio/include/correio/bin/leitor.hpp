@@ -1,4 +1,4 @@
-// The one way the PST code reads bytes: little-endian fields at offsets inside
+// The one way the engine reads bytes: little-endian fields at offsets inside
 // a borrowed byte span, every offset and length checked before use.
 #pragma once
 
@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace correio::bin {
 
@@ -87,14 +86,6 @@ T de_bytes(Bytes campo) {
         valor |= static_cast<T>(static_cast<T>(campo[i]) << (8 * i));
     }
     return valor;
-}
-
-// Little-endian appends, for the writers.
-template <typename T>
-void acrescentar(std::vector<std::byte>& destino, T valor) {
-    for (size_t i = 0; i < sizeof(T); ++i) {
-        destino.push_back(static_cast<std::byte>((static_cast<uint64_t>(valor) >> (8 * i)) & 0xFF));
-    }
 }
 
 }  // namespace correio::bin
