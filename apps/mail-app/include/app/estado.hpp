@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace app {
 
@@ -45,7 +47,28 @@ struct EstadoCompartilhado {
     std::mutex trava;
     bool envenenado = false;
     std::optional<CaixaAberta> caixa;
+
+    // What the last save produced (its outputs, report, journal and output
+    // folder): the only paths `abrir` and `mostrar` hand to the file manager,
+    // so the page can never make the program open a path of its choosing.
+    // Guarded by its own mutex, since the quick commands read it while a job
+    // may hold `trava`.
+    std::mutex trava_saidas;
+    std::vector<std::filesystem::path> saidas;
 };
+
+inline void lembrar_saidas(EstadoCompartilhado& estado, std::vector<std::filesystem::path> caminhos) {
+    std::lock_guard guarda(estado.trava_saidas);
+    estado.saidas = std::move(caminhos);
+}
+
+inline bool saida_conhecida(EstadoCompartilhado& estado, const std::filesystem::path& caminho) {
+    std::lock_guard guarda(estado.trava_saidas);
+    for (const auto& saida : estado.saidas) {
+        if (saida == caminho) return true;
+    }
+    return false;
+}
 
 using Estado = std::shared_ptr<EstadoCompartilhado>;
 
