@@ -1,0 +1,43 @@
+// The byte-level pieces of an Internet message: quoted-printable and base64
+// bodies, header text as encoded words, header parameters and display names.
+// None of them fails or keeps state.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace correio::exportacao {
+
+// Longest header line the writer produces, without its CR LF (RFC 5322).
+inline constexpr size_t LINHA_CABECALHO_MAX = 998;
+
+// Quoted-printable of text or HTML: line ends become CR LF, lines are cut with
+// soft breaks at 76 characters, a leading "." or "From " is escaped; always ends in CR LF.
+std::string codificar_qp(std::span<const std::byte> dados);
+std::string codificar_qp(std::string_view dados);
+
+// Base64 with the standard alphabet and padding, without line breaks.
+std::string codificar_base64(std::span<const std::byte> dados);
+std::string codificar_base64(std::string_view dados);
+
+// A subject or display name made header-safe: control characters become spaces;
+// plain short ASCII stays as it is, anything else becomes UTF-8 base64 encoded
+// words of at most 45 bytes each, folded onto continuation lines.
+std::string palavra_codificada(std::string_view texto);
+
+// The parameter `nome`=`valor` for a header line that ends in ";": begins with
+// CR LF and a tab. A non-ASCII value is given twice, as encoded words and in the
+// RFC 2231 form; a value too long for one line is split into RFC 2231 sections.
+std::string dobrar_cabecalho(std::string_view nome, std::string_view valor);
+
+// A display name as a header phrase: a quoted-string, or encoded words when it
+// is not plain ASCII. Control characters become spaces.
+std::string citar_frase(std::string_view nome);
+
+// Every control character (U+0000 to U+001F, U+007F to U+009F) of a UTF-8 text
+// replaced by `substituto`; malformed UTF-8 becomes U+FFFD.
+std::string trocar_controles(std::string_view texto, char substituto);
+
+}  // namespace correio::exportacao

@@ -1,0 +1,92 @@
+// The MIME message writer: one PST message, with its attachments and embedded
+// messages, as the text of an Internet message with CR LF line ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+#include "correio/pst/ltp/propriedade.hpp"
+#include "correio/pst/mensagem.hpp"
+
+namespace correio::exportacao {
+
+// The boundaries of one output message: `prefixo` "=_QuorixMail_" and the top
+// message's NID in 8 hex digits; `contador` numbers the multipart parts written.
+struct Fronteira {
+    std::string prefixo;
+    uint32_t contador = 0;
+
+    explicit Fronteira(uint32_t nid);
+};
+
+struct ParteMime;
+
+// A leaf part: whole header lines without line ends (folded values may hold
+// CR LF and white space) and the body, already transfer-encoded.
+struct Folha {
+    std::vector<std::string> cabecalhos;
+    std::string corpo;
+};
+
+// A multipart part: "mixed", "related" or "alternative", with its children in order.
+struct Multipla {
+    std::string subtipo;
+    std::vector<ParteMime> partes;
+};
+
+struct ParteMime {
+    std::variant<Folha, Multipla> valor;
+};
+
+// The lower-cased names of the transport header fields a message keeps.
+using CabecalhosPresentes = std::unordered_set<std::string>;
+
+// The whole message, ending in CR LF.
+std::string escrever_eml(const pst::MensagemPst& mensagem);
+
+// One message at `profundidade` (0 for the top message, +1 per embedded level),
+// drawing boundary numbers from the shared `fronteira`.
+std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade);
+
+// Writes a part and all its descendants to `saida`.
+void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profundidade, std::string& saida);
+
+// One mailbox for From, To, Cc or Bcc; nothing when there is neither name nor address.
+std::optional<std::string> formatar_endereco(std::optional<std::string_view> nome,
+                                             std::optional<std::string_view> endereco);
+
+// The formatted mailboxes of the recipient rows of one type (1 To, 2 Cc, 3 Bcc), in row order.
+std::vector<std::string> enderecos_do_tipo(std::span<const pst::ListaPropriedades> destinatarios, uint64_t tipo);
+
+// A FILETIME as an RFC 5322 date in UTC: "Tue, 5 Mar 2024 14:07:09 +0000".
+std::string formatar_data_mime(uint64_t filetime);
+
+// The text/plain part, UTF-8, quoted-printable.
+ParteMime parte_texto(std::string_view texto);
+
+// Appends "name: value" to `linhas` unless the value is absent or empty or the
+// message's own headers already carry that name.
+void acrescentar_cabecalho(const CabecalhosPresentes& presentes, std::vector<std::string>& linhas,
+                           std::string_view nome, std::optional<std::string_view> valor);
+
+// The media type of a lower-case file extension; "application/octet-stream" when unknown.
+std::string_view tipo_por_extensao(std::string_view extensao);
+
+// One attachment as a part, and whether the HTML body refers to it by Content-ID
+// (it then belongs in multipart/related). Nothing for an attachment without data.
+struct ParteDoAnexo {
+    ParteMime parte;
+    bool relacionada = false;
+};
+std::optional<ParteDoAnexo> parte_do_anexo(const pst::AnexoPst& anexo, uint64_t posicao,
+                                           std::optional<std::span<const std::byte>> html,
+                                           Fronteira& fronteira, uint64_t profundidade);
+
+}  // namespace correio::exportacao
