@@ -1,0 +1,73 @@
+// Property contexts and table contexts of a new file: properties into the
+// heap blocks of a PC, rows into the heap blocks of a TC, tags into a column
+// layout. Values too long for the heap go to the caller's subnodes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "correio/pst/escrita/heap.hpp"
+#include "correio/pst/ltp/tc.hpp"
+
+namespace correio::pst {
+
+struct ListaSubnos;
+
+inline constexpr uint32_t TAG_ID_LINHA = 0x67F20003;      // row id column
+inline constexpr uint32_t TAG_VERSAO_LINHA = 0x67F30003;  // row version column
+// cCols and iBit are 8-bit: row id and row version included.
+inline constexpr size_t MAX_COLUNAS = 255;
+
+// A property to write: the value exactly as stored (little-endian, strings unchanged).
+struct PropriedadeNova {
+    uint16_t id = 0;
+    uint16_t tipo = 0;
+    std::vector<std::byte> valor;
+
+    uint32_t tag() const { return static_cast<uint32_t>(id) << 16 | tipo; }
+    bool operator==(const PropriedadeNova&) const = default;
+};
+
+// One table row: a cell belongs to the column whose tag equals its tag.
+struct LinhaTabela {
+    uint32_t nid = 0;
+    std::vector<PropriedadeNova> propriedades;
+    bool operator==(const LinhaTabela&) const = default;
+};
+
+// The column layout of a table.
+struct Colunas {
+    std::vector<ColunaTc> descritores;  // ascending tag order
+    uint16_t tci_4b = 0;  // end of the 8- and 4-byte cells
+    uint16_t tci_2b = 0;  // end of the 2-byte cells
+    uint16_t tci_1b = 0;  // end of the 1-byte cells: the cell-existence bitmap
+    uint16_t tci_bm = 0;  // row size
+    // Tags left out because the table would pass 255 columns; the caller
+    // records a journal warning when this is not empty.
+    std::vector<uint32_t> descartadas;
+    bool operator==(const Colunas&) const = default;
+};
+
+// Cell size of a property type: 8, 4 (variable types hold an HNID), 2 or 1.
+uint8_t tamanho_celula(uint16_t tipo);
+
+// 0 for an empty value, an HID for one the heap takes, else a new subnode's NID.
+ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::span<const std::byte> valor);
+
+// The PC's closed heap blocks; `propriedades` (at most one per id) is left sorted by id.
+ResultadoLtp<std::vector<std::vector<std::byte>>> construir_pc(std::vector<PropriedadeNova>& propriedades,
+                                                              ListaSubnos& subnos);
+
+// The layout of a table with these columns. An id met with several types
+// keeps PT_UNICODE over PT_STRING8, else its smallest type. Past 255 columns
+// the ids met last are left out and listed in `descartadas`.
+Colunas montar_colunas(std::span<const uint32_t> tags);
+
+// The TC's closed heap blocks; rows stay in the given order, the row index is sorted.
+ResultadoLtp<std::vector<std::vector<std::byte>>> construir_tc(const Colunas& colunas,
+                                                              std::span<const LinhaTabela> linhas,
+                                                              ListaSubnos& subnos);
+
+}  // namespace correio::pst
