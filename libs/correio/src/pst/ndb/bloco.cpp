@@ -181,6 +181,10 @@ void decodificar_permutacao(std::span<std::byte> dados) {
     for (auto& b : dados) b = static_cast<std::byte>(MPBB_I[static_cast<uint8_t>(b)]);
 }
 
+void codificar_permutacao(std::span<std::byte> dados) {
+    for (auto& b : dados) b = static_cast<std::byte>(MPBB_R[static_cast<uint8_t>(b)]);
+}
+
 void decodificar_ciclico(std::span<std::byte> dados, uint32_t chave) {
     uint16_t w = static_cast<uint16_t>(chave ^ (chave >> 16));
     for (auto& byte : dados) {

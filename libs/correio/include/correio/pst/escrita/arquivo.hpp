@@ -1,0 +1,155 @@
+// The output file of a new Unicode PST: where blocks go, how they are
+// numbered, encoded and trailed, and how a stream becomes a data tree.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <system_error>
+#include <vector>
+
+#include "correio/pst/escrita/erro.hpp"
+#include "correio/pst/ndb/cabecalho.hpp"
+#include "nucleo/descritor.hpp"
+#include "nucleo/resultado.hpp"
+
+namespace correio::pst::escrita {
+
+using Bytes = std::span<const std::byte>;
+using Pedacos = std::vector<std::vector<std::byte>>;
+
+template <typename T>
+using Resultado = nucleo::Resultado<T, std::error_code>;
+using ResultadoBid = Resultado<uint64_t>;
+
+// Largest number of data bytes in one block written here (8192 − trailer).
+inline constexpr uint64_t BLOCO_MAX = 8176;
+// Most BIDs in one XBLOCK or XXBLOCK (8 + 1021 × 8 = BLOCO_MAX).
+inline constexpr uint64_t XBLOCO_MAX_BIDS = 1021;
+
+// File areas of a Unicode PST with 512-byte pages.
+inline constexpr uint64_t TAMANHO_CABECALHO = 564;
+inline constexpr uint64_t POSICAO_DLIST = 0x4200;
+inline constexpr uint64_t INICIO_INTERVALOS = 0x4400;  // the first AMap
+inline constexpr uint64_t TAMANHO_INTERVALO = 0x3E000;  // bytes one AMap covers
+inline constexpr uint64_t TAMANHO_PAGINA = 512;
+inline constexpr uint64_t PRIMEIRO_LIVRE = 0x4800;  // after the AMap and PMap of interval 0
+// Offsets stay below this, so every sum of an offset and a block size fits
+// the file system's signed 64-bit offsets.
+inline constexpr uint64_t DESLOCAMENTO_MAX = uint64_t{1} << 62;
+
+// A byte range the allocator skipped and left free; both ends multiples of 64.
+struct Lacuna {
+    uint64_t inicio = 0;
+    uint64_t fim = 0;  // exclusive
+    bool operator==(const Lacuna&) const = default;
+};
+
+// The writer's BBT entry of one block.
+struct BlocoGravado {
+    uint64_t bid = 0;
+    uint64_t ib = 0;
+    uint16_t cb = 0;  // data length, without padding and trailer
+    bool operator==(const BlocoGravado&) const = default;
+};
+
+// The writer's NBT entry of one node.
+struct NoGravado {
+    uint64_t bidData = 0;
+    uint64_t bidSub = 0;
+    uint32_t nid = 0;
+    uint32_t nidParent = 0;
+    bool operator==(const NoGravado&) const = default;
+};
+
+// Where a PST goes: an open file (written through a buffer, zero runs left as
+// holes) or a byte buffer in memory (the built-in template store).
+class SaidaPst {
+public:
+    static SaidaPst arquivo(nucleo::Descritor descritor);
+    static SaidaPst memoria();
+
+    SaidaPst(SaidaPst&&) noexcept = default;
+    SaidaPst& operator=(SaidaPst&&) noexcept = default;
+
+    bool em_memoria() const { return !descritor_.aberto(); }
+    // Length of the output as written so far, buffered bytes included.
+    uint64_t tamanho() const { return fim_; }
+
+    // Appends at the end.
+    std::error_code acrescentar(Bytes dados);
+    // Appends `quantos` zero bytes; long runs become a hole in a file.
+    std::error_code acrescentar_zeros(uint64_t quantos);
+    // Overwrites bytes already written (the buffer is flushed first).
+    std::error_code sobrescrever(uint64_t deslocamento, Bytes dados);
+    // Sends the buffered bytes to the file.
+    std::error_code descarregar();
+
+    // The file output: flushes, then closes, reporting a deferred write error.
+    std::error_code fechar();
+    nucleo::Descritor& descritor() { return descritor_; }
+    // The memory output.
+    const std::vector<std::byte>& bytes() const { return memoria_; }
+    std::vector<std::byte> soltar_bytes() { return std::move(memoria_); }
+
+private:
+    SaidaPst() = default;
+    std::error_code gravar_buffer();
+
+    nucleo::Descritor descritor_;
+    std::vector<std::byte> memoria_;  // the whole output, for the memory kind
+    std::vector<std::byte> buffer_;   // bytes not yet in the file
+    uint64_t no_arquivo_ = 0;         // bytes of the file already written out
+    uint64_t fim_ = 0;
+};
+
+// Size of the write buffer in front of a file output.
+inline constexpr size_t TAMANHO_BUFFER = 8192;
+
+// The file layer of one output PST: the output, the allocator and the lists
+// that become the BBT and the NBT.
+struct ArquivoPst {
+    explicit ArquivoPst(SaidaPst saida, uint8_t cripto = CRIPTO_PERMUTACAO)
+        : saida(std::move(saida)), cripto(cripto) {}
+
+    SaidaPst saida;
+    std::vector<Lacuna> lacunas;
+    std::vector<BlocoGravado> blocos;  // in writing order
+    std::vector<NoGravado> nos;        // appended by the callers
+    uint64_t proximo_livre = PRIMEIRO_LIVRE;  // where the allocator looks next
+    uint64_t fim_escrito = 0;
+    uint64_t proximo_bloco = 1;   // BIDs of blocks are this × 4 (+ 2 when internal)
+    uint64_t proxima_pagina = 1;  // BIDs of B-tree pages
+    uint8_t cripto = CRIPTO_PERMUTACAO;  // bCryptMethod: 0 none, 1 permutation, else cyclic
+};
+
+// Number of map pages (AMap, PMap, FMap, FPMap) at the start of interval k: 1 to 3.
+unsigned paginas_de_mapa(uint64_t intervalo);
+// Start of allocation interval k.
+constexpr uint64_t inicio_intervalo(uint64_t intervalo) {
+    return INICIO_INTERVALOS + intervalo * TAMANHO_INTERVALO;
+}
+
+// Positioned write. Below the end only over bytes already written; past the
+// end the bytes between are zero.
+Resultado<void> gravar_em(ArquivoPst& arquivo, uint64_t deslocamento, Bytes dados);
+// Room for `tamanho` bytes aligned to `alinhamento` (64 for blocks, 512 for
+// pages), never in a map area; what is skipped is recorded as a gap.
+// Fails only past DESLOCAMENTO_MAX.
+ResultadoBid reservar_espaco(ArquivoPst& arquivo, uint64_t tamanho, uint64_t alinhamento);
+// One block with its trailer; data blocks are encoded by the crypt method.
+// Data above BLOCO_MAX is refused with ForaDoFormato.
+ResultadoBid gravar_bloco(ArquivoPst& arquivo, Bytes dados, bool interno);
+// An XBLOCK (cLevel 1) or XXBLOCK (cLevel 2) over at most 1021 BIDs.
+ResultadoBid gravar_xbloco(ArquivoPst& arquivo, uint8_t cLevel, std::span<const uint64_t> bids,
+                           uint32_t lcbTotal);
+// A stream given as pieces of at most BLOCO_MAX bytes: one data block, or the
+// data blocks and the XBLOCK/XXBLOCK over them. 0 for no pieces. A stream a
+// data tree cannot hold is refused with DadosDemais before anything is written.
+ResultadoBid gravar_dados(ArquivoPst& arquivo, std::span<const std::vector<std::byte>> pedacos);
+// The same for a stream in one buffer, cut into BLOCO_MAX pieces without copying them.
+ResultadoBid gravar_fluxo(ArquivoPst& arquivo, Bytes fluxo);
+// Pieces of BLOCO_MAX bytes, the last one holding the rest; none for no bytes.
+Pedacos dividir_em_blocos(Bytes dados);
+
+}  // namespace correio::pst::escrita
