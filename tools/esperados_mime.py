@@ -49,7 +49,7 @@ def tipo(parte):
     return 'text/plain' if valor is None else str(valor).strip().lower()
 
 
-# The WHATWG labels of windows-1252: the Part reads every one of them (Latin-1
+# The WHATWG labels of windows-1252: our reader decodes every one of them (Latin-1
 # and US-ASCII included) as windows-1252, where Python reads true Latin-1.
 ROTULOS_1252 = {
     'ansi_x3.4-1968', 'ascii', 'cp1252', 'cp819', 'csisolatin1', 'ibm819', 'iso-8859-1', 'iso-ir-100',

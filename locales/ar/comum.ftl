@@ -19,4 +19,4 @@ erro-original-mudou = تغيّر الملف الأصلي أثناء العمل (
 
 ## Pastas
 
-pasta-reparados = المُصلَحة
+pasta-reparados = الملفات المصلحة

@@ -14,7 +14,7 @@
 
 namespace app {
 
-inline constexpr std::string_view VERSAO = "0.1.1";
+inline constexpr std::string_view VERSAO = QUORIX_VERSAO;
 
 // What the dispatcher works with: the shared state, the events' way out and
 // the runner of the mailbox jobs.
