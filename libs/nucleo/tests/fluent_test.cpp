@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,7 +121,19 @@ TEST(FluentAnalise, TextoArbitrarioNaoQuebraOLeitor) {
   const std::string fonte =
       "a = x { $n ->\n  [one] um { -t(caso: \"g\") }\n *[other] { NUMBER(1.5, y: -2) } \"\\u00e9\"\n}\n"
       "-t = { $caso ->\n  *[g] Ge\n}\n    .attr = z\n";
-  for (std::size_t n = 0; n <= fonte.size(); ++n) analisar(fonte.substr(0, n));
+  for (std::size_t n = 0; n <= fonte.size(); ++n) {
+    const auto prefixo = fonte.substr(0, n);
+    const auto r = analisar(prefixo);
+    const auto linhas = static_cast<std::size_t>(std::count(prefixo.begin(), prefixo.end(), '\n')) + 1;
+    for (const auto& erro : r.erros) {
+      EXPECT_GE(erro.linha, 1u) << n;
+      EXPECT_LE(erro.linha, linhas) << n;
+    }
+    for (const auto& entrada : r.entradas) EXPECT_FALSE(entrada.id.empty()) << n;
+  }
+  const auto inteiro = analisar(fonte);
+  EXPECT_TRUE(inteiro.erros.empty()) << descrever(inteiro.erros);
+  EXPECT_EQ(inteiro.entradas.size(), 2u);
 }
 
 // The real catalogue with bytes overwritten by the special characters of the
@@ -128,6 +141,7 @@ TEST(FluentAnalise, TextoArbitrarioNaoQuebraOLeitor) {
 TEST(FluentAnalise, CatalogoEstragadoNuncaQuebraLeituraNemFormatacao) {
   const std::string original(nucleo::idioma_interno::catalogos_embutidos()[0].correio);
   const std::string especiais = "{}[]*.-$\"\\\n #=->(),:";
+  const auto entradas_originais = analisar(original).entradas.size();
   std::mt19937 sorteio(20261217);
   for (int rodada = 0; rodada < 300; ++rodada) {
     std::string texto = original;
@@ -135,7 +149,11 @@ TEST(FluentAnalise, CatalogoEstragadoNuncaQuebraLeituraNemFormatacao) {
       texto[sorteio() % texto.size()] = especiais[sorteio() % especiais.size()];
     }
     Pacote pacote(*analisar_localidade("pt-BR").localidade);
-    pacote.adicionar(analisar(texto));
+    auto recurso = analisar(texto);
+    // Recovery resumes at the next entry: four spoilt bytes cost a few
+    // entries around them, never the rest of the catalogue.
+    EXPECT_GE(recurso.entradas.size() + 12, entradas_originais) << rodada;
+    pacote.adicionar(std::move(recurso));
     for (const auto& e : analisar(texto).entradas) {
       std::vector<std::string> erros;
       if (const auto* m = pacote.mensagem(e.id); m && m->valor) pacote.formatar(*m->valor, {{"n", "1"}}, erros);
