@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "correio/pst/escrita/heap.hpp"
+#include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/ltp/tc.hpp"
 
 namespace correio::pst {
 
-struct ListaSubnos;
+using escrita::ListaSubnos;
 
 inline constexpr uint32_t TAG_ID_LINHA = 0x67F20003;      // row id column
 inline constexpr uint32_t TAG_VERSAO_LINHA = 0x67F30003;  // row version column
@@ -57,7 +58,7 @@ uint8_t tamanho_celula(uint16_t tipo);
 ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::span<const std::byte> valor);
 
 // The PC's closed heap blocks; `propriedades` (at most one per id) is left sorted by id.
-ResultadoLtp<std::vector<std::vector<std::byte>>> construir_pc(std::vector<PropriedadeNova>& propriedades,
+ResultadoLtp<escrita::Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades,
                                                               ListaSubnos& subnos);
 
 // The layout of a table with these columns. An id met with several types
@@ -66,7 +67,7 @@ ResultadoLtp<std::vector<std::vector<std::byte>>> construir_pc(std::vector<Propr
 Colunas montar_colunas(std::span<const uint32_t> tags);
 
 // The TC's closed heap blocks; rows stay in the given order, the row index is sorted.
-ResultadoLtp<std::vector<std::vector<std::byte>>> construir_tc(const Colunas& colunas,
+ResultadoLtp<escrita::Pedacos> construir_tc(const Colunas& colunas,
                                                               std::span<const LinhaTabela> linhas,
                                                               ListaSubnos& subnos);
 

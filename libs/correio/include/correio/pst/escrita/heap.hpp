@@ -5,11 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <system_error>
-#include <type_traits>
 #include <vector>
 
-#include "nucleo/resultado.hpp"
+#include "correio/pst/escrita/arquivo.hpp"
 
 namespace correio::pst {
 
@@ -19,23 +17,12 @@ inline constexpr size_t MAX_ALOCACAO = 3580;
 inline constexpr size_t MAX_ITENS_BLOCO_HN = 2047;
 // hidBlockIndex has 16 bits.
 inline constexpr size_t MAX_BLOCOS_HN = 65536;
-// A closed heap block is one data block: 8192 bytes less the trailer.
-inline constexpr size_t MAX_BLOCO_HN = 8176;
 
-// What the format cannot hold, returned instead of a wrapped number.
-enum class LimiteLtp {
-    ItemGrande = 1,  // a heap item over MAX_ALOCACAO
-    HeapGrande,      // a heap past MAX_BLOCOS_HN blocks
-    RegistroInvalido,  // BTH records that are not whole records of cbKey + cbEnt bytes
-    LinhaGrande,     // a table row over one block
-    ColunasDemais,   // a table layout over 255 columns or a TCINFO over MAX_ALOCACAO
-    ValorGrande,     // a value longer than one data tree holds
-};
-
-std::error_code make_error_code(LimiteLtp limite);
-
+// What the builders below cannot lay out (an item over MAX_ALOCACAO, a heap
+// past MAX_BLOCOS_HN blocks, records of the wrong size, a row over one block,
+// a TCINFO over MAX_ALOCACAO) is refused with escrita::ErroEscrita::ForaDoFormato.
 template <typename T>
-using ResultadoLtp = nucleo::Resultado<T, std::error_code>;
+using ResultadoLtp = escrita::Resultado<T>;
 
 struct BlocoHn {
     std::vector<std::byte> bytes;     // header, then the items back to back
@@ -58,10 +45,8 @@ ResultadoLtp<uint32_t> alocar_hn(HnNovo& heap, std::span<const std::byte> dados)
 ResultadoLtp<uint32_t> construir_bth(HnNovo& heap, uint8_t cbKey, uint8_t cbEnt,
                                      std::span<const std::byte> registros);
 
-// Closes every block (HNPAGEMAP, ibHnpm, fill levels, HNHDR) and gives their bytes.
-std::vector<std::vector<std::byte>> fechar_blocos_hn(HnNovo heap, uint32_t hid_raiz);
+// Closes every block (HNPAGEMAP, ibHnpm, fill levels, HNHDR) and gives their
+// bytes, each at most BLOCO_MAX.
+escrita::Pedacos fechar_blocos_hn(HnNovo heap, uint32_t hid_raiz);
 
 }  // namespace correio::pst
-
-template <>
-struct std::is_error_code_enum<correio::pst::LimiteLtp> : std::true_type {};

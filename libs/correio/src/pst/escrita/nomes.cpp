@@ -1,0 +1,39 @@
+// The new file's named-property map and the conversion of source properties
+// to the ids of the new file.
+#include "correio/pst/escrita/nomes.hpp"
+
+#include <unordered_set>
+
+namespace correio::pst {
+
+std::optional<uint16_t> mapear_nome(MapaNomes& mapa, const NomePropriedade& nome) {
+    if (const auto it = mapa.indice.find(nome); it != mapa.indice.end()) {
+        return static_cast<uint16_t>(ID_PRIMEIRO_NOME + it->second);
+    }
+    if (mapa.nomes.size() >= MAX_NOMES) return std::nullopt;
+    const auto indice = static_cast<uint16_t>(mapa.nomes.size());
+    mapa.nomes.push_back(nome);
+    mapa.indice.emplace(nome, indice);
+    return static_cast<uint16_t>(ID_PRIMEIRO_NOME + indice);
+}
+
+PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, std::span<const Propriedade> propriedades) {
+    PropriedadesConvertidas resultado;
+    std::unordered_set<uint16_t> vistos;
+    for (const auto& p : propriedades) {
+        std::optional<uint16_t> id = p.nome.id_simples();
+        if (!id) {
+            id = mapear_nome(mapa, p.nome);
+            if (!id) {
+                ++resultado.recusadas;
+                continue;
+            }
+        }
+        if (!vistos.insert(*id).second) continue;
+        resultado.propriedades.push_back({*id, p.tipo, p.valor});
+    }
+    mapa.recusadas += resultado.recusadas;
+    return resultado;
+}
+
+}  // namespace correio::pst

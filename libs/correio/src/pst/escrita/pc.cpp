@@ -1,0 +1,66 @@
+// Property contexts of a new file: values into the heap or into subnodes,
+// then the BTH of (id, type, value or HNID) records.
+#include <algorithm>
+#include <array>
+
+#include "correio/bin/escritor.hpp"
+#include "correio/pst/escrita/contextos.hpp"
+#include "correio/pst/ltp/heap.hpp"
+#include "correio/pst/ltp/propriedade.hpp"
+
+namespace correio::pst {
+
+namespace {
+
+inline constexpr uint8_t NID_TIPO_VALOR_LONGO = 0x1F;
+
+// Types whose value sits in the record itself, and how many bytes of it.
+size_t tamanho_em_linha_pc(uint16_t tipo) {
+    switch (tipo) {
+        case PT_SHORT: return 2;
+        case PT_LONG:
+        case PT_FLOAT:
+        case PT_ERROR: return 4;
+        case PT_BOOLEAN: return 1;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::span<const std::byte> valor) {
+    if (valor.empty()) return uint32_t{0};
+    if (valor.size() <= MAX_ALOCACAO) return alocar_hn(heap, valor);
+    const uint32_t nid = subnos.novo_nid(NID_TIPO_VALOR_LONGO);
+    subnos.subnos.push_back({escrita::dividir_em_blocos(valor), nid, {}});
+    return nid;
+}
+
+ResultadoLtp<escrita::Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades, ListaSubnos& subnos) {
+    std::stable_sort(propriedades.begin(), propriedades.end(),
+                     [](const PropriedadeNova& a, const PropriedadeNova& b) { return a.id < b.id; });
+    HnNovo heap = novo_hn(CLIENTE_PC);
+    std::vector<std::byte> registros;
+    bin::Escritor e(registros);
+    for (size_t i = 0; i < propriedades.size(); ++i) {
+        const auto& p = propriedades[i];
+        // A second property with the same id would make two records with one key.
+        if (i > 0 && propriedades[i - 1].id == p.id) continue;
+        e.u16(p.id);
+        e.u16(p.tipo);
+        if (const size_t n = tamanho_em_linha_pc(p.tipo); n > 0) {
+            std::array<std::byte, 4> celula{};
+            std::copy_n(p.valor.begin(), std::min(n, p.valor.size()), celula.begin());
+            e.bytes(celula);
+        } else {
+            auto hnid = colocar_valor(heap, subnos, p.valor);
+            if (!hnid) return nucleo::falha(hnid.erro());
+            e.u32(*hnid);
+        }
+    }
+    auto raiz = construir_bth(heap, 2, 6, registros);
+    if (!raiz) return nucleo::falha(raiz.erro());
+    return fechar_blocos_hn(std::move(heap), *raiz);
+}
+
+}  // namespace correio::pst
