@@ -1,0 +1,245 @@
+#include <algorithm>
+
+#include "correio/bin/escritor.hpp"
+#include "correio/pst/escrita/paginas.hpp"
+#include "correio/pst/ndb/bloco.hpp"
+#include "pagina.hpp"
+
+namespace correio::pst::escrita {
+
+namespace {
+
+constexpr uint64_t UNIDADE = 64;                                       // bytes per AMap bit
+constexpr uint64_t BITS_AMAP = TAMANHO_INTERVALO / UNIDADE;            // 3968
+constexpr uint64_t AMAPS_POR_FMAP = CONTEUDO_PAGINA;                   // 496
+constexpr uint64_t AMAPS_NO_CABECALHO = 128;
+constexpr uint8_t FAMAP_VALIDO = 2;
+
+// Where the NBT and BBT leaves come from: the node and block lists sorted by key.
+Resultado<BREF> gravar_nbt(ArquivoPst& arquivo) {
+    auto& nos = arquivo.nos;
+    std::stable_sort(nos.begin(), nos.end(), [](const NoGravado& a, const NoGravado& b) { return a.nid < b.nid; });
+    std::vector<uint64_t> chaves;
+    std::vector<std::byte> entradas;
+    chaves.reserve(nos.size());
+    entradas.reserve(nos.size() * TAMANHO_NBTENTRY);
+    bin::Escritor escritor(entradas);
+    for (const NoGravado& no : nos) {
+        chaves.push_back(no.nid);
+        escritor.u64(no.nid);
+        escritor.u64(no.bidData);
+        escritor.u64(no.bidSub);
+        escritor.u32(no.nidParent);
+        escritor.u32(0);
+    }
+    return gravar_arvore_b(arquivo, PTYPE_NBT, chaves, entradas, TAMANHO_NBTENTRY);
+}
+
+Resultado<BREF> gravar_bbt(ArquivoPst& arquivo) {
+    auto& blocos = arquivo.blocos;
+    std::stable_sort(blocos.begin(), blocos.end(),
+                     [](const BlocoGravado& a, const BlocoGravado& b) { return a.bid < b.bid; });
+    std::vector<uint64_t> chaves;
+    std::vector<std::byte> entradas;
+    chaves.reserve(blocos.size());
+    entradas.reserve(blocos.size() * TAMANHO_BBTENTRY);
+    bin::Escritor escritor(entradas);
+    for (const BlocoGravado& bloco : blocos) {
+        chaves.push_back(bloco.bid);
+        escritor.u64(bloco.bid);
+        escritor.u64(bloco.ib);
+        escritor.u16(bloco.cb);
+        escritor.u16(2);  // cRef
+        escritor.u32(0);
+    }
+    return gravar_arvore_b(arquivo, PTYPE_BBT, chaves, entradas, TAMANHO_BBTENTRY);
+}
+
+// The allocation bits of one interval, most significant bit first.
+class BitsAMap {
+public:
+    void marcar(uint64_t de, uint64_t ate, bool valor) {
+        for (uint64_t j = de; j < ate; ++j) {
+            const auto mascara = static_cast<std::byte>(0x80 >> (j % 8));
+            if (valor) pagina_[j / 8] |= mascara;
+            else pagina_[j / 8] &= ~mascara;
+        }
+    }
+    bool ocupado(uint64_t j) const { return (pagina_[j / 8] & static_cast<std::byte>(0x80 >> (j % 8))) != std::byte{0}; }
+
+    uint64_t livres() const {
+        uint64_t n = 0;
+        for (uint64_t j = 0; j < BITS_AMAP; ++j) n += !ocupado(j);
+        return n;
+    }
+    // The longest run of free units, capped at 255.
+    uint8_t preenchimento() const {
+        uint64_t maior = 0;
+        uint64_t corrida = 0;
+        for (uint64_t j = 0; j < BITS_AMAP; ++j) {
+            corrida = ocupado(j) ? 0 : corrida + 1;
+            maior = std::max(maior, corrida);
+        }
+        return static_cast<uint8_t>(std::min<uint64_t>(maior, 255));
+    }
+    Pagina& pagina() { return pagina_; }
+
+private:
+    Pagina pagina_{};
+};
+
+Resultado<void> gravar_pagina_mapa(ArquivoPst& arquivo, uint64_t ib, Pagina& pagina, uint8_t ptype) {
+    fechar_pagina(pagina, ptype, 0, ib);
+    return gravar_em(arquivo, ib, pagina);
+}
+
+Pagina pagina_cheia() {
+    Pagina pagina{};
+    std::fill_n(pagina.begin(), CONTEUDO_PAGINA, std::byte{0xFF});
+    return pagina;
+}
+
+struct Mapas {
+    uint64_t amaps = 0;
+    uint64_t livre = 0;  // bytes free in all AMaps
+    std::vector<uint8_t> preenchimentos;
+};
+
+// One AMap per interval (and a PMap every 8), from what the allocator placed
+// and the gaps it left.
+Resultado<Mapas> gravar_amaps(ArquivoPst& arquivo) {
+    Mapas mapas;
+    const uint64_t usado = arquivo.proximo_livre;
+    mapas.amaps = std::max<uint64_t>(1, (usado - INICIO_INTERVALOS + TAMANHO_INTERVALO - 1) / TAMANHO_INTERVALO);
+    auto lacunas = std::move(arquivo.lacunas);
+    std::sort(lacunas.begin(), lacunas.end(),
+              [](const Lacuna& a, const Lacuna& b) { return a.inicio != b.inicio ? a.inicio < b.inicio : a.fim < b.fim; });
+    size_t primeira = 0;
+    for (uint64_t m = 0; m < mapas.amaps; ++m) {
+        const uint64_t o = inicio_intervalo(m);
+        const uint64_t t = o + TAMANHO_INTERVALO;
+        BitsAMap bits;
+        bits.marcar(0, (std::min(t, usado) - o) / UNIDADE, true);
+        while (primeira < lacunas.size() && lacunas[primeira].fim <= o) ++primeira;
+        for (size_t g = primeira; g < lacunas.size() && lacunas[g].inicio < t; ++g) {
+            const uint64_t de = std::max(lacunas[g].inicio, o);
+            const uint64_t ate = std::min(lacunas[g].fim, t);
+            if (de < ate) bits.marcar((de - o) / UNIDADE, (ate - o) / UNIDADE, false);
+        }
+        bits.marcar(0, paginas_de_mapa(m) * TAMANHO_PAGINA / UNIDADE, true);
+        mapas.livre += bits.livres() * UNIDADE;
+        mapas.preenchimentos.push_back(bits.preenchimento());
+        if (auto r = gravar_pagina_mapa(arquivo, o, bits.pagina(), PTYPE_AMAP); !r) return nucleo::falha(r.erro());
+        if (m % 8 == 0) {
+            Pagina pmap = pagina_cheia();
+            if (auto r = gravar_pagina_mapa(arquivo, o + TAMANHO_PAGINA, pmap, PTYPE_PMAP); !r) {
+                return nucleo::falha(r.erro());
+            }
+        }
+    }
+    return mapas;
+}
+
+// FMaps from interval 128 on, every 496; FPMaps from interval 8192 on, every
+// 31744. Both are the third page of their interval's map area.
+Resultado<void> gravar_fmaps(ArquivoPst& arquivo, const Mapas& mapas) {
+    for (uint64_t i = 0; i < mapas.amaps; ++i) {
+        const uint64_t ib = inicio_intervalo(i) + 2 * TAMANHO_PAGINA;
+        if (i >= 128 && (i - 128) % AMAPS_POR_FMAP == 0) {
+            Pagina fmap{};
+            for (uint64_t j = 0; j < AMAPS_POR_FMAP && i + j < mapas.amaps; ++j) {
+                fmap[j] = static_cast<std::byte>(mapas.preenchimentos[i + j]);
+            }
+            if (auto r = gravar_pagina_mapa(arquivo, ib, fmap, PTYPE_FMAP); !r) return r;
+        }
+        if (i >= 8192 && (i - 8192) % 31744 == 0) {
+            Pagina fpmap = pagina_cheia();
+            if (auto r = gravar_pagina_mapa(arquivo, ib, fpmap, PTYPE_FPMAP); !r) return r;
+        }
+    }
+    return {};
+}
+
+Resultado<void> gravar_dlist(ArquivoPst& arquivo, const Mapas& mapas) {
+    // The density list takes a page BID of its own, so the header's bidNextP
+    // names one that nothing uses yet.
+    const uint64_t bid = arquivo.proxima_pagina++;
+    Pagina dlist{};
+    const uint64_t atual = mapas.amaps - 1;
+    for (unsigned i = 0; i < 4; ++i) dlist[4 + i] = static_cast<std::byte>((atual >> (8 * i)) & 0xFF);
+    fechar_pagina(dlist, PTYPE_DLIST, assinatura_bloco(POSICAO_DLIST, bid), bid);
+    return gravar_em(arquivo, POSICAO_DLIST, dlist);
+}
+
+std::vector<std::byte> montar_cabecalho(const ArquivoPst& arquivo, const Mapas& mapas, const Rgnid& rgnid,
+                                        uint32_t dwUnique, BREF nbt, BREF bbt) {
+    std::vector<std::byte> c;
+    c.reserve(TAMANHO_CABECALHO);
+    bin::Escritor e(c);
+    e.bytes(std::as_bytes(std::span("!BDN", 4)));
+    e.u32(0);  // dwCRCPartial, below
+    e.u16(CLIENTE_PST);
+    e.u16(23);  // wVer: Unicode
+    e.u16(19);  // wVerClient
+    e.u8(1);    // bPlatformCreate
+    e.u8(1);    // bPlatformAccess
+    e.zeros(16);  // dwReserved1, dwReserved2, bidUnused
+    e.u64(arquivo.proxima_pagina);  // bidNextP
+    e.u32(dwUnique);
+    for (uint32_t nid : rgnid) e.u32(nid);
+    e.zeros(8);  // qwUnused
+    e.u32(0);    // ROOT.dwReserved
+    e.u64(inicio_intervalo(mapas.amaps));      // ibFileEof
+    e.u64(inicio_intervalo(mapas.amaps - 1));  // ibAMapLast
+    e.u64(mapas.livre);                        // cbAMapFree
+    e.u64(0);                                  // cbPMapFree
+    e.u64(nbt.bid);
+    e.u64(nbt.ib);
+    e.u64(bbt.bid);
+    e.u64(bbt.ib);
+    e.u8(FAMAP_VALIDO);
+    e.zeros(3);  // bReserved, wReserved
+    e.u32(0);    // dwAlign
+    for (uint64_t m = 0; m < AMAPS_NO_CABECALHO; ++m) {
+        e.u8(m < mapas.amaps ? mapas.preenchimentos[m] : 0xFF);  // rgbFM
+    }
+    e.bytes(std::vector<std::byte>(128, std::byte{0xFF}));  // rgbFP
+    e.u8(0x80);  // bSentinel
+    e.u8(arquivo.cripto);
+    e.u16(0);
+    e.u64(arquivo.proximo_bloco * 4);  // bidNextB
+    e.u32(0);                          // dwCRCFull, below
+    e.zeros(TAMANHO_CABECALHO - c.size());
+    e.corrigir<uint32_t>(4, crc_pst(std::span(c).subspan(8, 471)));
+    e.corrigir<uint32_t>(524, crc_pst(std::span(c).subspan(8, 516)));
+    return c;
+}
+
+}  // namespace
+
+Resultado<SaidaPst> gravar_mapas_e_cabecalho(ArquivoPst&& arquivo, const Rgnid& rgnid, uint32_t dwUnique) {
+    auto nbt = gravar_nbt(arquivo);
+    if (!nbt) return nucleo::falha(nbt.erro());
+    auto bbt = gravar_bbt(arquivo);
+    if (!bbt) return nucleo::falha(bbt.erro());
+    auto mapas = gravar_amaps(arquivo);
+    if (!mapas) return nucleo::falha(mapas.erro());
+    if (auto r = gravar_fmaps(arquivo, *mapas); !r) return nucleo::falha(r.erro());
+
+    const uint64_t eof = inicio_intervalo(mapas->amaps);
+    if (arquivo.fim_escrito < eof) {
+        const std::byte zero{0};
+        if (auto r = gravar_em(arquivo, eof - 1, std::span(&zero, 1)); !r) return nucleo::falha(r.erro());
+    }
+    if (auto r = gravar_dlist(arquivo, *mapas); !r) return nucleo::falha(r.erro());
+    const auto cabecalho = montar_cabecalho(arquivo, *mapas, rgnid, dwUnique, *nbt, *bbt);
+    if (auto r = gravar_em(arquivo, 0, cabecalho); !r) return nucleo::falha(r.erro());
+    if (auto erro = arquivo.saida.descarregar()) return nucleo::falha(erro);
+
+    SaidaPst saida = std::move(arquivo.saida);
+    arquivo.blocos = {};
+    arquivo.nos = {};
+    return saida;
+}
+
+}  // namespace correio::pst::escrita

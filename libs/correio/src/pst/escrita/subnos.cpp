@@ -1,0 +1,96 @@
+#include "correio/pst/escrita/subnos.hpp"
+
+#include <algorithm>
+
+#include "correio/bin/escritor.hpp"
+
+namespace correio::pst::escrita {
+
+namespace {
+
+constexpr uint8_t BTYPE_SUBNOS = 0x02;
+
+struct EntradaSl {
+    uint32_t nid = 0;
+    uint64_t bidData = 0;
+    uint64_t bidSub = 0;
+};
+
+// Checked over the whole tree first, so that a tree too large for the format
+// leaves no half of itself in the file.
+bool cabe_no_formato(const ListaSubnos& lista) {
+    if (lista.subnos.size() > SUBNOS_MAX) return false;
+    return std::all_of(lista.subnos.begin(), lista.subnos.end(),
+                       [](const Subno& s) { return cabe_no_formato(s.filhos); });
+}
+
+std::vector<std::byte> cabecalho_bloco(uint8_t cLevel, size_t entradas, size_t tamanho_entrada) {
+    std::vector<std::byte> bloco;
+    bloco.reserve(8 + entradas * tamanho_entrada);
+    bin::Escritor escritor(bloco);
+    escritor.u8(BTYPE_SUBNOS);
+    escritor.u8(cLevel);
+    escritor.u16(static_cast<uint16_t>(entradas));
+    escritor.u32(0);
+    return bloco;
+}
+
+ResultadoBid gravar_nivel(const ListaSubnos& lista, ArquivoPst& arquivo) {
+    std::vector<EntradaSl> entradas;
+    entradas.reserve(lista.subnos.size());
+    for (const Subno& subno : lista.subnos) {
+        auto bidData = gravar_dados(arquivo, subno.pedacos);
+        if (!bidData) return bidData;
+        auto bidSub = gravar_nivel(subno.filhos, arquivo);
+        if (!bidSub) return bidSub;
+        entradas.push_back({subno.nid, *bidData, *bidSub});
+    }
+    if (entradas.empty()) return uint64_t{0};
+    std::stable_sort(entradas.begin(), entradas.end(),
+                     [](const EntradaSl& a, const EntradaSl& b) { return a.nid < b.nid; });
+
+    struct EntradaSi {
+        uint32_t nid;
+        uint64_t bid;
+    };
+    std::vector<EntradaSi> folhas;
+    for (size_t i = 0; i < entradas.size(); i += SLBLOCO_MAX) {
+        const size_t fim = std::min<size_t>(entradas.size(), i + SLBLOCO_MAX);
+        auto bloco = cabecalho_bloco(0, fim - i, 24);
+        bin::Escritor escritor(bloco);
+        for (size_t j = i; j < fim; ++j) {
+            escritor.u64(entradas[j].nid);
+            escritor.u64(entradas[j].bidData);
+            escritor.u64(entradas[j].bidSub);
+        }
+        auto bid = gravar_bloco(arquivo, bloco, true);
+        if (!bid) return bid;
+        folhas.push_back({entradas[i].nid, *bid});
+    }
+    if (folhas.size() == 1) return folhas[0].bid;
+
+    auto bloco = cabecalho_bloco(1, folhas.size(), 16);
+    bin::Escritor escritor(bloco);
+    for (const EntradaSi& folha : folhas) {
+        escritor.u64(folha.nid);
+        escritor.u64(folha.bid);
+    }
+    return gravar_bloco(arquivo, bloco, true);
+}
+
+}  // namespace
+
+uint32_t ListaSubnos::tomar_indice() {
+    const uint32_t indice = std::max(proximo_indice, PRIMEIRO_INDICE_SUBNO);
+    proximo_indice = indice + 1;
+    return indice;
+}
+
+uint32_t ListaSubnos::novo_nid(uint32_t tipo) { return tomar_indice() * 32 + (tipo & 0x1F); }
+
+ResultadoBid gravar_subnos(const ListaSubnos& subnos, ArquivoPst& arquivo) {
+    if (!cabe_no_formato(subnos)) return nucleo::falha(make_error_code(ErroEscrita::SubnosDemais));
+    return gravar_nivel(subnos, arquivo);
+}
+
+}  // namespace correio::pst::escrita
