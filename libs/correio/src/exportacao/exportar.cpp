@@ -1,0 +1,232 @@
+#include "correio/exportacao/exportar.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "correio/exportacao/mime.hpp"
+#include "nucleo/descritor.hpp"
+#include "nucleo/erro.hpp"
+#include "propriedades.hpp"
+
+namespace correio::exportacao {
+
+namespace {
+
+using Resultado = nucleo::Resultado<void, std::error_code>;
+
+constexpr size_t BUFFER_MBOX = 8192;
+constexpr std::string_view FASE = "salvar";
+constexpr std::string_view SUFIXO_SBD = ".sbd";
+constexpr std::string_view REMETENTE_DESCONHECIDO = "MAILER-DAEMON";
+constexpr std::string_view DATA_DESCONHECIDA = "Mon Jan  1 00:00:00 2001";
+constexpr const char* DIAS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* MESES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Outputs are made relative to the descriptor of their directory, so a deep
+// tree never meets the length limit of a whole path, and no name is followed
+// through a link.
+Resultado ok() { return {}; }
+
+nucleo::Resultado<nucleo::Descritor, std::error_code> abrir_pasta(int pai, const std::string& nome, bool criar) {
+    if (criar && ::mkdirat(pai, nome.c_str(), 0777) != 0 && errno != EEXIST) return nucleo::falha(nucleo::ultimo_erro());
+    const int fd = ::openat(pai, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return nucleo::falha(nucleo::ultimo_erro());
+    return nucleo::Descritor{fd};
+}
+
+// A new file: one that is there already was not made by this export and is left alone.
+nucleo::Resultado<nucleo::Descritor, std::error_code> criar_arquivo(int pasta, const std::string& nome) {
+    const int fd = ::openat(pasta, nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return nucleo::falha(nucleo::ultimo_erro());
+    return nucleo::Descritor{fd};
+}
+
+// The MBOX file behind a buffer; the first error sticks and later writes do nothing.
+class SaidaMbox {
+public:
+    explicit SaidaMbox(nucleo::Descritor arquivo) : arquivo_(std::move(arquivo)) { buffer_.reserve(BUFFER_MBOX); }
+
+    void escrever(std::string_view texto) {
+        if (erro_) return;
+        if (buffer_.size() + texto.size() > BUFFER_MBOX) {
+            esvaziar();
+            if (texto.size() >= BUFFER_MBOX) {
+                if (!erro_) erro_ = arquivo_.escrever(texto);
+                return;
+            }
+        }
+        buffer_.append(texto);
+    }
+
+    std::error_code esvaziar() {
+        if (!erro_ && !buffer_.empty()) erro_ = arquivo_.escrever(std::string_view(buffer_));
+        buffer_.clear();
+        return erro_;
+    }
+
+    std::error_code fechar() {
+        esvaziar();
+        const auto erro = arquivo_.fechar();
+        return erro_ ? erro_ : erro;
+    }
+
+private:
+    nucleo::Descritor arquivo_;
+    std::string buffer_;
+    std::error_code erro_;
+};
+
+// The sender of the "From " line: the first text among the SMTP and email
+// addresses, when it is one printable ASCII word with an at sign.
+std::string remetente_da_linha(const pst::ListaPropriedades& propriedades) {
+    for (uint16_t id : {uint16_t{0x5D02}, uint16_t{0x5D01}, uint16_t{0x0065}}) {
+        const auto texto = texto_da_propriedade(propriedades, id);
+        if (!texto) continue;
+        const bool valido = texto->find('@') != std::string::npos &&
+                            std::all_of(texto->begin(), texto->end(), [](char c) {
+                                const auto b = static_cast<unsigned char>(c);
+                                return b > 0x20 && b < 0x7F;
+                            });
+        return valido ? *texto : std::string(REMETENTE_DESCONHECIDO);
+    }
+    return std::string(REMETENTE_DESCONHECIDO);
+}
+
+std::string data_da_linha(const pst::ListaPropriedades& propriedades) {
+    for (uint16_t id : {uint16_t{0x0E06}, uint16_t{0x0039}, uint16_t{0x3007}}) {
+        const auto* p = pst::primeira_propriedade(propriedades, id);
+        if (p == nullptr || p->tipo != pst::PT_SYSTIME || p->valor.size() < 8) continue;
+        uint64_t ft = 0;
+        for (int i = 7; i >= 0; --i) ft = ft << 8 | static_cast<uint8_t>(p->valor[static_cast<size_t>(i)]);
+        const auto d = data_civil(ft);
+        char texto[64];
+        std::snprintf(texto, sizeof texto, "%s %s %2u %02u:%02u:%02u %lld", DIAS[d.dia_da_semana], MESES[d.mes - 1],
+                      d.dia, d.hora, d.minuto, d.segundo, static_cast<long long>(d.ano));
+        return texto;
+    }
+    return std::string(DATA_DESCONHECIDA);
+}
+
+// The message text with LF line ends and every "From " line, quoted or not, quoted once more.
+void escrever_entrada_mbox(std::string_view texto, SaidaMbox& saida) {
+    size_t inicio = 0;
+    while (true) {
+        const size_t lf = texto.find('\n', inicio);
+        std::string_view linha = texto.substr(inicio, lf == std::string_view::npos ? std::string_view::npos : lf - inicio);
+        if (linha.ends_with('\r')) linha.remove_suffix(1);
+        const size_t maiores = linha.find_first_not_of('>');
+        if (maiores != std::string_view::npos && linha.substr(maiores).starts_with("From ")) saida.escrever(">");
+        saida.escrever(linha);
+        saida.escrever("\n");
+        if (lf == std::string_view::npos) break;
+        inicio = lf + 1;
+    }
+}
+
+void avisar(ExportacaoPst& contexto) {
+    if (contexto.progresso) contexto.progresso(FASE, contexto.contagem.salvas, contexto.total);
+}
+
+void contar_salva(ExportacaoPst& contexto, const pst::MensagemPst& mensagem) {
+    ++contexto.contagem.salvas;
+    if (mensagem.danificada) ++contexto.contagem.danificadas;
+    avisar(contexto);
+}
+
+Resultado exportar_em(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados);
+
+Resultado exportar_filhas(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados) {
+    for (const auto& filha : pasta.filhas) {
+        if (auto r = exportar_em(contexto, filha, destino, usados); !r) return r;
+    }
+    return ok();
+}
+
+Resultado exportar_mbox(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados) {
+    const std::string nome = nome_da_pasta(pasta, usados, SUFIXO_SBD);
+    auto arquivo = criar_arquivo(destino, nome);
+    if (!arquivo) return nucleo::falha(arquivo.erro());
+    SaidaMbox saida(std::move(*arquivo));
+    for (uint32_t nid : pasta.mensagens) {
+        const auto mensagem = ler_mensagem_exportada(contexto, nid);
+        if (!mensagem) continue;
+        std::string linha_de = "From " + remetente_da_linha(mensagem->propriedades) + " " +
+                               data_da_linha(mensagem->propriedades) + "\n";
+        saida.escrever(linha_de);
+        escrever_entrada_mbox(escrever_eml(*mensagem), saida);
+        // A message counts as saved only once its bytes have left the buffer.
+        if (auto erro = saida.esvaziar()) return nucleo::falha(erro);
+        contar_salva(contexto, *mensagem);
+    }
+    // Close before the children: a deferred write error belongs to this file.
+    if (auto erro = saida.fechar()) return nucleo::falha(erro);
+    if (pasta.filhas.empty()) return ok();
+    auto sbd = abrir_pasta(destino, nome + std::string(SUFIXO_SBD), true);
+    if (!sbd) return nucleo::falha(sbd.erro());
+    NomesUsados usados_filhas;
+    return exportar_filhas(contexto, pasta, sbd->fd(), usados_filhas);
+}
+
+Resultado exportar_eml(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados) {
+    const std::string nome = nome_da_pasta(pasta, usados);
+    auto diretorio = abrir_pasta(destino, nome, true);
+    if (!diretorio) return nucleo::falha(diretorio.erro());
+    // The message files share the directory with the subfolders, which must not take their names.
+    NomesUsados usados_filhas;
+    uint64_t numero = 0;
+    for (uint32_t nid : pasta.mensagens) {
+        const auto mensagem = ler_mensagem_exportada(contexto, nid);
+        if (!mensagem) continue;
+        ++numero;
+        char prefixo[32];
+        std::snprintf(prefixo, sizeof prefixo, "%05llu ", static_cast<unsigned long long>(numero));
+        const auto assunto = pst::assunto_da_mensagem(mensagem->propriedades);
+        const std::string nome_arquivo = prefixo + nome_pelo_assunto(assunto ? *assunto : std::string()) + ".eml";
+        auto arquivo = criar_arquivo(diretorio->fd(), nome_arquivo);
+        if (!arquivo) return nucleo::falha(arquivo.erro());
+        usados_filhas.reservar(nome_arquivo);
+        const std::string texto = escrever_eml(*mensagem);
+        if (auto erro = arquivo->escrever(std::string_view(texto))) return nucleo::falha(erro);
+        if (auto erro = arquivo->fechar()) return nucleo::falha(erro);
+        contar_salva(contexto, *mensagem);
+    }
+    return exportar_filhas(contexto, pasta, diretorio->fd(), usados_filhas);
+}
+
+Resultado exportar_em(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados) {
+    return contexto.formato == FormatoExportacao::Mbox ? exportar_mbox(contexto, pasta, destino, usados)
+                                                      : exportar_eml(contexto, pasta, destino, usados);
+}
+
+}  // namespace
+
+std::optional<pst::MensagemPst> ler_mensagem_exportada(ExportacaoPst& contexto, uint32_t nid) {
+    const auto& nos = contexto.leitor.ndb.nos;
+    const auto entrada = nos.find(nid);
+    std::optional<pst::MensagemPst> mensagem;
+    if (entrada != nos.end()) {
+        mensagem = pst::ler_mensagem_pst(contexto.leitor, nid, entrada->second.bidData, entrada->second.bidSub, 0);
+    }
+    if (!mensagem) {
+        ++contexto.contagem.ilegiveis;
+        avisar(contexto);
+    }
+    return mensagem;
+}
+
+Resultado exportar_pasta(ExportacaoPst& contexto, const pst::PastaLida& pasta, const std::filesystem::path& destino,
+                         NomesUsados& usados) {
+    const int fd = ::open(destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nucleo::falha(nucleo::ultimo_erro());
+    nucleo::Descritor diretorio{fd};
+    return exportar_em(contexto, pasta, diretorio.fd(), usados);
+}
+
+}  // namespace correio::exportacao

@@ -1,0 +1,444 @@
+#include "correio/exportacao/mime.hpp"
+
+#include <cstdio>
+
+#include "correio/cabecalho.hpp"
+#include "correio/codificacao.hpp"
+#include "correio/exportacao/codificacao_mime.hpp"
+#include "correio/rtf/corpo.hpp"
+#include "propriedades.hpp"
+#include "utf8.hpp"
+
+namespace correio::exportacao {
+
+namespace {
+
+constexpr uint16_t PR_IMPORTANCE = 0x0017;
+constexpr uint16_t PR_CLIENT_SUBMIT_TIME = 0x0039;
+constexpr uint16_t PR_SENT_REPRESENTING_NAME = 0x0042;
+constexpr uint16_t PR_SENT_REPRESENTING_EMAIL_ADDRESS = 0x0065;
+constexpr uint16_t PR_TRANSPORT_MESSAGE_HEADERS = 0x007D;
+constexpr uint16_t PR_SENDER_NAME = 0x0C1A;
+constexpr uint16_t PR_SENDER_EMAIL_ADDRESS = 0x0C1F;
+constexpr uint16_t PR_RECIPIENT_TYPE = 0x0C15;
+constexpr uint16_t PR_MESSAGE_DELIVERY_TIME = 0x0E06;
+constexpr uint16_t PR_INTERNET_MESSAGE_ID = 0x1035;
+constexpr uint16_t PR_INTERNET_REFERENCES = 0x1039;
+constexpr uint16_t PR_IN_REPLY_TO_ID = 0x1042;
+constexpr uint16_t PR_CREATION_TIME = 0x3007;
+constexpr uint16_t PR_ADDRTYPE = 0x3002;
+constexpr uint16_t PR_EMAIL_ADDRESS = 0x3003;
+constexpr uint16_t PR_SMTP_ADDRESS = 0x39FE;
+constexpr uint16_t PR_SENDER_SMTP_ADDRESS = 0x5D01;
+constexpr uint16_t PR_SENT_REPRESENTING_SMTP_ADDRESS = 0x5D02;
+
+constexpr const char* DIAS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* MESES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool tem_arroba(const std::optional<std::string>& texto) {
+    return texto && texto->find('@') != std::string::npos;
+}
+
+std::optional<std::string> aparado(std::optional<std::string> texto) {
+    if (!texto) return std::nullopt;
+    return std::string(aparar(*texto));
+}
+
+// Trims white space, then every leading and trailing character of `fora`.
+std::string_view aparar_com(std::string_view texto, std::string_view fora) {
+    texto = aparar(texto);
+    while (!texto.empty() && fora.find(texto.front()) != std::string_view::npos) texto.remove_prefix(1);
+    while (!texto.empty() && fora.find(texto.back()) != std::string_view::npos) texto.remove_suffix(1);
+    return texto;
+}
+
+// One physical line of a header field: a CR or LF that is not part of a
+// folding CR LF, and every other control character but the tab, would end the
+// header block early in a reader, so they become spaces.
+std::string limpar_linha_cabecalho(std::string_view linha) {
+    std::string saida;
+    saida.reserve(linha.size());
+    for (size_t i = 0; i < linha.size(); ++i) {
+        const auto c = static_cast<unsigned char>(linha[i]);
+        const bool dobra = c == '\r' && i + 2 < linha.size() && linha[i + 1] == '\n' &&
+                           (linha[i + 2] == ' ' || linha[i + 2] == '\t');
+        if (dobra) {
+            saida += "\r\n";
+            ++i;
+        } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            saida += ' ';
+        } else {
+            saida += static_cast<char>(c);
+        }
+    }
+    return saida;
+}
+
+// Folds every physical line longer than the limit at its last white space
+// within reach, or breaks it at a character boundary when it has none.
+std::string limitar_linha(std::string linha) {
+    std::string saida;
+    size_t inicio = 0;
+    while (inicio < linha.size()) {
+        size_t fim = linha.find("\r\n", inicio);
+        if (fim == std::string::npos) fim = linha.size();
+        std::string_view fisica = std::string_view(linha).substr(inicio, fim - inicio);
+        while (fisica.size() > LINHA_CABECALHO_MAX) {
+            size_t corte = fisica.find_last_of(" \t", LINHA_CABECALHO_MAX);
+            if (corte != std::string_view::npos && corte > 0 &&
+                fisica.substr(0, corte).find_first_not_of(" \t") != std::string_view::npos) {
+                saida += fisica.substr(0, corte);
+                saida += "\r\n";
+                fisica.remove_prefix(corte);
+            } else {
+                const auto parte = cortar_em_caracteres(fisica, LINHA_CABECALHO_MAX - 1);
+                saida += parte;
+                saida += "\r\n ";
+                fisica.remove_prefix(parte.size());
+            }
+        }
+        saida += fisica;
+        if (fim < linha.size()) saida += "\r\n";
+        inicio = fim + 2;
+    }
+    return saida;
+}
+
+// The lines of the header text cut at LF, each without its trailing CRs and NULs.
+std::vector<std::string_view> linhas_do_texto(std::string_view texto) {
+    std::vector<std::string_view> linhas;
+    size_t inicio = 0;
+    while (true) {
+        const size_t lf = texto.find('\n', inicio);
+        std::string_view linha = texto.substr(inicio, lf == std::string_view::npos ? std::string_view::npos : lf - inicio);
+        while (!linha.empty() && (linha.back() == '\r' || linha.back() == '\0')) linha.remove_suffix(1);
+        linhas.push_back(linha);
+        if (lf == std::string_view::npos) break;
+        inicio = lf + 1;
+    }
+    return linhas;
+}
+
+struct CabecalhoOriginal {
+    std::string nome;
+    std::string linha;
+};
+
+bool so_espacos(std::string_view linha) { return aparar(linha).empty(); }
+
+std::optional<size_t> fim_do_nome(std::string_view linha) {
+    const size_t dois_pontos = linha.find(':');
+    if (dois_pontos == std::string_view::npos || dois_pontos < 1 || dois_pontos > 76) return std::nullopt;
+    for (size_t i = 0; i < dois_pontos; ++i) {
+        const auto c = static_cast<unsigned char>(linha[i]);
+        if (c < 0x21 || c > 0x7E) return std::nullopt;
+    }
+    return dois_pontos;
+}
+
+std::vector<CabecalhoOriginal> cabecalhos_originais(std::string_view texto) {
+    std::vector<CabecalhoOriginal> campos;
+    for (std::string_view linha : linhas_do_texto(texto)) {
+        if (so_espacos(linha)) {
+            if (campos.empty()) continue;
+            break;
+        }
+        if (linha.front() == ' ' || linha.front() == '\t') {
+            if (campos.empty()) continue;
+            campos.back().linha += "\r\n";
+            campos.back().linha += linha;
+            continue;
+        }
+        const auto fim = fim_do_nome(linha);
+        if (!fim) continue;
+        campos.push_back({std::string(linha.substr(0, *fim)), std::string(linha)});
+    }
+    return campos;
+}
+
+void coletar_transporte(const pst::ListaPropriedades& propriedades, std::vector<std::string>& linhas,
+                        CabecalhosPresentes& presentes) {
+    const auto texto = texto_da_propriedade(propriedades, PR_TRANSPORT_MESSAGE_HEADERS);
+    if (!texto) return;
+    for (auto& campo : cabecalhos_originais(*texto)) {
+        const std::string nome = minusculas_ascii(campo.nome);
+        if (nome.starts_with("content-") || nome == "mime-version") continue;
+        presentes.insert(nome);
+        linhas.push_back(limpar_linha_cabecalho(campo.linha));
+    }
+}
+
+std::optional<uint64_t> filetime_de(const pst::ListaPropriedades& propriedades, uint16_t id) {
+    const auto* p = pst::primeira_propriedade(propriedades, id);
+    if (p == nullptr || p->tipo != pst::PT_SYSTIME || p->valor.size() < 8) return std::nullopt;
+    uint64_t valor = 0;
+    for (int i = 7; i >= 0; --i) valor = valor << 8 | static_cast<uint8_t>(p->valor[static_cast<size_t>(i)]);
+    return valor;
+}
+
+std::optional<std::string> data_da_mensagem(const pst::ListaPropriedades& propriedades) {
+    for (uint16_t id : {PR_CLIENT_SUBMIT_TIME, PR_MESSAGE_DELIVERY_TIME, PR_CREATION_TIME}) {
+        if (const auto ft = filetime_de(propriedades, id)) return formatar_data_mime(*ft);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> endereco_do_remetente(const pst::ListaPropriedades& propriedades) {
+    auto smtp = texto_da_propriedade(propriedades, PR_SENT_REPRESENTING_SMTP_ADDRESS);
+    if (!smtp) smtp = texto_da_propriedade(propriedades, PR_SENDER_SMTP_ADDRESS);
+    if (tem_arroba(smtp)) return smtp;
+    for (uint16_t id : {PR_SENT_REPRESENTING_EMAIL_ADDRESS, PR_SENDER_EMAIL_ADDRESS}) {
+        auto texto = texto_da_propriedade(propriedades, id);
+        if (tem_arroba(texto)) return texto;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> remetente(const pst::ListaPropriedades& propriedades) {
+    auto nome = texto_da_propriedade(propriedades, PR_SENT_REPRESENTING_NAME);
+    if (!nome) nome = texto_da_propriedade(propriedades, PR_SENDER_NAME);
+    const auto endereco = endereco_do_remetente(propriedades);
+    return formatar_endereco(nome ? std::optional<std::string_view>(*nome) : std::nullopt,
+                             endereco ? std::optional<std::string_view>(*endereco) : std::nullopt);
+}
+
+std::optional<std::string> lista_de_enderecos(std::span<const pst::ListaPropriedades> destinatarios, uint64_t tipo) {
+    const auto enderecos = enderecos_do_tipo(destinatarios, tipo);
+    if (enderecos.empty()) return std::nullopt;
+    std::string valor;
+    for (const auto& e : enderecos) {
+        if (!valor.empty()) valor += ",\r\n ";
+        valor += e;
+    }
+    return valor;
+}
+
+// A message id or reference list: trimmed, with control characters as spaces.
+std::optional<std::string> identificador(const pst::ListaPropriedades& propriedades, uint16_t id) {
+    auto texto = aparado(texto_da_propriedade(propriedades, id));
+    if (!texto) return std::nullopt;
+    return trocar_controles(*texto, ' ');
+}
+
+std::optional<std::string> prioridade(const pst::ListaPropriedades& propriedades) {
+    const auto* p = pst::primeira_propriedade(propriedades, PR_IMPORTANCE);
+    if (p == nullptr) return std::nullopt;
+    const auto valor = pst::valor_inteiro(*p);
+    if (valor == 0) return "5 (Lowest)";
+    if (valor == 2) return "1 (Highest)";
+    return std::nullopt;
+}
+
+std::optional<std::string_view> vista(const std::optional<std::string>& texto) {
+    if (!texto) return std::nullopt;
+    return std::string_view(*texto);
+}
+
+void campos_gerados(const pst::MensagemPst& mensagem, const CabecalhosPresentes& presentes,
+                    std::vector<std::string>& linhas) {
+    const auto& p = mensagem.propriedades;
+    const auto assunto = pst::assunto_da_mensagem(p);
+    const std::optional<std::string> assunto_codificado =
+        assunto ? std::optional<std::string>(palavra_codificada(*assunto)) : std::nullopt;
+    acrescentar_cabecalho(presentes, linhas, "Date", vista(data_da_mensagem(p)));
+    acrescentar_cabecalho(presentes, linhas, "From", vista(remetente(p)));
+    acrescentar_cabecalho(presentes, linhas, "To", vista(lista_de_enderecos(mensagem.destinatarios, 1)));
+    acrescentar_cabecalho(presentes, linhas, "Cc", vista(lista_de_enderecos(mensagem.destinatarios, 2)));
+    acrescentar_cabecalho(presentes, linhas, "Bcc", vista(lista_de_enderecos(mensagem.destinatarios, 3)));
+    acrescentar_cabecalho(presentes, linhas, "Subject", vista(assunto_codificado));
+    acrescentar_cabecalho(presentes, linhas, "Message-ID", vista(identificador(p, PR_INTERNET_MESSAGE_ID)));
+    acrescentar_cabecalho(presentes, linhas, "In-Reply-To", vista(identificador(p, PR_IN_REPLY_TO_ID)));
+    acrescentar_cabecalho(presentes, linhas, "References", vista(identificador(p, PR_INTERNET_REFERENCES)));
+    acrescentar_cabecalho(presentes, linhas, "X-Priority", vista(prioridade(p)));
+}
+
+// HTML in UTF-16 cannot be cut into lines byte by byte: it goes out as UTF-8.
+rtf::CorpoHtml html_para_saida(rtf::CorpoHtml html) {
+    const auto codificacao = codificacao_por_rotulo(html.rotulo);
+    if (codificacao == UTF_16LE || codificacao == UTF_16BE) {
+        const std::string texto = decodificar_com_bom(*codificacao, html.dados);
+        html.dados.assign(reinterpret_cast<const std::byte*>(texto.data()),
+                          reinterpret_cast<const std::byte*>(texto.data()) + texto.size());
+        html.rotulo = "utf-8";
+    }
+    return html;
+}
+
+// A character-set label as a header parameter: only token characters survive.
+std::string rotulo_seguro(std::string_view rotulo) {
+    std::string saida;
+    for (char c : rotulo) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b > 0x20 && b < 0x7F && c != '"' && c != '\\') saida += c;
+    }
+    return saida.empty() ? "utf-8" : saida;
+}
+
+ParteMime arvore_de_partes(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade) {
+    auto corpo = rtf::corpo_da_mensagem(mensagem.propriedades);
+    std::optional<rtf::CorpoHtml> html;
+    if (corpo.html) html = html_para_saida(std::move(*corpo.html));
+
+    std::vector<ParteMime> relacionadas;
+    std::vector<ParteMime> mistas;
+    const std::optional<std::span<const std::byte>> bytes_html =
+        html ? std::optional<std::span<const std::byte>>(html->dados) : std::nullopt;
+    for (size_t i = 0; i < mensagem.anexos.size(); ++i) {
+        auto parte = parte_do_anexo(mensagem.anexos[i], i + 1, bytes_html, fronteira, profundidade);
+        if (!parte) continue;
+        (parte->relacionada ? relacionadas : mistas).push_back(std::move(parte->parte));
+    }
+
+    ParteMime corpo_parte;
+    if (!html) {
+        corpo_parte = parte_texto(corpo.texto ? std::string_view(*corpo.texto) : std::string_view());
+    } else {
+        Folha folha;
+        folha.cabecalhos.push_back("Content-Type: text/html; charset=\"" + rotulo_seguro(html->rotulo) + "\"");
+        folha.cabecalhos.push_back("Content-Transfer-Encoding: quoted-printable");
+        folha.corpo = codificar_qp(html->dados);
+        corpo_parte.valor = std::move(folha);
+        if (!relacionadas.empty()) {
+            Multipla relacionada{"related", {std::move(corpo_parte)}};
+            for (auto& p : relacionadas) relacionada.partes.push_back(std::move(p));
+            corpo_parte.valor = std::move(relacionada);
+        }
+        if (corpo.texto) {
+            Multipla alternativa{"alternative", {}};
+            alternativa.partes.push_back(parte_texto(*corpo.texto));
+            alternativa.partes.push_back(std::move(corpo_parte));
+            corpo_parte = ParteMime{std::move(alternativa)};
+        }
+    }
+    if (mistas.empty()) return corpo_parte;
+    Multipla mista{"mixed", {}};
+    mista.partes.push_back(std::move(corpo_parte));
+    for (auto& p : mistas) mista.partes.push_back(std::move(p));
+    return ParteMime{std::move(mista)};
+}
+
+}  // namespace
+
+Fronteira::Fronteira(uint32_t nid) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", nid);
+    prefixo = "=_QuorixMail_";
+    prefixo += hex;
+}
+
+std::string escrever_eml(const pst::MensagemPst& mensagem) {
+    Fronteira fronteira(mensagem.nid);
+    return escrever_mensagem_mime(mensagem, fronteira, 0);
+}
+
+std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade) {
+    std::vector<std::string> linhas;
+    CabecalhosPresentes presentes;
+    coletar_transporte(mensagem.propriedades, linhas, presentes);
+    campos_gerados(mensagem, presentes, linhas);
+
+    std::string saida;
+    for (auto& linha : linhas) {
+        saida += limitar_linha(std::move(linha));
+        saida += "\r\n";
+    }
+    saida += "MIME-Version: 1.0\r\n";
+    const ParteMime arvore = arvore_de_partes(mensagem, fronteira, profundidade);
+    escrever_parte(arvore, fronteira, profundidade, saida);
+    return saida;
+}
+
+void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profundidade, std::string& saida) {
+    if (const auto* folha = std::get_if<Folha>(&parte.valor)) {
+        for (const auto& linha : folha->cabecalhos) {
+            saida += linha;
+            saida += "\r\n";
+        }
+        saida += "\r\n";
+        saida += folha->corpo;
+        return;
+    }
+    const auto& multipla = std::get<Multipla>(parte.valor);
+    ++fronteira.contador;
+    const std::string fronteira_texto =
+        fronteira.prefixo + "_" + std::to_string(profundidade) + "_" + std::to_string(fronteira.contador);
+    saida += "Content-Type: multipart/";
+    saida += multipla.subtipo;
+    saida += ";\r\n\tboundary=\"";
+    saida += fronteira_texto;
+    saida += "\"\r\n\r\n";
+    for (const auto& filha : multipla.partes) {
+        saida += "--";
+        saida += fronteira_texto;
+        saida += "\r\n";
+        escrever_parte(filha, fronteira, profundidade, saida);
+    }
+    saida += "--";
+    saida += fronteira_texto;
+    saida += "--\r\n";
+}
+
+std::optional<std::string> formatar_endereco(std::optional<std::string_view> nome,
+                                             std::optional<std::string_view> endereco) {
+    std::string e = endereco ? trocar_controles(aparar_com(*endereco, "<>'"), ' ') : std::string();
+    std::string n = nome ? trocar_controles(aparar_com(*nome, "'"), ' ') : std::string();
+    // Removing controls may leave white space at the ends.
+    e = std::string(aparar_com(e, "<>'"));
+    n = std::string(aparar_com(n, "'"));
+    if (!e.empty() && !n.empty()) {
+        if (n == e) return e;
+        return citar_frase(n) + " <" + e + ">";
+    }
+    if (!n.empty()) return citar_frase(n) + " <>";
+    if (!e.empty()) return e;
+    return std::nullopt;
+}
+
+std::vector<std::string> enderecos_do_tipo(std::span<const pst::ListaPropriedades> destinatarios, uint64_t tipo) {
+    std::vector<std::string> enderecos;
+    for (const auto& linha : destinatarios) {
+        uint64_t tipo_linha = 1;
+        if (const auto* p = pst::primeira_propriedade(linha, PR_RECIPIENT_TYPE)) {
+            if (const auto v = pst::valor_inteiro(*p)) tipo_linha = static_cast<uint64_t>(*v) & 0xF;
+        }
+        if (tipo_linha != tipo) continue;
+        const auto nome = texto_da_propriedade(linha, pst::PR_DISPLAY_NAME);
+        std::optional<std::string> endereco = texto_da_propriedade(linha, PR_SMTP_ADDRESS);
+        if (!tem_arroba(endereco)) {
+            endereco = texto_da_propriedade(linha, PR_EMAIL_ADDRESS);
+            const auto tipo_endereco = texto_da_propriedade(linha, PR_ADDRTYPE);
+            const bool smtp = tipo_endereco && minusculas_ascii(*tipo_endereco) == "smtp";
+            if (!smtp && !tem_arroba(endereco)) endereco.reset();
+        }
+        if (auto e = formatar_endereco(vista(nome), vista(endereco))) enderecos.push_back(std::move(*e));
+    }
+    return enderecos;
+}
+
+std::string formatar_data_mime(uint64_t filetime) {
+    const auto data = data_civil(filetime);
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%s, %u %s %lld %02u:%02u:%02u +0000", DIAS[data.dia_da_semana], data.dia,
+                  MESES[data.mes - 1], static_cast<long long>(data.ano), data.hora, data.minuto, data.segundo);
+    return texto;
+}
+
+ParteMime parte_texto(std::string_view texto) {
+    Folha folha;
+    folha.cabecalhos = {"Content-Type: text/plain; charset=\"utf-8\"", "Content-Transfer-Encoding: quoted-printable"};
+    folha.corpo = codificar_qp(texto);
+    return ParteMime{std::move(folha)};
+}
+
+void acrescentar_cabecalho(const CabecalhosPresentes& presentes, std::vector<std::string>& linhas,
+                           std::string_view nome, std::optional<std::string_view> valor) {
+    if (!valor || valor->empty()) return;
+    if (presentes.contains(minusculas_ascii(nome))) return;
+    std::string linha(nome);
+    linha += ": ";
+    linha += *valor;
+    linhas.push_back(std::move(linha));
+}
+
+}  // namespace correio::exportacao

@@ -1,0 +1,121 @@
+#include "correio/exportacao/codificacao_mime.hpp"
+
+#include <gtest/gtest.h>
+
+namespace correio::exportacao {
+namespace {
+
+TEST(CodificarQp, Casos) {
+    struct Caso {
+        std::string entrada, esperado;
+    };
+    const std::string oitenta(80, 'a');
+    std::string quarenta_e;
+    for (int i = 0; i < 40; ++i) quarenta_e += "\xC3\xA9";
+    std::string e_esperado;
+    for (int i = 0; i < 80; ++i) {
+        if (i > 0 && i % 25 == 0) e_esperado += "=\r\n";
+        e_esperado += i % 2 == 0 ? "=C3" : "=A9";
+    }
+    const Caso casos[] = {
+        {"", "\r\n"},
+        {"abc", "abc\r\n"},
+        {"abc\n", "abc\r\n"},
+        {"abc\r\n", "abc\r\n"},
+        {"a\n\n", "a\r\n\r\n"},
+        {"a=b", "a=3Db\r\n"},
+        {"x ", "x=20\r\n"},
+        {"  ", " =20\r\n"},
+        {".", "=2E\r\n"},
+        {"From here", "=46rom here\r\n"},
+        {"Frost", "Frost\r\n"},
+        {" From", " From\r\n"},
+        {"\xC3\xA9", "=C3=A9\r\n"},
+        {oitenta, std::string(75, 'a') + "=\r\n" + std::string(5, 'a') + "\r\n"},
+        {quarenta_e, e_esperado + "\r\n"},
+        {"a\rb", "a=0Db\r\n"},
+        {"a\r\r\n", "a=0D\r\n"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(codificar_qp(std::string_view(c.entrada)), c.esperado) << c.entrada;
+}
+
+TEST(CodificarBase64, Padding) {
+    EXPECT_EQ(codificar_base64(std::string_view("")), "");
+    EXPECT_EQ(codificar_base64(std::string_view("f")), "Zg==");
+    EXPECT_EQ(codificar_base64(std::string_view("fo")), "Zm8=");
+    EXPECT_EQ(codificar_base64(std::string_view("foo")), "Zm9v");
+    EXPECT_EQ(codificar_base64(std::string_view("\xFF\xFE\xFD")), "//79");
+}
+
+TEST(PalavraCodificada, Casos) {
+    EXPECT_EQ(palavra_codificada("Weekly report"), "Weekly report");
+    EXPECT_EQ(palavra_codificada("Relat\xC3\xB3rio mensal"), "=?UTF-8?B?UmVsYXTDs3JpbyBtZW5zYWw=?=");
+    std::string cedilhas;
+    for (int i = 0; i < 30; ++i) cedilhas += "\xC3\xA7";
+    const auto duas = palavra_codificada(cedilhas);
+    EXPECT_EQ(duas, "=?UTF-8?B?" + codificar_base64(std::string_view(cedilhas).substr(0, 44)) + "?=\r\n =?UTF-8?B?" +
+                        codificar_base64(std::string_view(cedilhas).substr(44)) + "?=");
+    const std::string com_marca = std::string(50, 'a') + "=?";
+    EXPECT_EQ(palavra_codificada(com_marca), "=?UTF-8?B?" + codificar_base64(std::string(45, 'a')) + "?=\r\n =?UTF-8?B?" +
+                                                 codificar_base64(std::string_view("aaaaa=?")) + "?=");
+    EXPECT_EQ(palavra_codificada(std::string(900, 'a')), std::string(900, 'a'));
+    const auto longa = palavra_codificada(std::string(901, 'a'));
+    size_t palavras = 0;
+    for (size_t p = 0; (p = longa.find("=?UTF-8?B?", p)) != std::string::npos; ++p) ++palavras;
+    EXPECT_EQ(palavras, 21u);
+    EXPECT_EQ(palavra_codificada("a\tb\r\nc"), "a b  c");
+    EXPECT_EQ(palavra_codificada("\x01\x02"), "  ");
+    EXPECT_EQ(palavra_codificada("x\xC2\x85y"), "x y");
+    EXPECT_EQ(palavra_codificada(""), "");
+}
+
+TEST(DobrarCabecalho, FormasCurtas) {
+    EXPECT_EQ(dobrar_cabecalho("filename", "a\"b\\"), "\r\n\tfilename=\"a'b_\"");
+    EXPECT_EQ(dobrar_cabecalho("filename", ""), "\r\n\tfilename=\"\"");
+    EXPECT_EQ(dobrar_cabecalho("filename", "relat\xC3\xB3rio.pdf"),
+              "\r\n\tfilename=\"" + palavra_codificada("relat\xC3\xB3rio.pdf") +
+                  "\";\r\n\tfilename*=UTF-8''relat%C3%B3rio.pdf");
+    EXPECT_EQ(dobrar_cabecalho("name", "a\tb\nc"), "\r\n\tname=\"a_b_c\"");
+    EXPECT_EQ(dobrar_cabecalho("name", "\xC3\xA9\t\"\\"),
+              "\r\n\tname=\"" + palavra_codificada("\xC3\xA9_\"\\") + "\";\r\n\tname*=UTF-8''%C3%A9_%22%5C");
+}
+
+// Every physical line of a header text, without the CR LF that ends it.
+std::vector<std::string> linhas(const std::string& texto) {
+    std::vector<std::string> saida;
+    size_t inicio = 0;
+    while (true) {
+        const size_t fim = texto.find("\r\n", inicio);
+        saida.push_back(texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+        if (fim == std::string::npos) return saida;
+        inicio = fim + 2;
+    }
+}
+
+TEST(DobrarCabecalho, ValoresLongosEmSecoes) {
+    std::string cjk;
+    for (int i = 0; i < 300; ++i) cjk += "\xE6\xBC\xA2";  // 漢
+    const auto texto = dobrar_cabecalho("filename", cjk);
+    EXPECT_NE(texto.find("filename*0*=UTF-8''%E6%BC%A2"), std::string::npos);
+    EXPECT_EQ(texto.find("filename*="), std::string::npos);
+    for (const auto& l : linhas(texto)) EXPECT_LE(l.size(), LINHA_CABECALHO_MAX);
+    // Sections never cut an escape.
+    for (const auto& l : linhas(texto)) {
+        if (l.find("*=") == std::string::npos || l.find("*0*=") != std::string::npos) continue;
+        const auto valor = l.substr(l.find("*=") + 2);
+        EXPECT_EQ(valor.front(), '%') << l;
+    }
+    const auto ascii = dobrar_cabecalho("filename", std::string(2000, 'x'));
+    EXPECT_NE(ascii.find("filename*0=\""), std::string::npos);
+    for (const auto& l : linhas(ascii)) EXPECT_LE(l.size(), LINHA_CABECALHO_MAX);
+}
+
+TEST(CitarFrase, Casos) {
+    EXPECT_EQ(citar_frase("Suporte"), "\"Suporte\"");
+    EXPECT_EQ(citar_frase("a \"b\" \\c"), "\"a \\\"b\\\" \\\\c\"");
+    EXPECT_EQ(citar_frase("Jos\xC3\xA9"), palavra_codificada("Jos\xC3\xA9"));
+    EXPECT_EQ(citar_frase("a\r\nb"), "\"a  b\"");
+}
+
+}  // namespace
+}  // namespace correio::exportacao
