@@ -1,0 +1,35 @@
+// Finishing a new PST: folders with freshly counted tables, the name-to-id
+// map, the message store, the template nodes carried over, then the B-trees,
+// allocation maps and header.
+#pragma once
+
+#include <cstdint>
+#include <system_error>
+#include <vector>
+
+#include "correio/pst/escrita/arquivo.hpp"
+#include "correio/pst/escrita/contextos.hpp"
+#include "correio/pst/escrita/escritor.hpp"
+#include "nucleo/resultado.hpp"
+
+namespace correio::pst {
+
+struct PstFinalizado {
+    escrita::SaidaPst saida;  // flushed; the caller closes a file output
+    uint64_t pastas = 0;
+    uint64_t mensagens = 0;
+    uint64_t tamanho = 0;
+};
+
+// Consumes the writer. After an error the file stays on disk without a header.
+nucleo::Resultado<PstFinalizado, std::error_code> finalizar_pst(EscritorPst escritor);
+
+// Writes one table context node and enters it in the node list.
+nucleo::Resultado<void, std::error_code> gravar_tabela(EscritorPst& escritor, uint32_t nid, const Colunas& colunas,
+                                                       std::vector<LinhaTabela> linhas);
+
+// Points the source store's entry ids in the folders' properties at the new
+// store and the new folders. Only ids naming a mapped folder are changed.
+void reescrever_entry_ids(EscritorPst& escritor);
+
+}  // namespace correio::pst

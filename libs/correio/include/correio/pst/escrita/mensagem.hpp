@@ -1,0 +1,44 @@
+// One message of the source turned into the content of one node of the new
+// PST: its property context, recipient and attachment tables, attachments and
+// embedded messages, and the subnodes of long values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "correio/pst/escrita/contextos.hpp"
+#include "correio/pst/escrita/heap.hpp"
+#include "correio/pst/escrita/subnos.hpp"
+#include "correio/pst/mensagem.hpp"
+
+namespace correio::pst {
+
+struct EscritorPst;
+
+// The node content of one message, not yet written.
+struct NoMontado {
+    std::vector<std::vector<std::byte>> blocos;  // heap blocks of the property context
+    ListaSubnos subnos;
+    std::vector<PropriedadeNova> propriedades;   // converted, sorted by id
+};
+
+// Builds the node of a message; takes one type-4 index per embedded message
+// and may add names to the writer's map. Fails only on what the format cannot
+// hold (a table past its limits, a heap past 65536 blocks).
+ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, const MensagemPst& mensagem);
+
+// The Windows code page a message's PT_STRING8 values are written in:
+// PR_MESSAGE_CODEPAGE, else PR_INTERNET_CPID, else nothing.
+std::optional<uint32_t> pagina_da_mensagem(std::span<const PropriedadeNova> propriedades);
+
+// The cells of one table row for these columns (row id and version left to the
+// table builder). A PT_STRING8 value under a PT_UNICODE column is widened from
+// the code page given, else the one the properties state, else windows-1252.
+std::vector<PropriedadeNova> linha_da_tabela(std::span<const ColunaTc> colunas,
+                                             std::span<const PropriedadeNova> propriedades,
+                                             std::optional<uint32_t> pagina = std::nullopt);
+
+}  // namespace correio::pst

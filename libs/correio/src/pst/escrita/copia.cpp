@@ -1,0 +1,136 @@
+#include "correio/pst/escrita/copia.hpp"
+
+#include <algorithm>
+
+#include "correio/pst/escrita/mensagem.hpp"
+#include "correio/pst/escrita/subnos.hpp"
+
+namespace correio::pst {
+
+namespace {
+
+void listar(const PastaLida& pasta, const std::unordered_map<const PastaLida*, uint32_t>& chaves,
+            std::vector<MensagemListada>& lista) {
+    const uint32_t chave = chaves.at(&pasta);
+    for (const uint32_t nid : pasta.mensagens) lista.push_back({chave, nid});
+    for (const auto& filha : pasta.filhas) listar(filha, chaves, lista);
+}
+
+void juntar_chaves(const PastaLida& pasta, const std::unordered_map<const PastaLida*, uint32_t>& chaves,
+                   std::unordered_set<uint32_t>& conjunto) {
+    conjunto.insert(chaves.at(&pasta));
+    for (const auto& filha : pasta.filhas) juntar_chaves(filha, chaves, conjunto);
+}
+
+const PastaLida* achar_pasta_por_nid(const PastaLida& pasta, uint32_t nid) {
+    if (pasta.nid == nid) return &pasta;
+    for (const auto& filha : pasta.filhas) {
+        if (const auto* achada = pasta_por_nid(nid, filha)) return achada;
+    }
+    return nullptr;
+}
+
+// What the format cannot hold spoils one message; what the system refuses
+// (a full disk, a lost device) spoils the file.
+bool erro_do_sistema(const std::error_code& erro) {
+    return erro.category() == std::system_category() || erro.category() == std::generic_category();
+}
+
+}  // namespace
+
+std::vector<MensagemListada> listar_mensagens(const PastaLida& raiz) {
+    std::vector<MensagemListada> lista;
+    listar(raiz, chaves_das_pastas(raiz), lista);
+    return lista;
+}
+
+std::unordered_set<uint32_t> pastas_a_salvar(const LeitorPst& leitor) {
+    const auto chaves = chaves_das_pastas(leitor.raiz);
+    std::unordered_set<uint32_t> conjunto;
+    const PastaLida* ipm = leitor.nid_ipm ? achar_pasta_por_nid(leitor.raiz, *leitor.nid_ipm) : nullptr;
+    if (ipm == nullptr) {
+        juntar_chaves(leitor.raiz, chaves, conjunto);
+        return conjunto;
+    }
+    juntar_chaves(*ipm, chaves, conjunto);
+    for (const auto& filha : leitor.raiz.filhas) {
+        if (filha.origem == ORIGEM_RECUPERADOS) juntar_chaves(filha, chaves, conjunto);
+    }
+    return conjunto;
+}
+
+bool nao_lida(std::span<const PropriedadeNova> propriedades) {
+    const auto flags = std::find_if(propriedades.begin(), propriedades.end(),
+                                    [](const PropriedadeNova& p) { return p.id == PR_MESSAGE_FLAGS; });
+    return flags != propriedades.end() && flags->valor.size() >= 4 && (static_cast<uint8_t>(flags->valor[0]) & 1) == 0;
+}
+
+nucleo::Resultado<uint32_t, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
+                                                             uint32_t chave_pasta, const MensagemPst& mensagem) {
+    const auto alvo = mapa.find(chave_pasta);
+    const uint32_t pai = alvo != mapa.end() ? alvo->second : escritor.nid_ipm;
+    const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
+    auto no = montar_mensagem(escritor, mensagem);
+    if (!no) return nucleo::falha(no.erro());
+    auto bid_dados = escrita::gravar_dados(escritor.arquivo, no->blocos);
+    if (!bid_dados) return nucleo::falha(bid_dados.erro());
+    auto bid_subnos = escrita::gravar_subnos(no->subnos, escritor.arquivo);
+    if (!bid_subnos) return nucleo::falha(bid_subnos.erro());
+    escritor.arquivo.nos.push_back({*bid_dados, *bid_subnos, nid, pai});
+    if (const auto pasta = escritor.pastas.find(pai); pasta != escritor.pastas.end()) {
+        pasta->second.linhas.push_back({nid, linha_da_tabela(pasta->second.colunas_conteudo.descritores,
+                                                             no->propriedades)});
+        if (nao_lida(no->propriedades)) ++pasta->second.nao_lidas;
+        ++escritor.mensagens;
+    }
+    return nid;
+}
+
+std::optional<UidPst> uid_da_origem(const LeitorPst& leitor) {
+    const auto chave = valor_binario(leitor.propriedades_caixa, PR_RECORD_KEY);
+    if (!chave || chave->size() != 16) return std::nullopt;
+    UidPst uid{};
+    std::copy(chave->begin(), chave->end(), uid.begin());
+    return uid;
+}
+
+nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorPst& origem, EscritorPst& escritor) {
+    ContagemCopia contagem;
+    const MapaDePastas mapa = copiar_arvore_de_pastas(origem, escritor);
+    const auto salvas = pastas_a_salvar(origem);
+    for (const auto& [chave, nid] : listar_mensagens(origem.raiz)) {
+        if (!salvas.contains(chave)) {
+            ++contagem.sistema;
+            continue;
+        }
+        const auto* no = origem.ndb.no(nid);
+        std::optional<MensagemPst> mensagem;
+        if (no != nullptr) mensagem = ler_mensagem_pst(origem, nid, no->bidData, no->bidSub, 0);
+        if (!mensagem) {
+            ++contagem.ilegiveis;
+            continue;
+        }
+        auto gravada = gravar_mensagem(escritor, mapa, chave, *mensagem);
+        if (!gravada) {
+            if (erro_do_sistema(gravada.erro())) return nucleo::falha(gravada.erro());
+            ++contagem.recusadas;
+            continue;
+        }
+        ++contagem.salvas;
+        if (mensagem->danificada) ++contagem.danificadas;
+    }
+    return contagem;
+}
+
+nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem, escrita::SaidaPst saida,
+                                                        const std::string& nome_caixa) {
+    auto escritor = criar_escritor_em(std::move(saida), nome_caixa, uid_da_origem(origem));
+    if (!escritor) return nucleo::falha(escritor.erro());
+    auto contagem = copiar_mensagens(origem, *escritor);
+    if (!contagem) return nucleo::falha(contagem.erro());
+    auto finalizado = finalizar_pst(std::move(*escritor));
+    if (!finalizado) return nucleo::falha(finalizado.erro());
+    return CopiaPst{*contagem, std::move(*finalizado)};
+}
+
+}  // namespace correio::pst

@@ -1,0 +1,182 @@
+#include "correio/pst/escrita/mensagem.hpp"
+
+#include <algorithm>
+
+#include "correio/bin/escritor.hpp"
+#include "correio/bin/leitor.hpp"
+#include "correio/codificacao.hpp"
+#include "correio/pst/escrita/escritor.hpp"
+#include "correio/pst/escrita/nomes.hpp"
+#include "correio/rtf/corpo.hpp"
+#include "correio/rtf/pagina_de_codigo.hpp"
+
+namespace correio::pst {
+
+namespace {
+
+inline constexpr uint32_t NID_DADOS_ANEXO = 0x801F;  // attachment data kept as an object
+inline constexpr uint32_t INDICE_APOS_DADOS_ANEXO = 1025;
+
+const PropriedadeNova* primeira(std::span<const PropriedadeNova> propriedades, uint16_t id) {
+    const auto achada =
+        std::find_if(propriedades.begin(), propriedades.end(), [&](const PropriedadeNova& p) { return p.id == id; });
+    return achada == propriedades.end() ? nullptr : &*achada;
+}
+
+std::vector<std::byte> le32(uint32_t valor) {
+    std::vector<std::byte> bytes;
+    bin::acrescentar<uint32_t>(bytes, valor);
+    return bytes;
+}
+
+// A PT_STRING8 value as UTF-16LE: the bytes up to the first NUL, decoded by
+// the code page (windows-1252 for one that names no single-byte or multi-byte
+// encoding of 8-bit strings).
+std::vector<std::byte> alargar_texto(std::span<const std::byte> valor, std::optional<uint32_t> pagina) {
+    const auto fim = std::find(valor.begin(), valor.end(), std::byte{0});
+    const auto bytes = valor.first(static_cast<size_t>(fim - valor.begin()));
+    Codificacao codificacao = pagina ? rtf::codificacao_da_pagina(*pagina) : WINDOWS_1252;
+    if (codificacao == UTF_16LE || codificacao == UTF_16BE) codificacao = WINDOWS_1252;
+    return texto_para_utf16(decodificar(codificacao, bytes));
+}
+
+uint64_t tamanho_total(const escrita::Pedacos& pedacos) {
+    uint64_t total = 0;
+    for (const auto& pedaco : pedacos) total += pedaco.size();
+    return total;
+}
+
+struct Montagem {
+    EscritorPst& escritor;
+
+    ResultadoLtp<NoMontado> mensagem(const MensagemPst& origem) {
+        auto propriedades = converter_propriedades(escritor.nomes, origem.propriedades).propriedades;
+        const auto pagina = pagina_da_mensagem(propriedades);
+
+        NoMontado no;
+        auto destinatarios = tabela_de_destinatarios(origem, pagina);
+        if (!destinatarios) return nucleo::falha(destinatarios.erro());
+        no.subnos.subnos.push_back(std::move(*destinatarios));
+
+        const Colunas colunas_anexos = montar_colunas(escritor.colunas_anexos);
+        std::vector<LinhaTabela> linhas_anexos;
+        for (const auto& anexo : origem.anexos) {
+            const uint32_t nid = no.subnos.novo_nid(0x05);
+            ListaSubnos filhos;
+            auto propriedades_anexo = converter_propriedades(escritor.nomes, anexo.propriedades).propriedades;
+            if (anexo.embutida) {
+                if (auto erro = embutir(*anexo.embutida, propriedades_anexo, filhos)) return nucleo::falha(erro);
+            } else {
+                guardar_objeto(propriedades_anexo, filhos);
+            }
+            auto pc = construir_pc(propriedades_anexo, filhos);
+            if (!pc) return nucleo::falha(pc.erro());
+            linhas_anexos.push_back({nid, linha_da_tabela(colunas_anexos.descritores, propriedades_anexo, pagina)});
+            no.subnos.subnos.push_back({std::move(*pc), nid, std::move(filhos)});
+        }
+        if (!linhas_anexos.empty()) {
+            ListaSubnos filhos;
+            auto tc = construir_tc(colunas_anexos, linhas_anexos, filhos);
+            if (!tc) return nucleo::falha(tc.erro());
+            no.subnos.subnos.push_back({std::move(*tc), NID_TABELA_ANEXOS, std::move(filhos)});
+        }
+
+        auto blocos = construir_pc(propriedades, no.subnos);
+        if (!blocos) return nucleo::falha(blocos.erro());
+        no.blocos = std::move(*blocos);
+        no.propriedades = std::move(propriedades);
+        return no;
+    }
+
+    // Subnode 0x692: the template's recipient columns, then every column a
+    // recipient brings; recipient i has row id i + 1.
+    ResultadoLtp<escrita::Subno> tabela_de_destinatarios(const MensagemPst& origem, std::optional<uint32_t> pagina) {
+        std::vector<std::vector<PropriedadeNova>> linhas_convertidas;
+        std::vector<uint32_t> tags = escritor.colunas_destinatarios;
+        for (const auto& linha : origem.destinatarios) {
+            linhas_convertidas.push_back(converter_propriedades(escritor.nomes, linha).propriedades);
+            for (const auto& p : linhas_convertidas.back()) tags.push_back(p.tag());
+        }
+        const Colunas colunas = montar_colunas(tags);
+        std::vector<LinhaTabela> linhas;
+        for (size_t i = 0; i < linhas_convertidas.size(); ++i) {
+            linhas.push_back({static_cast<uint32_t>(i + 1),
+                              linha_da_tabela(colunas.descritores, linhas_convertidas[i], pagina)});
+        }
+        ListaSubnos filhos;
+        auto tc = construir_tc(colunas, linhas, filhos);
+        if (!tc) return nucleo::falha(tc.erro());
+        return escrita::Subno{std::move(*tc), NID_TABELA_DESTINATARIOS, std::move(filhos)};
+    }
+
+    // An embedded message becomes a subnode of its attachment, with a NID of
+    // the message counter; PR_ATTACH_DATA_OBJ names it and its size.
+    std::error_code embutir(const MensagemPst& embutida, std::vector<PropriedadeNova>& propriedades,
+                            ListaSubnos& filhos) {
+        const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
+        auto sub = mensagem(embutida);
+        if (!sub) return sub.erro();
+        const auto tamanho = static_cast<uint32_t>(tamanho_total(sub->blocos));  // at most 65536 heap blocks
+        filhos.subnos.push_back({std::move(sub->blocos), nid, std::move(sub->subnos)});
+        std::erase_if(propriedades, [](const PropriedadeNova& p) { return p.id == PR_ATTACH_DATA_OBJ; });
+        auto valor = le32(nid);
+        bin::acrescentar<uint32_t>(valor, tamanho);
+        propriedades.push_back({PR_ATTACH_DATA_OBJ, PT_OBJECT, std::move(valor)});
+        if (primeira(propriedades, PR_ATTACH_METHOD) == nullptr) {
+            propriedades.push_back({PR_ATTACH_METHOD, PT_LONG, le32(static_cast<uint32_t>(ATTACH_EMBEDDED_MSG))});
+        }
+        return {};
+    }
+
+    // Attachment data read as an object (OLE storage) goes back into subnode
+    // 0x801F, and the property names it.
+    static void guardar_objeto(std::vector<PropriedadeNova>& propriedades, ListaSubnos& filhos) {
+        auto objeto = std::find_if(propriedades.begin(), propriedades.end(), [](const PropriedadeNova& p) {
+            return p.id == PR_ATTACH_DATA_OBJ && p.tipo == PT_OBJECT;
+        });
+        if (objeto == propriedades.end()) return;
+        filhos.proximo_indice = INDICE_APOS_DADOS_ANEXO;
+        filhos.subnos.push_back({escrita::dividir_em_blocos(objeto->valor), NID_DADOS_ANEXO, {}});
+        auto valor = le32(NID_DADOS_ANEXO);
+        bin::acrescentar<uint32_t>(valor, static_cast<uint32_t>(objeto->valor.size()));  // values stay below 1 GiB
+        objeto->valor = std::move(valor);
+    }
+};
+
+}  // namespace
+
+std::optional<uint32_t> pagina_da_mensagem(std::span<const PropriedadeNova> propriedades) {
+    for (const uint16_t id : {rtf::PR_MESSAGE_CODEPAGE, rtf::PR_INTERNET_CPID}) {
+        const auto* p = primeira(propriedades, id);
+        if (p == nullptr || p->tipo != PT_LONG) continue;
+        const auto pagina = bin::Leitor(p->valor).u32(0);
+        if (pagina && *pagina != 0) return pagina;
+    }
+    return std::nullopt;
+}
+
+std::vector<PropriedadeNova> linha_da_tabela(std::span<const ColunaTc> colunas,
+                                             std::span<const PropriedadeNova> propriedades,
+                                             std::optional<uint32_t> pagina) {
+    if (!pagina) pagina = pagina_da_mensagem(propriedades);
+    std::vector<PropriedadeNova> celulas;
+    for (const auto& coluna : colunas) {
+        if (coluna.tag == TAG_ID_LINHA || coluna.tag == TAG_VERSAO_LINHA) continue;
+        const auto id = static_cast<uint16_t>(coluna.tag >> 16);
+        const auto tipo = static_cast<uint16_t>(coluna.tag & 0xFFFF);
+        const auto* p = primeira(propriedades, id);
+        if (p == nullptr) continue;
+        if (p->tipo == tipo) {
+            celulas.push_back({id, tipo, p->valor});
+        } else if (tipo == PT_UNICODE && p->tipo == PT_STRING8) {
+            celulas.push_back({id, tipo, alargar_texto(p->valor, pagina)});
+        }
+    }
+    return celulas;
+}
+
+ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, const MensagemPst& mensagem) {
+    return Montagem{escritor}.mensagem(mensagem);
+}
+
+}  // namespace correio::pst
