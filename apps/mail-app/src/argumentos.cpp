@@ -30,7 +30,7 @@ std::string entre_aspas(const std::string& texto) {
     return json_compacto(j);
 }
 
-const Json* valor_da_chave(const Json& argumentos, std::string_view chave) {
+const JsonEntrada* valor_da_chave(const JsonEntrada& argumentos, std::string_view chave) {
     if (!argumentos.is_object()) return nullptr;
     const auto achado = argumentos.find(std::string(chave));
     return achado == argumentos.end() ? nullptr : &*achado;
@@ -43,33 +43,42 @@ std::string chave_ausente(std::string_view comando, std::string_view chave) {
 
 }  // namespace
 
-std::string descrever_valor(const Json& valor) {
+namespace {
+
+// How the runtime names a refused value, for either kind of JSON value.
+template <typename Valor>
+std::string descrever(const Valor& valor) {
     switch (valor.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return std::string("boolean `") + (valor.get<bool>() ? "true" : "false") + "`";
-        case Json::value_t::number_unsigned: return "integer `" + std::to_string(valor.get<uint64_t>()) + "`";
-        case Json::value_t::number_integer: return "integer `" + std::to_string(valor.get<int64_t>()) + "`";
-        case Json::value_t::number_float: return "floating point `" + texto_do_real(valor.get<double>()) + "`";
-        case Json::value_t::string: return "string " + entre_aspas(valor.get<std::string>());
-        case Json::value_t::array: return "sequence";
-        case Json::value_t::object: return "map";
+        case Valor::value_t::null: return "null";
+        case Valor::value_t::boolean: return std::string("boolean `") + (valor.template get<bool>() ? "true" : "false") + "`";
+        case Valor::value_t::number_unsigned: return "integer `" + std::to_string(valor.template get<uint64_t>()) + "`";
+        case Valor::value_t::number_integer: return "integer `" + std::to_string(valor.template get<int64_t>()) + "`";
+        case Valor::value_t::number_float: return "floating point `" + texto_do_real(valor.template get<double>()) + "`";
+        case Valor::value_t::string: return "string " + entre_aspas(valor.template get<std::string>());
+        case Valor::value_t::array: return "sequence";
+        case Valor::value_t::object: return "map";
         default: return "byte array";
     }
 }
+
+}  // namespace
+
+std::string descrever_valor(const JsonEntrada& valor) { return descrever(valor); }
+std::string descrever_valor(const Json& valor) { return descrever(valor); }
 
 std::string argumento_recusado(std::string_view comando, std::string_view chave, std::string_view motivo) {
     return "invalid args `" + std::string(chave) + "` for command `" + std::string(comando) + "`: " +
            std::string(motivo);
 }
 
-Resultado<Json> ler_valor(const Json& argumentos, std::string_view comando, std::string_view chave) {
-    const Json* valor = valor_da_chave(argumentos, chave);
+Resultado<JsonEntrada> ler_valor(const JsonEntrada& argumentos, std::string_view comando, std::string_view chave) {
+    const JsonEntrada* valor = valor_da_chave(argumentos, chave);
     if (valor == nullptr) return falha(chave_ausente(comando, chave));
     return *valor;
 }
 
-Resultado<std::string> ler_texto(const Json& argumentos, std::string_view comando, std::string_view chave) {
-    const Json* valor = valor_da_chave(argumentos, chave);
+Resultado<std::string> ler_texto(const JsonEntrada& argumentos, std::string_view comando, std::string_view chave) {
+    const JsonEntrada* valor = valor_da_chave(argumentos, chave);
     if (valor == nullptr) return falha(chave_ausente(comando, chave));
     if (!valor->is_string()) {
         return falha(argumento_recusado(comando, chave, "invalid type: " + descrever_valor(*valor) + ", expected a string"));
@@ -77,8 +86,8 @@ Resultado<std::string> ler_texto(const Json& argumentos, std::string_view comand
     return valor->get<std::string>();
 }
 
-Resultado<uint64_t> ler_inteiro(const Json& argumentos, std::string_view comando, std::string_view chave) {
-    const Json* valor = valor_da_chave(argumentos, chave);
+Resultado<uint64_t> ler_inteiro(const JsonEntrada& argumentos, std::string_view comando, std::string_view chave) {
+    const JsonEntrada* valor = valor_da_chave(argumentos, chave);
     if (valor == nullptr) return falha(chave_ausente(comando, chave));
     if (valor->is_number_unsigned()) return valor->get<uint64_t>();
     if (valor->is_number_integer() && valor->get<int64_t>() >= 0) return static_cast<uint64_t>(valor->get<int64_t>());
@@ -88,9 +97,9 @@ Resultado<uint64_t> ler_inteiro(const Json& argumentos, std::string_view comando
     return falha(argumento_recusado(comando, chave, "invalid type: " + descrever_valor(*valor) + ", expected u64"));
 }
 
-Resultado<std::optional<std::string>> ler_texto_opcional(const Json& argumentos, std::string_view comando,
+Resultado<std::optional<std::string>> ler_texto_opcional(const JsonEntrada& argumentos, std::string_view comando,
                                                           std::string_view chave) {
-    const Json* valor = valor_da_chave(argumentos, chave);
+    const JsonEntrada* valor = valor_da_chave(argumentos, chave);
     if (valor == nullptr || valor->is_null()) return std::optional<std::string>{};
     if (!valor->is_string()) {
         return falha(argumento_recusado(comando, chave,

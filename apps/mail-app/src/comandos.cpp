@@ -37,7 +37,7 @@ void responder(Resposta& resposta, const Resultado<Json>& resultado) {
     }
 }
 
-bool diagnosticar(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
+bool diagnosticar(const Aplicacao& app, const JsonEntrada& argumentos, RespostaPtr resposta) {
     auto caminho = ler_texto(argumentos, "diagnosticar", "caminho");
     if (!caminho) return recusar(*resposta, caminho.erro());
     app.executor->executar(
@@ -48,7 +48,7 @@ bool diagnosticar(const Aplicacao& app, const Json& argumentos, RespostaPtr resp
     return true;
 }
 
-bool previa(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
+bool previa(const Aplicacao& app, const JsonEntrada& argumentos, RespostaPtr resposta) {
     auto pasta = ler_texto(argumentos, "previa", "pasta");
     if (!pasta) return recusar(*resposta, pasta.erro());
     auto inicio = ler_inteiro(argumentos, "previa", "inicio");
@@ -63,7 +63,7 @@ bool previa(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) 
     return true;
 }
 
-bool ler(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
+bool ler(const Aplicacao& app, const JsonEntrada& argumentos, RespostaPtr resposta) {
     auto id = ler_inteiro(argumentos, "ler", "id");
     if (!id) return recusar(*resposta, id.erro());
     app.executor->executar([estado = app.estado, id = *id]() { return em_json(tarefa_ler(estado, id), escrever_mensagem); },
@@ -71,7 +71,7 @@ bool ler(const Aplicacao& app, const Json& argumentos, RespostaPtr resposta) {
     return true;
 }
 
-bool salvar(const Json& argumentos, Resposta& resposta) {
+bool salvar(const JsonEntrada& argumentos, Resposta& resposta) {
     auto valor = ler_valor(argumentos, "salvar", "destino");
     if (!valor) return recusar(resposta, valor.erro());
     auto destino = ler_formato_saida(*valor);
@@ -98,7 +98,7 @@ std::string texto_comando_desconhecido(std::string_view nome) {
     return "Command " + std::string(nome) + " not found";
 }
 
-bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const Json& argumentos, RespostaPtr resposta) {
+bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const JsonEntrada& argumentos, RespostaPtr resposta) {
     if (nome == "diagnosticar") return diagnosticar(aplicacao, argumentos, std::move(resposta));
     if (nome == "previa") return previa(aplicacao, argumentos, std::move(resposta));
     if (nome == "ler") return ler(aplicacao, argumentos, std::move(resposta));

@@ -92,11 +92,15 @@ void Executor::laco() {
         } else {
             pedido.resposta->falha(resultado->erro());
         }
+        bool ocioso;
         {
             std::lock_guard trava(trava_);
             ocupado_ = false;
+            ocioso = fila_.empty();
         }
-        mudou_.notify_all();
+        // Only `esperar` waits for an idle runner; waking it after every job
+        // of a long queue would be work for nothing.
+        if (ocioso) mudou_.notify_all();
     }
 }
 

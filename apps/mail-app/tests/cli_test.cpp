@@ -67,4 +67,42 @@ TEST(QuorixCli, DiagnosticarPaginarELer) {
     EXPECT_LT(ultimo_evento, diagnostico);
 }
 
+// Lines that would cost the stack or gigabytes are refused one by one, the
+// calls around them still answer, ids come back, and a closed output does not
+// kill the driver.
+TEST(QuorixCli, RecusaLinhasHostisEDevolveOId) {
+    apoio::PastaTemporaria pasta;
+    std::string entrada;
+    entrada += std::string(50000, '[') + "\n";
+    entrada += R"({"cmd":"sobre","id":7,"args":{"x":")" + std::string(2u << 20, 'a') + "\"}}\n";
+    std::string muitas = R"({"cmd":"sobre","id":"muitas","args":{)";
+    for (int i = 0; i < 80000; ++i) muitas += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    entrada += muitas + "}}\n";
+    entrada += R"({"cmd":"sobre","id":[1,{"a":2}]})" "\n";
+    const std::string arquivo_entrada = pasta.escrever("entrada.jsonl", entrada);
+    const std::string arquivo_saida = (pasta.caminho() / "saida.jsonl").string();
+    const std::string comando = std::string(QUORIX_CLI) + " < '" + arquivo_entrada + "' > '" + arquivo_saida + "'";
+    ASSERT_EQ(std::system(comando.c_str()), 0);
+
+    std::ifstream saida(arquivo_saida);
+    std::vector<Json> linhas;
+    for (std::string linha; std::getline(saida, linha);) linhas.push_back(Json::parse(linha));
+    ASSERT_EQ(linhas.size(), 4u);
+    EXPECT_NE(linhas[0]["error"].get<std::string>().find("nested deeper"), std::string::npos);
+    EXPECT_NE(linhas[1]["error"].get<std::string>().find("longer than"), std::string::npos);
+    EXPECT_EQ(linhas[2]["id"], "muitas");
+    EXPECT_EQ(linhas[2]["ok"]["versao"], "0.1.1");
+    EXPECT_EQ(linhas[3]["id"], Json::parse(R"([1,{"a":2}])"));
+
+    // The reader goes away before the reply: the driver still ends normally.
+    const std::string situacao = (pasta.caminho() / "situacao").string();
+    const std::string fechada = "{ sleep 0.3; printf '%s\\n' '{\"cmd\":\"sobre\"}'; } | { " + std::string(QUORIX_CLI) +
+                                "; echo $? > '" + situacao + "'; } | true";
+    ASSERT_EQ(std::system(fechada.c_str()), 0);
+    std::ifstream lido(situacao);
+    int codigo = -1;
+    lido >> codigo;
+    EXPECT_EQ(codigo, 0);
+}
+
 }  // namespace

@@ -28,7 +28,7 @@ struct Aplicacao {
 // mailbox commands, and `fechar` (which waits for a running job), answer from
 // the runner, so the calling thread never waits on a mailbox. Gives false,
 // having answered nothing, when the name is no command.
-bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const Json& argumentos, RespostaPtr resposta);
+bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const JsonEntrada& argumentos, RespostaPtr resposta);
 
 // The shell's own answer to a name that is no command.
 std::string texto_comando_desconhecido(std::string_view nome);
