@@ -89,6 +89,10 @@ bool MensagemMbox::tem_problema(uint8_t codigo) const {
     return std::find(problemas.begin(), problemas.end(), codigo) != problemas.end();
 }
 
+bool MensagemMbox::inteira() const {
+    return std::all_of(problemas.begin(), problemas.end(), [](uint8_t codigo) { return codigo == PROBLEMA_REPETIDA; });
+}
+
 IndiceMbox montar_indice(std::string_view dados, const ResultadoVarredura& varredura) {
     IndiceMbox indice;
     indice.tamanho = dados.size();

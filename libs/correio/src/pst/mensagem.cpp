@@ -47,11 +47,13 @@ struct Leitura {
     std::unordered_set<uint64_t> blocos;
     uint64_t bytes = 0;
     uint64_t limite = 0;
+    // Attachment data is only checked, block by block, not kept.
+    bool so_conferir = false;
 
-    explicit Leitura(const LeitorPst& leitor) {
+    Leitura(const LeitorPst& leitor, std::optional<uint64_t> limite_bytes, bool conferir) : so_conferir(conferir) {
         // Compressed blocks of 4 KiB-page files may inflate far beyond their size.
         const uint64_t fator = leitor.formato == FormatoPst::Unicode4k ? 128 : 2;
-        limite = LIMITE_BYTES_MENSAGEM_MINIMO + fator * leitor.ndb.dados.size();
+        limite = limite_bytes.value_or(LIMITE_BYTES_MENSAGEM_MINIMO + fator * leitor.ndb.dados.size());
     }
 
     bool primeira_vez(uint64_t bid) { return bid == 0 || blocos.insert(bid & ~uint64_t{1}).second; }
@@ -77,11 +79,13 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
     if (!leitura.primeira_vez(entrada->second.bidData)) return {std::nullopt, true};
     const auto hn = abrir_hn(leitor.ndb, entrada->second.bidData);
     if (!hn) return {std::nullopt, true};
-    const MapaSubnos subnos = mapa_de_subnos(leitor.ndb, entrada->second.bidSub);
+    const SubnosLidos lidos_subnos = ler_mapa_de_subnos(leitor.ndb, entrada->second.bidSub);
+    const MapaSubnos& subnos = lidos_subnos.mapa;
     auto pc = ler_pc(*hn, leitor.ndb, subnos);
     if (!pc) return {std::nullopt, true};
-    // A readable attachment that lost a block or a value is still damage to its message.
-    resultado.danificado = !hn->integro || pc->falhas > 0;
+    // A readable attachment that lost a block or a value, or whose blocks failed
+    // their checks, is still damage to its message.
+    resultado.danificado = !hn->integro || !lidos_subnos.integro || pc->falhas > 0;
 
     AnexoPst anexo;
     anexo.propriedades = resolver_nomes(leitor.nomes, std::move(pc->entradas));
@@ -110,8 +114,14 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
         const EntradaSubno* sub = nid ? achar_subno(*nid, subnos, subnos_mensagem) : nullptr;
         DadosLidos lidos;
         if (sub != nullptr && leitura.primeira_vez(sub->bidData)) {
-            if (sub->bidData != 0) ler_arvore_dados(leitor.ndb, sub->bidData, lidos);
-            if (!leitura.cabe(lidos.tamanho())) sub = nullptr;
+            uint64_t tamanho = 0;
+            if (sub->bidData != 0 && leitura.so_conferir) {
+                tamanho = conferir_arvore_dados(leitor.ndb, sub->bidData, lidos);
+            } else if (sub->bidData != 0) {
+                ler_arvore_dados(leitor.ndb, sub->bidData, lidos);
+                tamanho = lidos.tamanho();
+            }
+            if (!leitura.cabe(tamanho)) sub = nullptr;
         } else {
             sub = nullptr;
         }
@@ -120,8 +130,9 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
             // A data object that names a subnode which is not there is lost data.
             if (nid) resultado.danificado = true;
         } else {
-            // Short attachment data must not pass for the whole file.
-            if (lidos.faltando > 0) resultado.danificado = true;
+            // Short attachment data must not pass for the whole file, nor data
+            // whose blocks failed their checks, though its bytes are kept.
+            if (lidos.faltando > 0 || lidos.ruins > 0) resultado.danificado = true;
             definir_propriedade(anexo.propriedades,
                                 {lidos.juntar(), NomePropriedade::Id{PR_ATTACH_DATA_OBJ}, PT_OBJECT});
         }
@@ -134,14 +145,15 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
                                         unsigned profundidade, Leitura& leitura) {
     const auto hn = abrir_hn(leitor.ndb, bidData);
     if (!hn) return std::nullopt;
-    const MapaSubnos subnos = mapa_de_subnos(leitor.ndb, bidSub);
+    const SubnosLidos lidos_subnos = ler_mapa_de_subnos(leitor.ndb, bidSub);
+    const MapaSubnos& subnos = lidos_subnos.mapa;
     auto pc = ler_pc(*hn, leitor.ndb, subnos);
     if (!pc) return std::nullopt;
 
     MensagemPst mensagem;
     mensagem.nid = nid;
     mensagem.propriedades = resolver_nomes(leitor.nomes, std::move(pc->entradas));
-    mensagem.danificada = pc->falhas > 0 || !hn->integro;
+    mensagem.danificada = pc->falhas > 0 || !hn->integro || !lidos_subnos.integro;
 
     if (auto destinatarios = ler_tabela_do_subno(leitor, subnos, NID_TABELA_DESTINATARIOS, true)) {
         if (destinatarios->falhas > 0) mensagem.danificada = true;
@@ -165,10 +177,18 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
 }  // namespace
 
 std::optional<MensagemPst> ler_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub,
-                                            unsigned profundidade) {
-    Leitura leitura(leitor);
+                                            unsigned profundidade, std::optional<uint64_t> limite_bytes) {
+    Leitura leitura(leitor, limite_bytes, false);
     leitura.primeira_vez(bidData);
     return ler_mensagem(leitor, nid, bidData, bidSub, profundidade, leitura);
+}
+
+EstadoMensagem conferir_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub) {
+    Leitura leitura(leitor, std::nullopt, true);
+    leitura.primeira_vez(bidData);
+    const auto mensagem = ler_mensagem(leitor, nid, bidData, bidSub, 0, leitura);
+    if (!mensagem) return EstadoMensagem::Ilegivel;
+    return mensagem->danificada ? EstadoMensagem::Danificada : EstadoMensagem::Inteira;
 }
 
 std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_t nid) {

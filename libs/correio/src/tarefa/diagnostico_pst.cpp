@@ -31,11 +31,10 @@ Contagens verificar_mensagens(const pst::LeitorPst& leitor, const AoProgredir& a
         if (no == leitor.ndb.nos.end()) {
             ++contagens.ilegiveis;
         } else {
-            const auto mensagem = pst::ler_mensagem_pst(leitor, nid, no->second.bidData, no->second.bidSub, 0);
-            if (!mensagem) {
-                ++contagens.ilegiveis;
-            } else if (mensagem->danificada) {
-                ++contagens.danificadas;
+            switch (pst::conferir_mensagem_pst(leitor, nid, no->second.bidData, no->second.bidSub)) {
+                case pst::EstadoMensagem::Ilegivel: ++contagens.ilegiveis; break;
+                case pst::EstadoMensagem::Danificada: ++contagens.danificadas; break;
+                case pst::EstadoMensagem::Inteira: break;
             }
         }
         if (marca.devido(i) && ao_progredir) ao_progredir(Progresso{FASE_DIAGNOSTICO, i, n});

@@ -66,7 +66,8 @@ std::optional<Mensagem> ler_mbox(const mbox::IndiceMbox& indice, std::span<const
     if (m.inicio <= m.fim && m.fim <= dados.size()) {
         mensagem.texto = texto_do_mime(dados.subspan(static_cast<size_t>(m.inicio), static_cast<size_t>(m.fim - m.inicio)), 0);
     }
-    mensagem.danificada = !m.problemas.empty();
+    // The same rule as the diagnosis count: a repeated Message-ID alone leaves the message whole.
+    mensagem.danificada = !m.inteira();
     return mensagem;
 }
 

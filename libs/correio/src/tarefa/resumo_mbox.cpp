@@ -12,18 +12,13 @@ namespace {
 
 constexpr std::string_view ETAPA_LEITURA = "leitura";
 
-// A message is whole when nothing but a repeated Message-ID is wrong with it.
-bool inteira(const mbox::MensagemMbox& mensagem) {
-    return std::all_of(mensagem.problemas.begin(), mensagem.problemas.end(),
-                       [](uint8_t codigo) { return codigo == mbox::PROBLEMA_REPETIDA; });
-}
-
 }  // namespace
 
 Exame resumir_mbox(const mbox::IndiceMbox& indice, nucleo::Diario& diario) {
     const uint64_t n = indice.mensagens.size();
     const uint64_t inteiras =
-        static_cast<uint64_t>(std::count_if(indice.mensagens.begin(), indice.mensagens.end(), inteira));
+        static_cast<uint64_t>(std::count_if(indice.mensagens.begin(), indice.mensagens.end(),
+                                            [](const mbox::MensagemMbox& m) { return m.inteira(); }));
 
     nucleo::registrar(diario, nucleo::Nivel::Info, ETAPA_LEITURA,
                       nucleo::traduzir("correio-mbox-resumo", {{"tamanho", nucleo::formatar_tamanho(indice.tamanho)},

@@ -131,7 +131,7 @@ TEST(AbrirPst, OrfaosVaoParaItensRecuperadosSobOIpm) {
     EXPECT_EQ(contar_mensagens(leitor->raiz), 5u);
 }
 
-TEST(AbrirPst, IpmQueNaoExisteNaArvoreFicaSemValor) {
+TEST(AbrirPst, IpmQueNaoExisteNaArvoreFicaComONidDaCaixa) {
     Loja l;
     l.caixa("Caixa", 0x9F02);  // names a folder that is not there
     l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
@@ -140,8 +140,10 @@ TEST(AbrirPst, IpmQueNaoExisteNaArvoreFicaSemValor) {
     const auto gerado = l.g.gerar();
     const auto leitor = abrir_pst(gerado.vista());
     ASSERT_TRUE(leitor.has_value());
-    EXPECT_FALSE(leitor->nid_ipm.has_value());
-    // With no IPM subtree the recovered items go under the root.
+    // No folder is named IPM_SUBTREE: the store's entry id stands, though no
+    // folder has it, and the recovered items go under the root.
+    EXPECT_EQ(leitor->nid_ipm, 0x9F02u);
+    EXPECT_EQ(pasta_por_nid(0x9F02, leitor->raiz), nullptr);
     EXPECT_EQ(leitor->raiz.filhas.back().origem, ORIGEM_RECUPERADOS);
 }
 

@@ -36,6 +36,11 @@ enum class Dano {
     DestinatariosRepetidos,  // the recipients' row matrix names its first block again in the middle
     HeapComCrcRuim,         // the message's own block fails its CRC
     TabelaComCrcRuim,       // the recipient table's heap block fails its CRC
+    // A block fails its CRC, its bytes still readable:
+    DadosDoAnexoComCrcRuim,  // the second block of an attachment's data
+    AnexoComCrcRuim,         // an attachment's property context
+    EmbutidaComCrcRuim,      // the attached message's property context
+    SubnosComCrcRuim,        // the message's subnode block (a padding byte)
 };
 
 Vetor texto(std::string_view t) { return teste::bytes_de(t); }
@@ -51,6 +56,9 @@ struct Montada {
     uint64_t bid_mensagem = 0;
     uint64_t bid_destinatarios = 0;
 };
+
+// Flips a byte of a block without touching its trailer: the bytes read, the CRC fails.
+void estragar(Montada& m, uint64_t bid, uint64_t pos) { m.gerado.bytes[m.gerado.ib_por_bid.at(bid) + pos] ^= std::byte{0x55}; }
 
 Montada montar(Dano dano) {
     Loja l;
@@ -110,11 +118,13 @@ Montada montar(Dano dano) {
     m.bid_mensagem = l.mensagem(MSG, INBOX, "com tudo", subnos);
     l.mensagem(OUTRA, INBOX, "outra");
     m.gerado = g.gerar();
-    if (dano == Dano::HeapComCrcRuim) {
-        // A fill-level byte of the heap header: the bytes still read, the CRC fails.
-        m.gerado.bytes[m.gerado.ib_por_bid.at(m.bid_mensagem) + 9] ^= std::byte{0x55};
-    }
-    if (dano == Dano::TabelaComCrcRuim) m.gerado.bytes[m.gerado.ib_por_bid.at(m.bid_destinatarios) + 9] ^= std::byte{0x55};
+    // Byte 9 is a fill level of a heap header, which no reader looks at.
+    if (dano == Dano::HeapComCrcRuim) estragar(m, m.bid_mensagem, 9);
+    if (dano == Dano::TabelaComCrcRuim) estragar(m, m.bid_destinatarios, 9);
+    if (dano == Dano::DadosDoAnexoComCrcRuim) estragar(m, p2, 0);
+    if (dano == Dano::AnexoComCrcRuim) estragar(m, bid_bin, 9);
+    if (dano == Dano::EmbutidaComCrcRuim) estragar(m, bid_embutida, 9);
+    if (dano == Dano::SubnosComCrcRuim) estragar(m, subnos, 5);
     return m;
 }
 
@@ -122,11 +132,17 @@ std::string como_texto(const std::vector<std::byte>& v) {
     return std::string(reinterpret_cast<const char*>(v.data()), v.size());
 }
 
+EstadoMensagem conferir(const LeitorPst& leitor, uint32_t nid) {
+    const EntradaNo* no = leitor.ndb.no(nid);
+    return conferir_mensagem_pst(leitor, nid, no->bidData, no->bidSub);
+}
+
 TEST(LerMensagem, MensagemInteira) {
     const auto m = montar(Dano::Nenhum);
     const auto leitor = abrir_pst(m.gerado.vista());
     ASSERT_TRUE(leitor.has_value());
     EXPECT_EQ(leitor->situacao, Situacao::Integro);
+    EXPECT_EQ(conferir(*leitor, MSG), EstadoMensagem::Inteira);
     const auto msg = ler_mensagem_por_nid(*leitor, MSG);
     ASSERT_TRUE(msg.has_value());
     EXPECT_FALSE(msg->danificada);
@@ -181,6 +197,10 @@ TEST(LerMensagem, DanoMarcaAMensagemEPoupaAsOutras) {
         {Dano::DestinatariosComFalta, 3, 4},
         {Dano::HeapComCrcRuim, 3, 3},
         {Dano::TabelaComCrcRuim, 3, 3},
+        {Dano::DadosDoAnexoComCrcRuim, 3, 3},
+        {Dano::AnexoComCrcRuim, 3, 3},
+        {Dano::EmbutidaComCrcRuim, 3, 3},
+        {Dano::SubnosComCrcRuim, 3, 3},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(static_cast<int>(c.dano));
@@ -190,6 +210,9 @@ TEST(LerMensagem, DanoMarcaAMensagemEPoupaAsOutras) {
         const auto msg = ler_mensagem_por_nid(*leitor, MSG);
         ASSERT_TRUE(msg.has_value());
         EXPECT_TRUE(msg->danificada);
+        // The diagnosis's cheaper check says the same of both messages.
+        EXPECT_EQ(conferir(*leitor, MSG), EstadoMensagem::Danificada);
+        EXPECT_EQ(conferir(*leitor, OUTRA), EstadoMensagem::Inteira);
         EXPECT_EQ(msg->anexos.size(), c.anexos);
         EXPECT_EQ(msg->destinatarios.size(), c.destinatarios);
         EXPECT_EQ(assunto_da_mensagem(msg->propriedades), "com tudo");
@@ -197,6 +220,26 @@ TEST(LerMensagem, DanoMarcaAMensagemEPoupaAsOutras) {
         ASSERT_TRUE(outra.has_value());
         EXPECT_FALSE(outra->danificada);
     }
+}
+
+// Blocks that failed their check still give their bytes.
+TEST(LerMensagem, DadosComCrcRuimSaoMantidos) {
+    const auto m = montar(Dano::DadosDoAnexoComCrcRuim);
+    const auto leitor = abrir_pst(m.gerado.vista());
+    const auto msg = ler_mensagem_por_nid(*leitor, MSG);
+    ASSERT_TRUE(msg.has_value());
+    const auto* obj = primeira_propriedade(msg->anexos[1].propriedades, PR_ATTACH_DATA_OBJ);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(como_texto(obj->valor), "primeira parte &egunda parte");
+    ASSERT_TRUE(msg->anexos[2].embutida);
+    EXPECT_FALSE(msg->anexos[2].embutida->danificada);
+
+    const auto embutida = montar(Dano::EmbutidaComCrcRuim);
+    const auto outro = abrir_pst(embutida.gerado.vista());
+    const auto com_embutida = ler_mensagem_por_nid(*outro, MSG);
+    ASSERT_TRUE(com_embutida->anexos[2].embutida);
+    EXPECT_TRUE(com_embutida->anexos[2].embutida->danificada);
+    EXPECT_EQ(assunto_da_mensagem(com_embutida->anexos[2].embutida->propriedades), "dentro");
 }
 
 TEST(LerMensagem, DadosCurtosDoAnexoVoltamMarcados) {

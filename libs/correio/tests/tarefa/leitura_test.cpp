@@ -120,10 +120,11 @@ TEST(LeituraMbox, DanoNaPreviaENaLeitura) {
                         mensagem_mbox({2}, 20, texto.size()), mensagem_mbox({0}, 20, texto.size())};
     const auto pagina = tarefa::previa_mbox(indice, 0, 10);
     ASSERT_EQ(pagina.size(), 4u);
-    // A repeated Message-ID or a missing header does not damage a summary row;
-    // it does mark the message when read.
+    // A missing header does not damage a summary row but marks the message
+    // when read, as the diagnosis counts it; a repeated Message-ID alone
+    // leaves the message whole everywhere.
     const bool previa[] = {false, false, false, true};
-    const bool leitura[] = {false, true, true, true};
+    const bool leitura[] = {false, false, true, true};
     for (uint64_t i = 0; i < 4; ++i) {
         EXPECT_EQ(pagina[i].id, i);
         EXPECT_EQ(pagina[i].danificada, previa[i]) << i;

@@ -47,6 +47,9 @@ struct MensagemMbox {
     uint8_t estado = ESTADO_SEPARADOR;
 
     bool tem_problema(uint8_t codigo) const;
+    // Whole when nothing but a repeated Message-ID is wrong with it: a repeat
+    // is a complete copy. The diagnosis counts and the read flags by this.
+    bool inteira() const;
 };
 
 struct IndiceMbox {

@@ -39,7 +39,7 @@ struct LeitorPst {
     Situacao situacao = Situacao::SemConteudo;
     ListaPropriedades propriedades_caixa;
     PastaLida raiz;
-    std::optional<uint32_t> nid_ipm;  // always a folder of the tree when set
+    std::optional<uint32_t> nid_ipm;  // may name a folder that is not in the tree
     Ndb ndb;
     NomesPorId nomes;
     // Node 0x61 exists but could not be read whole: named properties were lost.

@@ -43,9 +43,21 @@ struct MensagemPst {
     bool danificada = false;  // some part of it was lost
 };
 
-// Nothing when the message's heap or property context cannot be read.
+// Nothing when the message's heap or property context cannot be read. A block
+// that failed its check anywhere in the message (its properties, recipients,
+// attachments, attachment data, attached messages) makes it `danificada`; its
+// bytes are kept. `limite_bytes` replaces the bound on the attachment data one
+// read takes (by default LIMITE_BYTES_MENSAGEM_MINIMO beyond the file's size).
 std::optional<MensagemPst> ler_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData,
-                                            uint64_t bidSub, unsigned profundidade);
+                                            uint64_t bidSub, unsigned profundidade,
+                                            std::optional<uint64_t> limite_bytes = std::nullopt);
+
+enum class EstadoMensagem : uint8_t { Inteira, Danificada, Ilegivel };
+
+// What `ler_mensagem_pst` at depth 0 would say of the message, found the
+// cheaper way the diagnosis needs: attachment data is checked block by block
+// where it lies, never copied, decoded or joined.
+EstadoMensagem conferir_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub);
 
 // The message of a folder by its NID, looked up in the node map.
 std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_t nid);

@@ -93,10 +93,12 @@ std::optional<std::vector<RegistroBth>> ler_bth(const HnLido& hn, uint32_t hid) 
     return registros;
 }
 
-MapaSubnos mapa_de_subnos(const Ndb& ndb, uint64_t bidSub) {
-    MapaSubnos mapa;
-    if (bidSub != 0) ler_subnos(ndb, bidSub, mapa);
-    return mapa;
+MapaSubnos mapa_de_subnos(const Ndb& ndb, uint64_t bidSub) { return ler_mapa_de_subnos(ndb, bidSub).mapa; }
+
+SubnosLidos ler_mapa_de_subnos(const Ndb& ndb, uint64_t bidSub) {
+    SubnosLidos lidos;
+    if (bidSub != 0) lidos.integro = ler_subnos(ndb, bidSub, lidos.mapa) == 0;
+    return lidos;
 }
 
 std::optional<ValorLido> ler_hnid(const HnLido& hn, uint32_t hnid, const Ndb& ndb, const MapaSubnos& subnos) {
@@ -112,8 +114,9 @@ std::optional<ValorLido> ler_hnid(const HnLido& hn, uint32_t hnid, const Ndb& nd
     if (achado->second.bidData != 0) ler_arvore_dados(ndb, achado->second.bidData, dados);
     const bool nada = dados.faltando == 0 && dados.pedacos.empty();
     if (!nada && dados.faltando >= dados.pedacos.size()) return std::nullopt;
-    // Blocks that failed their checks still give their bytes; only missing ones shorten the value.
-    return ValorLido{dados.juntar(), dados.faltando == 0};
+    // Blocks that failed their checks still give their bytes, but the value is
+    // no longer known to be whole; missing ones shorten it.
+    return ValorLido{dados.juntar(), dados.faltando == 0 && dados.ruins == 0};
 }
 
 LeitorDeValores::LeitorDeValores(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos)

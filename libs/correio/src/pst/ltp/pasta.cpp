@@ -159,8 +159,9 @@ std::optional<uint32_t> escolher_ipm_subtree(std::span<const Propriedade> propri
         for (const auto& neta : filha.filhas) melhor = melhor_ipm(melhor, neta);
     }
     if (melhor != nullptr) return melhor->nid;
-    // A NID that names no folder of the tree would send the callers to a folder that is not there.
-    return std::nullopt;
+    // No folder qualifies: the store's own entry id still names the IPM subtree,
+    // even when that folder was lost; callers look it up and fall back to the root.
+    return candidata;
 }
 
 }  // namespace correio::pst

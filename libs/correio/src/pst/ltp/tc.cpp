@@ -109,6 +109,8 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
             ler_arvore_dados(ndb, achado->second.bidData, dados);
             // A repeated block also leaves an empty piece in the place of its rows.
             com_faltas = dados.faltando > 0 || dados.ruins > 0;
+            // Rows read from a block that failed its check are kept, but may be wrong.
+            if (dados.ruins > 0) ++tabela.falhas;
             pedacos = std::move(dados.pedacos);
         }
     } else if (const auto item = item_do_hid(hn, hnidRows)) {

@@ -22,19 +22,48 @@ struct PasseioDados {
     DadosLidos& dados;
     std::unordered_set<uint64_t> vistos;
     uint64_t limite;
+    bool guardar = true;  // keep the leaves' data, or only check their blocks
     uint64_t bytes = 0;
     bool esgotado = false;  // the byte bound was reached; the rest counts once as missing
 };
 
-void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
-    if (p.esgotado) return;
-    // A lone data block (most nodes) needs no record of what was seen.
-    const bool sozinho = profundidade == 0 && !bid_interno(bid);
-    if (!sozinho && !p.vistos.insert(bid & ~uint64_t{1}).second) {
-        // A leaf still takes its place among the pieces, so that the pieces
-        // keep lining up with the tree's leaf entries.
-        ++p.dados.ruins;
-        if (!bid_interno(bid)) p.dados.pedacos.emplace_back();
+// A data block checked where it lies, as `ler_bloco` would judge it: nothing
+// when it would give nothing, else its data size and whether it is intact.
+// Compressed blocks are read, since only inflating tells their size.
+struct BlocoConferido {
+    uint64_t tamanho;
+    bool integro;
+};
+
+std::optional<BlocoConferido> conferir_bloco_de_dados(const Ndb& ndb, uint64_t bid) {
+    const EntradaBloco* entrada = ndb.bloco(bid);
+    if (entrada == nullptr || !bin::cabe(ndb.dados.size(), entrada->ib, entrada->cb)) return std::nullopt;
+    if (ndb.formato() == FormatoPst::Unicode4k) {
+        const auto trailer = ler_trailer_bloco(ndb, entrada->ib, entrada->cb);
+        if (trailer && entrada->cb < trailer->cb_inflado) {
+            auto bloco = ler_bloco(ndb, bid);
+            if (!bloco) return std::nullopt;
+            return BlocoConferido{bloco->dados.size(), bloco->integro};
+        }
+    }
+    return BlocoConferido{entrada->cb, bloco_confere(ndb, entrada->ib, entrada->cb, bid)};
+}
+
+// A leaf of the tree: its data kept, or only its block checked.
+void ler_folha(PasseioDados& p, uint64_t bid) {
+    if (!p.guardar) {
+        const auto conferido = conferir_bloco_de_dados(p.ndb, bid);
+        if (!conferido) {
+            ++p.dados.faltando;
+            return;
+        }
+        if (!conferido->integro) ++p.dados.ruins;
+        if (conferido->tamanho > p.limite - p.bytes) {
+            p.esgotado = true;
+            ++p.dados.faltando;
+            return;
+        }
+        p.bytes += conferido->tamanho;
         return;
     }
     auto bloco = ler_bloco(p.ndb, bid);
@@ -44,16 +73,37 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
         return;
     }
     if (!bloco->integro) ++p.dados.ruins;
-    if (!bid_interno(bid)) {
-        if (bloco->dados.size() > p.limite - p.bytes) {
-            p.esgotado = true;
-            ++p.dados.faltando;
-            return;
-        }
-        p.bytes += bloco->dados.size();
-        p.dados.pedacos.push_back(std::move(bloco->dados));
+    if (bloco->dados.size() > p.limite - p.bytes) {
+        p.esgotado = true;
+        ++p.dados.faltando;
         return;
     }
+    p.bytes += bloco->dados.size();
+    p.dados.pedacos.push_back(std::move(bloco->dados));
+}
+
+void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
+    if (p.esgotado) return;
+    // A lone data block (most nodes) needs no record of what was seen.
+    const bool sozinho = profundidade == 0 && !bid_interno(bid);
+    if (!sozinho && !p.vistos.insert(bid & ~uint64_t{1}).second) {
+        // A leaf still takes its place among the pieces, so that the pieces
+        // keep lining up with the tree's leaf entries.
+        ++p.dados.ruins;
+        if (!bid_interno(bid) && p.guardar) p.dados.pedacos.emplace_back();
+        return;
+    }
+    if (!bid_interno(bid)) {
+        ler_folha(p, bid);
+        return;
+    }
+    auto bloco = ler_bloco(p.ndb, bid);
+    if (!bloco) {
+        ++p.dados.faltando;
+        if (p.guardar) p.dados.pedacos.emplace_back();
+        return;
+    }
+    if (!bloco->integro) ++p.dados.ruins;
     const auto& d = bloco->dados;
     if (d.empty() || profundidade >= PROFUNDIDADE_MAX_DADOS || static_cast<uint8_t>(d[0]) != BTYPE_XBLOCK) {
         ++p.dados.ruins;
@@ -78,14 +128,23 @@ struct PasseioSubnos {
     const Ndb& ndb;
     MapaSubnos& mapa;
     std::unordered_set<uint64_t> vistos;
+    uint64_t ruins = 0;
 };
 
 void ler_no_subnos(PasseioSubnos& p, uint64_t bid, unsigned profundidade) {
-    if (profundidade >= PROFUNDIDADE_MAX_SUBNOS || !p.vistos.insert(bid & ~uint64_t{1}).second) return;
+    // A sound tree is never this deep and never names a block twice.
+    if (profundidade >= PROFUNDIDADE_MAX_SUBNOS || !p.vistos.insert(bid & ~uint64_t{1}).second) {
+        ++p.ruins;
+        return;
+    }
     auto bloco = ler_bloco(p.ndb, bid);
-    if (!bloco || bloco->dados.empty() || static_cast<uint8_t>(bloco->dados[0]) != BTYPE_SUBNOS) return;
+    if (!bloco || bloco->dados.size() < 4 || static_cast<uint8_t>(bloco->dados[0]) != BTYPE_SUBNOS) {
+        ++p.ruins;
+        return;
+    }
+    // Its entries are still taken: they point at data whose own blocks are checked.
+    if (!bloco->integro) ++p.ruins;
     bin::Leitor leitor(bloco->dados);
-    if (leitor.tamanho() < 4) return;
     const uint8_t cLevel = *leitor.u8(1);
     const uint16_t cEnt = *leitor.u16(2);
     const bool largo = layout::largo(p.ndb.formato());
@@ -124,13 +183,20 @@ std::vector<std::byte> DadosLidos::juntar() const {
 }
 
 void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, uint64_t limite_bytes) {
-    PasseioDados passeio{ndb, dados, {}, limite_bytes, 0, false};
+    PasseioDados passeio{ndb, dados, {}, limite_bytes};
     ler_no_dados(passeio, bid, 0);
 }
 
-void ler_subnos(const Ndb& ndb, uint64_t bid, MapaSubnos& mapa) {
+uint64_t conferir_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, uint64_t limite_bytes) {
+    PasseioDados passeio{ndb, dados, {}, limite_bytes, false};
+    ler_no_dados(passeio, bid, 0);
+    return passeio.bytes;
+}
+
+uint64_t ler_subnos(const Ndb& ndb, uint64_t bid, MapaSubnos& mapa) {
     PasseioSubnos passeio{ndb, mapa, {}};
     ler_no_subnos(passeio, bid, 0);
+    return passeio.ruins;
 }
 
 }  // namespace correio::pst

@@ -36,7 +36,8 @@ struct RegistroBth {
 };
 
 // A value read through an HNID; `completo` is false when blocks of a subnode's
-// data tree were missing and the bytes came back shorter.
+// data tree were missing (the bytes came back shorter) or failed their checks
+// (the bytes are kept as read).
 struct ValorLido {
     std::vector<std::byte> bytes;
     bool completo = true;
@@ -75,5 +76,13 @@ private:
 
 // The subnode map of a node (empty when bidSub is 0).
 MapaSubnos mapa_de_subnos(const Ndb& ndb, uint64_t bidSub);
+
+// The same map, and whether every block of the subnode tree was read and
+// passed its checks.
+struct SubnosLidos {
+    MapaSubnos mapa;
+    bool integro = true;
+};
+SubnosLidos ler_mapa_de_subnos(const Ndb& ndb, uint64_t bidSub);
 
 }  // namespace correio::pst

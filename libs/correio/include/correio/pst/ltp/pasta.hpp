@@ -59,7 +59,8 @@ void percorrer_pastas(const PastaLida& pasta, std::vector<uint32_t>& nids);
 std::optional<std::string> nome_da_pasta(const PastaLida& pasta);
 
 // The IPM subtree: the folder named by PR_IPM_SUBTREE_ENTRYID when the tree
-// holds it, else the best folder named IPM_SUBTREE; never a NID outside the tree.
+// holds it, else the best folder named IPM_SUBTREE, else the entry id's NID
+// even when no folder of the tree has it.
 std::optional<uint32_t> escolher_ipm_subtree(std::span<const Propriedade> propriedades_caixa, const PastaLida& raiz);
 
 }  // namespace correio::pst

@@ -32,8 +32,8 @@ struct TabelaLida {
     std::vector<ColunaTc> colunas;
     std::vector<LinhaLida> linhas;
     // Rows the row index names but the row matrix lacks, variable cells whose
-    // value could not be read or came back short, and 1 when the heap itself
-    // lost a block or failed a check.
+    // value could not be read or came back short or unchecked, and 1 each when
+    // the heap or the row matrix lost a block or failed a check.
     uint64_t falhas = 0;
 };
 

@@ -39,8 +39,15 @@ using MapaSubnos = std::unordered_map<uint32_t, EntradaSubno>;
 // past `limite_bytes` ends it, counted once in `faltando`.
 void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados,
                       uint64_t limite_bytes = LIMITE_BYTES_ARVORE);
+// The same walk with the same counts, keeping no data: data blocks are checked
+// where they lie (trailer and CRC) without being copied or decoded; only
+// internal blocks, and compressed blocks whose size needs inflating, are read.
+// `pedacos` stays empty; gives the total size of the leaves' data.
+uint64_t conferir_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados,
+                               uint64_t limite_bytes = LIMITE_BYTES_ARVORE);
 // Adds the SLENTRYs of the subnode tree rooted at `bid` (never 0); the last
-// entry read for a NID wins.
-void ler_subnos(const Ndb& ndb, uint64_t bid, MapaSubnos& mapa);
+// entry read for a NID wins. Gives the number of its blocks that could not be
+// read, failed their checks, or were no usable subnode block.
+uint64_t ler_subnos(const Ndb& ndb, uint64_t bid, MapaSubnos& mapa);
 
 }  // namespace correio::pst
