@@ -1,0 +1,90 @@
+// Shared by the file-layer tests: finishing a file written in memory or on
+// disk, auditing it, and reading it back with the store reader's node database.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "comum/arquivos.hpp"
+#include "correio/bin/leitor.hpp"
+#include "correio/pst/escrita/arquivo.hpp"
+#include "correio/pst/escrita/auditoria.hpp"
+#include "correio/pst/escrita/paginas.hpp"
+#include "correio/pst/ndb/cabecalho.hpp"
+#include "correio/pst/ndb/ndb.hpp"
+
+namespace correio::pst::escrita::teste {
+
+inline std::vector<std::byte> bytes_de(std::string_view texto) {
+    auto b = std::as_bytes(std::span(texto.data(), texto.size()));
+    return {b.begin(), b.end()};
+}
+
+// `n` bytes that differ from block to block and from the permutation of each other.
+inline std::vector<std::byte> padrao(size_t n, unsigned semente = 1) {
+    std::vector<std::byte> dados(n);
+    for (size_t i = 0; i < n; ++i) dados[i] = static_cast<std::byte>((i * 31 + semente * 7 + (i >> 8)) & 0xFF);
+    return dados;
+}
+
+inline ArquivoPst arquivo_em_memoria(uint8_t cripto = CRIPTO_PERMUTACAO) {
+    return ArquivoPst(SaidaPst::memoria(), cripto);
+}
+
+// Finishes a memory file and gives its bytes; fails the test on an error.
+inline std::vector<std::byte> finalizar(ArquivoPst&& arquivo) {
+    auto saida = gravar_mapas_e_cabecalho(std::move(arquivo), Rgnid{}, 0x51C0FFEE);
+    EXPECT_TRUE(saida.ok()) << saida.erro().message();
+    if (!saida) return {};
+    return saida->soltar_bytes();
+}
+
+// Every file a test writes goes through the audit.
+inline void auditar(std::span<const std::byte> bytes) {
+    const auto problemas = auditar_pst(bytes);
+    for (const auto& p : problemas) ADD_FAILURE() << p;
+}
+
+inline Ndb carregar(std::span<const std::byte> bytes) {
+    auto cabecalho = ler_cabecalho(bytes);
+    EXPECT_TRUE(cabecalho && cabecalho->valido);
+    if (!cabecalho) return {};
+    Ndb ndb = carregar_ndb(bytes, bytes.size(), *cabecalho, false);
+    EXPECT_FALSE(ndb.saude.varredura);
+    EXPECT_EQ(ndb.saude.paginas_ruins, 0u);
+    return ndb;
+}
+
+// A new file in a fresh temporary folder, removed with the object.
+class ArquivoTemporario {
+public:
+    explicit ArquivoTemporario(const std::string& nome) {
+        std::string modelo = (std::filesystem::temp_directory_path() / "quorix-ndb-XXXXXX").string();
+        pasta_ = mkdtemp(modelo.data());
+        caminho_ = pasta_ / nome;
+    }
+    ~ArquivoTemporario() {
+        std::error_code erro;
+        std::filesystem::remove_all(pasta_, erro);
+    }
+    const std::filesystem::path& caminho() const { return caminho_; }
+    nucleo::Descritor criar() const {
+        return nucleo::Descritor(::open(caminho_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    }
+
+private:
+    std::filesystem::path pasta_;
+    std::filesystem::path caminho_;
+};
+
+inline bool programa_presente(const std::string& nome) {
+    return std::system(("command -v " + nome + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace correio::pst::escrita::teste
