@@ -54,7 +54,8 @@ bool e_token(std::string_view texto) {
     });
 }
 
-// The stored MIME tag, when it is one type/subtype pair of tokens.
+// The stored MIME tag, when it is one type/subtype pair of tokens. Composite
+// types are refused too: their parts may not travel in base64.
 std::optional<std::string> tipo_do_rotulo(std::span<const pst::Propriedade> propriedades) {
     const auto rotulo = texto_da_propriedade(propriedades, PR_ATTACH_MIME_TAG);
     if (!rotulo) return std::nullopt;
@@ -64,6 +65,7 @@ std::optional<std::string> tipo_do_rotulo(std::span<const pst::Propriedade> prop
     if (!e_token(std::string_view(tipo).substr(0, barra)) || !e_token(std::string_view(tipo).substr(barra + 1))) {
         return std::nullopt;
     }
+    if (tipo.starts_with("message/") || tipo.starts_with("multipart/")) return std::nullopt;
     return tipo;
 }
 

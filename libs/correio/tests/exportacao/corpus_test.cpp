@@ -1,0 +1,115 @@
+// Every PST and OST of the corpus exported as EML and as MBOX, and judged by
+// Python's email and mailbox packages against what our reader reads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "correio/exportacao/exportar.hpp"
+#include "correio/pst/leitor.hpp"
+#include "exportacao/comum.hpp"
+
+namespace correio::exportacao {
+namespace {
+
+using namespace teste;
+
+std::vector<std::string> arquivos_do_corpus() {
+    std::vector<std::string> nomes;
+    const fs::path pasta = fs::path(QUORIX_CORPUS) / "pst";
+    std::error_code erro;
+    for (const auto& e : fs::directory_iterator(pasta, erro)) nomes.push_back(e.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+}
+
+// Walks the tree as the export names it, filling the judge's manifest.
+void listar_eml(const pst::LeitorPst& leitor, const pst::PastaLida& pasta, const fs::path& destino, NomesUsados& usados,
+                json& manifesto) {
+    const fs::path dir = destino / nome_da_pasta(pasta, usados);
+    ASSERT_TRUE(fs::is_directory(dir)) << dir;
+    NomesUsados filhas;
+    unsigned numero = 0;
+    for (uint32_t nid : pasta.mensagens) {
+        const auto m = pst::ler_mensagem_por_nid(leitor, nid);
+        if (!m) continue;
+        char prefixo[16];
+        std::snprintf(prefixo, sizeof prefixo, "%05u ", ++numero);
+        const auto assunto = pst::assunto_da_mensagem(m->propriedades);
+        const std::string nome = prefixo + nome_pelo_assunto(assunto.value_or("")) + ".eml";
+        filhas.reservar(nome);
+        json e = esperado(*m);
+        e["arquivo"] = (dir / nome).string();
+        manifesto["eml"].push_back(e);
+    }
+    for (const auto& filha : pasta.filhas) listar_eml(leitor, filha, dir, filhas, manifesto);
+}
+
+void listar_mbox(const pst::LeitorPst& leitor, const pst::PastaLida& pasta, const fs::path& destino,
+                 NomesUsados& usados, json& manifesto) {
+    const std::string nome = nome_da_pasta(pasta, usados, ".sbd");
+    json item;
+    item["arquivo"] = (destino / nome).string();
+    uint64_t legiveis = 0;
+    std::set<std::string> mantidos;
+    for (uint32_t nid : pasta.mensagens) {
+        if (const auto m = pst::ler_mensagem_por_nid(leitor, nid)) {
+            ++legiveis;
+            transporte_mantido(*m, mantidos);
+        }
+    }
+    item["mensagens"] = legiveis;
+    item["mantidos"] = mantidos;
+    manifesto["mbox"].push_back(item);
+    ASSERT_TRUE(fs::is_regular_file(destino / nome)) << nome;
+    const fs::path sbd = destino / (nome + ".sbd");
+    EXPECT_EQ(fs::is_directory(sbd), !pasta.filhas.empty()) << sbd;
+    NomesUsados filhas;
+    for (const auto& filha : pasta.filhas) listar_mbox(leitor, filha, sbd, filhas, manifesto);
+}
+
+class ExportacaoDoCorpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExportacaoDoCorpus, PythonLeCadaMensagem) {
+    if (!tem_python()) GTEST_SKIP() << "python3 ausente";
+    const auto bytes = correio::teste::ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / GetParam());
+    const auto leitor = pst::abrir_pst(bytes);
+    if (!leitor) GTEST_SKIP() << "o leitor recusa este arquivo";
+    PastaTemporaria tmp;
+    json manifesto = {{"eml", json::array()}, {"mbox", json::array()}};
+
+    for (auto formato : {FormatoExportacao::Eml, FormatoExportacao::Mbox}) {
+        const fs::path destino = tmp.caminho() / (formato == FormatoExportacao::Eml ? "eml" : "mbox");
+        fs::create_directory(destino);
+        uint64_t avisos = 0;
+        ExportacaoPst contexto{*leitor, formato, 7, [&](std::string_view fase, uint64_t feitos, uint64_t total) {
+                                   EXPECT_EQ(fase, "salvar");
+                                   EXPECT_EQ(total, 7u);
+                                   EXPECT_LE(feitos, avisos + 1);
+                                   ++avisos;
+                               }, {}};
+        NomesUsados usados;
+        ASSERT_TRUE(exportar_pasta(contexto, leitor->raiz, destino, usados));
+        const uint64_t listadas = pst::contar_mensagens(leitor->raiz);
+        EXPECT_EQ(contexto.contagem.salvas + contexto.contagem.ilegiveis, listadas);
+        EXPECT_EQ(avisos, listadas);
+
+        NomesUsados de_novo;
+        if (formato == FormatoExportacao::Eml) {
+            listar_eml(*leitor, leitor->raiz, destino, de_novo, manifesto);
+            EXPECT_EQ(manifesto["eml"].size(), contexto.contagem.salvas);
+        } else {
+            listar_mbox(*leitor, leitor->raiz, destino, de_novo, manifesto);
+        }
+    }
+    EXPECT_EQ(julgar(manifesto, tmp.caminho()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ExportacaoDoCorpus, ::testing::ValuesIn(arquivos_do_corpus()),
+                         [](const auto& info) {
+                             std::string nome;
+                             for (char c : info.param) nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return nome;
+                         });
+
+}  // namespace
+}  // namespace correio::exportacao
