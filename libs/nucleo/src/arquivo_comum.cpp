@@ -22,7 +22,8 @@ Resultado<ArquivoComum, std::error_code> abrir_arquivo_comum(const std::filesyst
     const int marcas = ::fcntl(descritor.fd(), F_GETFL);
     if (marcas >= 0) ::fcntl(descritor.fd(), F_SETFL, marcas & ~O_NONBLOCK);
 
-    return ArquivoComum{std::move(descritor), static_cast<uint64_t>(estado.st_size)};
+    return ArquivoComum{std::move(descritor), static_cast<uint64_t>(estado.st_size),
+                        IdentidadeArquivo{static_cast<uint64_t>(estado.st_dev), static_cast<uint64_t>(estado.st_ino)}};
 }
 
 }  // namespace nucleo::interno

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "nucleo/descritor.hpp"
+#include "nucleo/mapa.hpp"
 #include "nucleo/resultado.hpp"
 
 namespace nucleo::interno {
@@ -13,6 +14,7 @@ namespace nucleo::interno {
 struct ArquivoComum {
     Descritor descritor;
     uint64_t tamanho = 0;
+    IdentidadeArquivo identidade;
 };
 
 // Opens a regular file read-only. The open does not block (a FIFO would wait

@@ -1,0 +1,60 @@
+// The end of every save: the summary entries of the journal, the plain-text
+// report with the journal appended, and the JSON-lines journal beside it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nucleo/diario.hpp>
+
+namespace correio::tarefa {
+
+struct ResumoGravacao {
+    uint64_t salvas = 0;
+    uint64_t ilegiveis = 0;
+    uint64_t danificadas = 0;
+    uint64_t sistema = 0;
+};
+
+// "correio-salvas" always, then "correio-incompletas", "correio-ilegiveis" and
+// "correio-sistema" when their count is above 0; stage "gravação".
+void resumir_gravacao(const ResumoGravacao& resumo, nucleo::Diario& diario);
+
+// Characters of a UTF-8 text (not bytes).
+size_t contar_caracteres(std::string_view texto);
+
+// The label followed by spaces up to `largura` characters.
+std::string escrever_rotulo(size_t largura, std::string_view rotulo);
+
+// n times "-".
+std::string linha_de_tracos(size_t n);
+
+struct DadosRelatorio {
+    std::filesystem::path pasta_saida;
+    std::vector<std::filesystem::path> destinos;  // in their final order
+    std::filesystem::path original;
+    uint64_t tamanho = 0;
+    std::string hash;  // the digest before the save
+};
+
+struct Relatorio {
+    std::filesystem::path caminho;  // chosen, also when writing it failed
+    std::filesystem::path jsonl;    // empty unless the JSON-lines journal was written
+};
+
+// The header of the report, up to and with the rule under the steps heading.
+std::string cabecalho_do_relatorio(const DadosRelatorio& dados);
+
+// Writes the report and both journals with the entries recorded so far. The
+// report, its temporary text journal and the JSON-lines journal take one
+// number together, free for all three, so none lands on a stray file; the
+// temporary journal is deleted only once its text is in the report. A failure
+// records the aviso "correio-erro-relatorio" (after the files were written, so
+// it is in no file) and the save goes on.
+Relatorio escrever_relatorio(const DadosRelatorio& dados, nucleo::Diario& diario);
+
+}  // namespace correio::tarefa

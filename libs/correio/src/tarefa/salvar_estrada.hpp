@@ -1,0 +1,52 @@
+// What the three roads of a save share: the working values the save job hands
+// them and what each gives back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <correio/tarefa/salvar.hpp>
+#include <correio/tarefa/salvar_divisao.hpp>
+#include <nucleo/diario.hpp>
+#include <nucleo/resultado.hpp>
+
+#include "salvar_rascunho.hpp"
+
+namespace correio::tarefa {
+
+inline constexpr std::string_view ETAPA_INICIO = "início";
+inline constexpr std::string_view ETAPA_GRAVACAO = "gravação";
+inline constexpr std::string_view ETAPA_FIM = "fim";
+
+struct Estrada {
+    const OrigemSalvar& origem;
+    FormatoSaida destino;
+    Divisao divisao;
+    std::string base;
+    const Rascunho& rascunho;  // where outputs are made before they are published
+    nucleo::Diario& diario;
+    const AoProgredir& ao_progredir;
+
+    void progredir(uint64_t feitos) const {
+        if (ao_progredir) ao_progredir(Progresso{FASE_SALVAR, feitos, origem.total_de_mensagens});
+    }
+};
+
+// What a road wrote: its counts and its outputs, already at their final names.
+struct Gravado {
+    uint64_t salvas = 0;
+    uint64_t danificadas = 0;
+    uint64_t ilegiveis = 0;
+    std::vector<std::filesystem::path> destinos;
+};
+
+// A road fails with the text of what went wrong (a system error's text).
+using ResultadoEstrada = nucleo::Resultado<Gravado, std::string>;
+
+ResultadoEstrada salvar_mbox(const Estrada& estrada, const FonteMboxSalvar& fonte);
+ResultadoEstrada salvar_pst(const Estrada& estrada, const pst::LeitorPst& leitor);
+ResultadoEstrada exportar_pst(const Estrada& estrada, const pst::LeitorPst& leitor);
+
+}  // namespace correio::tarefa
