@@ -8,10 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "correio/pst/escrita/arquivo.hpp"
-#include "correio/pst/escrita/auditoria.hpp"
-#include "correio/pst/escrita/paginas.hpp"
 #include "correio/pst/escrita/subnos.hpp"
+#include "escrita/arquivo_pst.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ndb/ndb.hpp"
 
@@ -42,7 +40,7 @@ struct PstRelido {
 };
 
 inline std::unique_ptr<PstRelido> gravar_e_reler(std::vector<NoEscrito> nos) {
-    escrita::ArquivoPst arquivo(escrita::SaidaPst::memoria());
+    auto arquivo = escrita::teste::arquivo_em_memoria();
     for (auto& n : nos) {
         auto dados = escrita::gravar_dados(arquivo, n.pedacos);
         auto subnos = escrita::gravar_subnos(n.subnos, arquivo);
@@ -50,16 +48,10 @@ inline std::unique_ptr<PstRelido> gravar_e_reler(std::vector<NoEscrito> nos) {
         if (!dados || !subnos) return nullptr;
         arquivo.nos.push_back({*dados, *subnos, n.nid, 0});
     }
-    auto saida = escrita::gravar_mapas_e_cabecalho(std::move(arquivo), escrita::Rgnid{}, 1);
-    EXPECT_TRUE(saida.ok());
-    if (!saida) return nullptr;
     auto relido = std::make_unique<PstRelido>();
-    relido->bytes = saida->soltar_bytes();
-    EXPECT_EQ(escrita::auditar_pst(relido->bytes), std::vector<std::string>{});
-    const auto cabecalho = ler_cabecalho(relido->bytes);
-    EXPECT_TRUE(cabecalho.has_value());
-    if (!cabecalho) return nullptr;
-    relido->ndb = carregar_ndb(relido->bytes, relido->bytes.size(), *cabecalho, false);
+    relido->bytes = escrita::teste::finalizar(std::move(arquivo));
+    escrita::teste::auditar(relido->bytes);
+    relido->ndb = escrita::teste::carregar(relido->bytes);
     return relido;
 }
 
