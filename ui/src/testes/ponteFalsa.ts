@@ -1,5 +1,6 @@
 // A bridge whose replies and events the test controls: every call waits
 // until the test answers it.
+import { act } from '@testing-library/preact';
 import type { Arrasto, Ponte } from '../ponte';
 
 export interface Chamada {
@@ -9,10 +10,11 @@ export interface Chamada {
   falhar: (erro: string) => Promise<void>;
 }
 
-// Lets promise callbacks and the renders they cause run.
-export const assentar = async () => {
-  for (let i = 0; i < 5; i++) await new Promise((r) => setTimeout(r, 0));
-};
+// Lets promise callbacks run, with the renders and effects they cause.
+export const assentar = () =>
+  act(async () => {
+    for (let i = 0; i < 5; i++) await new Promise((r) => setTimeout(r, 0));
+  });
 
 export class PonteFalsa implements Ponte {
   chamadas: Chamada[] = [];
