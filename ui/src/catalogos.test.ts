@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import {
   parse, Visitor, GroupComment, Junk, Message, SelectExpression, Term, VariableReference,
-  FunctionReference, type Resource,
+  FunctionReference, Identifier, type Resource,
 } from '@fluent/syntax';
 import { IDIOMAS, catalogo } from './idioma';
 
@@ -24,7 +24,7 @@ class Coletor extends Visitor {
     this.variaveis.add(n.id.name);
   }
   visitSelectExpression(n: SelectExpression) {
-    this.seletores.push(n.variants.map((v) => ('name' in v.key ? v.key.name : String(v.key.value))));
+    this.seletores.push(n.variants.map((v) => (v.key instanceof Identifier ? v.key.name : v.key.value)));
     this.genericVisit(n);
   }
   visitFunctionReference(n: FunctionReference) {
