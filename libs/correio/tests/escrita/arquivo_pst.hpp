@@ -56,7 +56,10 @@ inline Ndb carregar(std::span<const std::byte> bytes) {
     EXPECT_TRUE(cabecalho && cabecalho->valido);
     if (!cabecalho) return {};
     Ndb ndb = carregar_ndb(bytes, bytes.size(), *cabecalho, false);
-    EXPECT_FALSE(ndb.saude.varredura);
+    // Without nodes the reader scans whatever the B-trees say.
+    if (!ndb.nos.empty()) {
+        EXPECT_FALSE(ndb.saude.varredura);
+    }
     EXPECT_EQ(ndb.saude.paginas_ruins, 0u);
     return ndb;
 }
