@@ -2,7 +2,6 @@
 // Python's email and mailbox packages against what our reader reads.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include "correio/exportacao/exportar.hpp"
 #include "correio/pst/leitor.hpp"
@@ -20,51 +19,6 @@ std::vector<std::string> arquivos_do_corpus() {
     for (const auto& e : fs::directory_iterator(pasta, erro)) nomes.push_back(e.path().filename().string());
     std::sort(nomes.begin(), nomes.end());
     return nomes;
-}
-
-// Walks the tree as the export names it, filling the judge's manifest.
-void listar_eml(const pst::LeitorPst& leitor, const pst::PastaLida& pasta, const fs::path& destino, NomesUsados& usados,
-                json& manifesto) {
-    const fs::path dir = destino / nome_da_pasta(pasta, usados);
-    ASSERT_TRUE(fs::is_directory(dir)) << dir;
-    NomesUsados filhas;
-    unsigned numero = 0;
-    for (uint32_t nid : pasta.mensagens) {
-        const auto m = pst::ler_mensagem_por_nid(leitor, nid);
-        if (!m) continue;
-        char prefixo[16];
-        std::snprintf(prefixo, sizeof prefixo, "%05u ", ++numero);
-        const auto assunto = pst::assunto_da_mensagem(m->propriedades);
-        const std::string nome = prefixo + nome_pelo_assunto(assunto.value_or("")) + ".eml";
-        filhas.reservar(nome);
-        json e = esperado(*m);
-        e["arquivo"] = (dir / nome).string();
-        manifesto["eml"].push_back(e);
-    }
-    for (const auto& filha : pasta.filhas) listar_eml(leitor, filha, dir, filhas, manifesto);
-}
-
-void listar_mbox(const pst::LeitorPst& leitor, const pst::PastaLida& pasta, const fs::path& destino,
-                 NomesUsados& usados, json& manifesto) {
-    const std::string nome = nome_da_pasta(pasta, usados, ".sbd");
-    json item;
-    item["arquivo"] = (destino / nome).string();
-    uint64_t legiveis = 0;
-    std::set<std::string> mantidos;
-    for (uint32_t nid : pasta.mensagens) {
-        if (const auto m = pst::ler_mensagem_por_nid(leitor, nid)) {
-            ++legiveis;
-            transporte_mantido(*m, mantidos);
-        }
-    }
-    item["mensagens"] = legiveis;
-    item["mantidos"] = mantidos;
-    manifesto["mbox"].push_back(item);
-    ASSERT_TRUE(fs::is_regular_file(destino / nome)) << nome;
-    const fs::path sbd = destino / (nome + ".sbd");
-    EXPECT_EQ(fs::is_directory(sbd), !pasta.filhas.empty()) << sbd;
-    NomesUsados filhas;
-    for (const auto& filha : pasta.filhas) listar_mbox(leitor, filha, sbd, filhas, manifesto);
 }
 
 class ExportacaoDoCorpus : public ::testing::TestWithParam<std::string> {};
