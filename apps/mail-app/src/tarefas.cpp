@@ -36,17 +36,27 @@ Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& e
     } else {
         auto leitor = correio::pst::abrir_pst(bytes);
         if (!leitor) return falha(nucleo::traduzir("correio-erro-sem-pst"));
-        const auto ao_progredir = [&emissor](const tarefa::Progresso& progresso) {
+        const auto ao_progredir = [&emissor, &mapa](const tarefa::Progresso& progresso) {
+            // Each step of the check reads other messages: what it read so far
+            // can go, so a 10 GB file does not stay resident.
+            mapa->liberar_paginas();
             if (emissor) emitir_progresso(*emissor, progresso);
         };
         exame = tarefa::diagnosticar_pst(*leitor, diario, ao_progredir);
         fonte.emplace(FontePst{std::move(*leitor)});
     }
+    if (mapa->perdeu_bytes()) return falha(texto_arquivo_encolheu());
+    mapa->liberar_paginas();
     estado.caixa.emplace(CaixaAberta{caminho, exame.mensagens, std::move(*mapa), std::move(*fonte)});
     return tarefa::ResultadoDiagnostico{std::move(exame), std::move(diario.eventos)};
 }
 
 }  // namespace
+
+std::string texto_arquivo_encolheu() {
+    return nucleo::traduzir("correio-erro-ler",
+                            {{"erro", nucleo::texto_do_erro(std::make_error_code(std::errc::io_error))}});
+}
 
 Resultado<tarefa::ResultadoDiagnostico> diagnosticar_caixa(const EmissorPtr& emissor, const Estado& estado,
                                                            const std::string& caminho) {

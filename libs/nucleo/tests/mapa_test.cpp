@@ -94,5 +94,31 @@ TEST(MapaArquivo, MoverPassaOMapeamento) {
     EXPECT_EQ(como_texto(outro.bytes()), "xy");
 }
 
+// A file cut short while mapped: the read past its new end gives zeros and
+// marks the map, instead of killing the process with SIGBUS.
+TEST(MapaArquivo, ArquivoEncurtadoDaZerosEMarcaOMapa) {
+    PastaTemporaria pasta;
+    const std::string conteudo(5 * 4096, 'x');
+    const auto caminho = pasta.escrever("encolhe.pst", conteudo);
+    const auto mapa = MapaArquivo::abrir(caminho);
+    ASSERT_TRUE(mapa.ok());
+    EXPECT_FALSE(mapa->perdeu_bytes());
+    std::filesystem::resize_file(caminho, 4096 + 10);
+    const auto bytes = mapa->bytes();
+    EXPECT_EQ(bytes[0], std::byte{'x'});
+    EXPECT_EQ(bytes[4096 + 9], std::byte{'x'});
+    EXPECT_EQ(bytes[3 * 4096], std::byte{0});
+    EXPECT_EQ(bytes[4096 + 10], std::byte{0});  // the tail of the last page reads as zeros anyway
+    EXPECT_TRUE(mapa->perdeu_bytes());
+
+    // A second map of another file is guarded on its own.
+    const auto outro = MapaArquivo::abrir(pasta.escrever("inteiro.pst", conteudo));
+    ASSERT_TRUE(outro.ok());
+    EXPECT_EQ(outro->bytes()[3 * 4096], std::byte{'x'});
+    EXPECT_FALSE(outro->perdeu_bytes());
+    outro->liberar_paginas();
+    EXPECT_EQ(outro->bytes()[4 * 4096 + 1], std::byte{'x'});  // pages come back from the file
+}
+
 }  // namespace
 }  // namespace nucleo

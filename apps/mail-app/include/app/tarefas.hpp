@@ -17,16 +17,28 @@
 
 namespace app {
 
+// The error of a job whose file shrank or vanished while it was read.
+std::string texto_arquivo_encolheu();
+
 // Runs `corpo` with the open mailbox, holding the lock of `Estado` from start
 // to end. A poisoned state or no open mailbox answer at once. A body that
-// throws marks the state poisoned on its way out.
+// throws marks the state poisoned on its way out. The pages the body read are
+// given back afterwards, so an open mailbox costs its index, not its size.
 template <typename Corpo>
 auto com_caixa_aberta(const Estado& estado, Corpo&& corpo) -> decltype(corpo(std::declval<const CaixaAberta&>())) {
     std::lock_guard trava(estado->trava);
     if (estado->envenenado) return falha(std::string(TEXTO_ENVENENADO));
     if (!estado->caixa) return falha(nucleo::traduzir("correio-erro-nenhuma-aberta"));
     try {
-        return corpo(*estado->caixa);
+        auto resultado = corpo(*estado->caixa);
+        // A file that shrank under the job read as zeros: nothing the job gave
+        // can be trusted, and the mailbox cannot stay open.
+        if (estado->caixa->mapa.perdeu_bytes()) {
+            estado->caixa.reset();
+            return falha(texto_arquivo_encolheu());
+        }
+        estado->caixa->mapa.liberar_paginas();
+        return resultado;
     } catch (...) {
         estado->envenenado = true;
         throw;
