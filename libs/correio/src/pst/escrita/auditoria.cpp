@@ -269,15 +269,16 @@ private:
             problema(o_que + ": cabeçalho de árvore de subnós inválido");
             return;
         }
-        std::optional<uint64_t> ultimo;
+        std::optional<uint32_t> ultimo;
         for (uint16_t i = 0; i < cEnt; ++i) {
             const uint64_t pos = 8 + i * tamanho;
-            const uint64_t nid = *s.u64(pos);
+            // Only the low half is the NID; other writers leave the high half dirty.
+            const uint32_t nid = *s.u32(pos);
             if (i == 0 && primeiro && nid != *primeiro) problema(o_que + ": nid do SIENTRY difere da primeira entrada");
             if (ultimo && nid <= *ultimo) problema(o_que + ": NIDs fora de ordem ou repetidos");
             ultimo = nid;
             if (cLevel == 1) {
-                subnos(*s.u64(pos + 8), o_que, 0, static_cast<uint32_t>(nid));
+                subnos(*s.u64(pos + 8), o_que, 0, nid);
                 continue;
             }
             const std::string entrada = o_que + " subnó " + hex(nid);
@@ -329,7 +330,10 @@ private:
             }
         }
         for (uint64_t m = amaps_; m < 128; ++m) {
-            if (u8(256 + m) != 0xFF) problema("rgbFM não é 0xFF depois do último AMap");
+            if (u8(256 + m) != 0xFF) {
+                problema("rgbFM não é 0xFF depois do último AMap");
+                break;
+            }
         }
         for (uint64_t m = 128; m < amaps_; m += CONTEUDO_FMAP) {
             const uint64_t ib = inicio_intervalo(m) + 2 * TAMANHO_PAGINA;
