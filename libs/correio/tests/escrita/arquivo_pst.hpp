@@ -15,6 +15,7 @@
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/arquivo.hpp"
 #include "correio/pst/escrita/auditoria.hpp"
+#include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/escrita/paginas.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 #include "correio/pst/ndb/ndb.hpp"
@@ -88,6 +89,32 @@ private:
 
 inline bool programa_presente(const std::string& nome) {
     return std::system(("command -v " + nome + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The message store node 0x21 with a display name: enough for pffinfo to
+// find, decode and parse a node through our B-trees.
+inline void gravar_no_da_caixa(ArquivoPst& arquivo) {
+    const std::u16string nome = u"Quorix";
+    const auto valor = std::as_bytes(std::span(nome.data(), nome.size()));
+    std::vector<PropriedadeNova> propriedades{{0x3001, 0x001F, {valor.begin(), valor.end()}}};
+    ListaSubnos subnos;
+    auto pc = construir_pc(propriedades, subnos);
+    ASSERT_TRUE(pc.ok());
+    auto bidData = gravar_dados(arquivo, *pc);
+    auto bidSub = gravar_subnos(subnos, arquivo);
+    ASSERT_TRUE(bidData.ok() && bidSub.ok());
+    arquivo.nos.push_back({*bidData, *bidSub, 0x21, 0});
+}
+
+// pffinfo opens the file and reads the store node (skipped without pffinfo).
+inline void julgar_com_pffinfo(const std::filesystem::path& caminho) {
+    if (!programa_presente("pffinfo")) return;
+    const std::filesystem::path saida = caminho.string() + ".pffinfo";
+    const int rc = std::system(("pffinfo '" + caminho.string() + "' >'" + saida.string() + "' 2>&1").c_str());
+    const std::string texto = correio::teste::ler_texto(saida);
+    EXPECT_EQ(rc, 0) << texto;
+    EXPECT_NE(texto.find("64-bit"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Message store:"), std::string::npos) << texto;
 }
 
 }  // namespace correio::pst::escrita::teste

@@ -122,7 +122,8 @@ TEST(GravarMapasECabecalho, ArquivoAlemDoIntervalo128) {
     const auto dados = padrao(inicio_intervalo(129) - PRIMEIRO_LIVRE);
     auto bid = gravar_fluxo(arquivo, dados);
     ASSERT_TRUE(bid.ok());
-    arquivo.nos.push_back({*bid, 0, 0x21, 0});
+    arquivo.nos.push_back({*bid, 0, 0x8004, 0});
+    teste::gravar_no_da_caixa(arquivo);
     auto saida = gravar_mapas_e_cabecalho(std::move(arquivo), Rgnid{}, 7);
     ASSERT_TRUE(saida.ok());
     ASSERT_FALSE(saida->fechar());
@@ -141,6 +142,7 @@ TEST(GravarMapasECabecalho, ArquivoAlemDoIntervalo128) {
     ler_arvore_dados(ndb, *bid, lidos);
     EXPECT_EQ(lidos.faltando + lidos.ruins, 0u);
     EXPECT_TRUE(lidos.juntar() == dados);
+    teste::julgar_com_pffinfo(temporario.caminho());
 }
 
 // Blocks, pages and maps past 4 GiB keep their 64-bit offsets. The space
@@ -159,7 +161,8 @@ TEST(GravarMapasECabecalho, ArquivoAlemDe4GiB) {
     subnos.subnos.push_back({dividir_em_blocos(padrao(10)), subnos.novo_nid(0x1F), {}});
     auto sub = gravar_subnos(subnos, arquivo);
     ASSERT_TRUE(sub.ok());
-    arquivo.nos.push_back({*bid, *sub, 0x21, 0});
+    arquivo.nos.push_back({*bid, *sub, 0x8004, 0});
+    teste::gravar_no_da_caixa(arquivo);
     EXPECT_GT(arquivo.blocos.front().ib, uint64_t{1} << 32);
     auto saida = gravar_mapas_e_cabecalho(std::move(arquivo), Rgnid{}, 7);
     ASSERT_TRUE(saida.ok());
@@ -181,6 +184,7 @@ TEST(GravarMapasECabecalho, ArquivoAlemDe4GiB) {
     MapaSubnos lidos_sub;
     ler_subnos(ndb, *sub, lidos_sub);
     EXPECT_EQ(lidos_sub.size(), 1u);
+    teste::julgar_com_pffinfo(temporario.caminho());
 }
 
 // The header CRCs of a file patched by a test, made right again.
