@@ -1,6 +1,7 @@
 #include "correio/pst/escrita/auditoria.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -95,7 +96,7 @@ private:
         bidNextB_ = u64(516);
         nbt_ = {u64(216), u64(224)};
         bbt_ = {u64(232), u64(240)};
-        ocupado_.assign(amaps_ * BITS_AMAP, false);
+        ocupado_.assign(amaps_ * BITS_AMAP / 8, 0);
         return true;
     }
 
@@ -107,11 +108,12 @@ private:
             return;
         }
         for (uint64_t u = (ib - INICIO_INTERVALOS) / UNIDADE; u < (ib - INICIO_INTERVALOS + tamanho) / UNIDADE; ++u) {
-            if (ocupado_[u]) {
+            const auto bit = static_cast<uint8_t>(0x80 >> (u % 8));
+            if (ocupado_[u / 8] & bit) {
                 problema(o_que + " em " + hex(ib) + " sobrepõe outra estrutura");
                 return;
             }
-            ocupado_[u] = true;
+            ocupado_[u / 8] |= bit;
         }
     }
 
@@ -308,15 +310,19 @@ private:
         for (uint64_t m = 0; m < amaps_; ++m) {
             const uint64_t o = inicio_intervalo(m);
             pagina_confere(o, PTYPE_AMAP, o, 0, "AMap");
+            const Bytes amap = f_.fatia(o, BITS_AMAP / 8).value_or(Bytes{});
+            if (amap.size() != BITS_AMAP / 8) continue;
             uint64_t diferentes = 0;
             uint64_t livres = 0, corrida = 0, maior = 0;
-            for (uint64_t j = 0; j < BITS_AMAP; ++j) {
-                const bool bit = (u8(o + j / 8) & (0x80 >> (j % 8))) != 0;
-                const bool usado = ocupado_[m * BITS_AMAP + j];
-                diferentes += bit != usado;
-                livres += !bit;
-                corrida = bit ? 0 : corrida + 1;
-                maior = std::max(maior, corrida);
+            for (uint64_t i = 0; i < BITS_AMAP / 8; ++i) {
+                const auto byte = static_cast<uint8_t>(amap[i]);
+                diferentes += std::popcount(static_cast<uint8_t>(byte ^ ocupado_[m * BITS_AMAP / 8 + i]));
+                for (int bit = 7; bit >= 0; --bit) {
+                    const bool usado = (byte >> bit) & 1;
+                    livres += !usado;
+                    corrida = usado ? 0 : corrida + 1;
+                    maior = std::max(maior, corrida);
+                }
             }
             if (diferentes > 0) {
                 problema("AMap em " + hex(o) + ": " + std::to_string(diferentes) + " bits diferem do que está ocupado");
@@ -361,7 +367,7 @@ private:
     uint64_t bidNextB_ = 0;
     BREF nbt_;
     BREF bbt_;
-    std::vector<bool> ocupado_;  // one per 64 bytes from the first AMap
+    std::vector<uint8_t> ocupado_;  // one bit per 64 bytes from the first AMap, laid out as the AMaps
     std::unordered_set<uint64_t> visitadas_;
     std::unordered_set<uint64_t> bids_pagina_;
     std::unordered_set<uint64_t> internos_;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/escrita/paginas.hpp"
@@ -59,25 +60,30 @@ Resultado<BREF> gravar_bbt(ArquivoPst& arquivo) {
 class BitsAMap {
 public:
     void marcar(uint64_t de, uint64_t ate, bool valor) {
-        for (uint64_t j = de; j < ate; ++j) {
-            const auto mascara = static_cast<std::byte>(0x80 >> (j % 8));
-            if (valor) pagina_[j / 8] |= mascara;
-            else pagina_[j / 8] &= ~mascara;
-        }
+        while (de < ate && de % 8 != 0) marcar_um(de++, valor);
+        for (; de + 8 <= ate; de += 8) pagina_[de / 8] = valor ? std::byte{0xFF} : std::byte{0};
+        while (de < ate) marcar_um(de++, valor);
     }
-    bool ocupado(uint64_t j) const { return (pagina_[j / 8] & static_cast<std::byte>(0x80 >> (j % 8))) != std::byte{0}; }
 
     uint64_t livres() const {
         uint64_t n = 0;
-        for (uint64_t j = 0; j < BITS_AMAP; ++j) n += !ocupado(j);
+        for (uint64_t i = 0; i < BITS_AMAP / 8; ++i) n += 8 - std::popcount(static_cast<uint8_t>(pagina_[i]));
         return n;
     }
     // The longest run of free units, capped at 255.
     uint8_t preenchimento() const {
         uint64_t maior = 0;
         uint64_t corrida = 0;
-        for (uint64_t j = 0; j < BITS_AMAP; ++j) {
-            corrida = ocupado(j) ? 0 : corrida + 1;
+        for (uint64_t i = 0; i < BITS_AMAP / 8 && maior < 255; ++i) {
+            const auto byte = static_cast<uint8_t>(pagina_[i]);
+            if (byte == 0) {
+                corrida += 8;
+            } else {
+                for (int bit = 7; bit >= 0; --bit) {
+                    corrida = (byte >> bit) & 1 ? 0 : corrida + 1;
+                    maior = std::max(maior, corrida);
+                }
+            }
             maior = std::max(maior, corrida);
         }
         return static_cast<uint8_t>(std::min<uint64_t>(maior, 255));
@@ -85,6 +91,12 @@ public:
     Pagina& pagina() { return pagina_; }
 
 private:
+    void marcar_um(uint64_t j, bool valor) {
+        const auto mascara = static_cast<std::byte>(0x80 >> (j % 8));
+        if (valor) pagina_[j / 8] |= mascara;
+        else pagina_[j / 8] &= ~mascara;
+    }
+
     Pagina pagina_{};
 };
 
