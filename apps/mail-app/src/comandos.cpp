@@ -71,14 +71,18 @@ bool ler(const Aplicacao& app, const JsonEntrada& argumentos, RespostaPtr respos
     return true;
 }
 
-bool salvar(const JsonEntrada& argumentos, Resposta& resposta) {
+bool salvar(const Aplicacao& app, const JsonEntrada& argumentos, RespostaPtr resposta) {
     auto valor = ler_valor(argumentos, "salvar", "destino");
-    if (!valor) return recusar(resposta, valor.erro());
+    if (!valor) return recusar(*resposta, valor.erro());
     auto destino = ler_formato_saida(*valor);
-    if (!destino) return recusar(resposta, argumento_recusado("salvar", "destino", destino.erro()));
+    if (!destino) return recusar(*resposta, argumento_recusado("salvar", "destino", destino.erro()));
     auto dividir = ler_texto_opcional(argumentos, "salvar", "dividir");
-    if (!dividir) return recusar(resposta, dividir.erro());
-    resposta.falha(ainda_indisponivel("salvar"));
+    if (!dividir) return recusar(*resposta, dividir.erro());
+    app.executor->executar(
+        [emissor = app.emissor, estado = app.estado, destino = *destino, dividir = std::move(*dividir)]() {
+            return em_json(tarefa_salvar(emissor, estado, destino, dividir), escrever_resultado_salvar);
+        },
+        std::move(resposta));
     return true;
 }
 
@@ -102,7 +106,7 @@ bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const Jso
     if (nome == "diagnosticar") return diagnosticar(aplicacao, argumentos, std::move(resposta));
     if (nome == "previa") return previa(aplicacao, argumentos, std::move(resposta));
     if (nome == "ler") return ler(aplicacao, argumentos, std::move(resposta));
-    if (nome == "salvar") return salvar(argumentos, *resposta);
+    if (nome == "salvar") return salvar(aplicacao, argumentos, std::move(resposta));
     if (nome == "fechar") return fechar(aplicacao, std::move(resposta));
     if (nome == "examinar") {
         auto caminho = ler_texto(argumentos, "examinar", "caminho");

@@ -119,6 +119,19 @@ Json escrever_progresso(const tarefa::Progresso& progresso) {
     return j;
 }
 
+Json escrever_resultado_salvar(const tarefa::ResultadoSalvar& resultado) {
+    Json j = Json::object();
+    j["destinos"] = textos(resultado.destinos);
+    j["pasta"] = texto(resultado.pasta);
+    j["relatorio"] = texto(resultado.relatorio);
+    j["salvas"] = resultado.salvas;
+    j["danificadas"] = resultado.danificadas;
+    j["ilegiveis"] = resultado.ilegiveis;
+    j["original_intacto"] = resultado.original_intacto;
+    j["eventos"] = escrever_eventos(resultado.eventos);
+    return j;
+}
+
 Resultado<FormatoSaida> ler_formato_saida(const Json& valor) {
     const auto variante = [](const std::string& nome) -> Resultado<FormatoSaida> {
         if (nome == "pst") return FormatoSaida::Pst;

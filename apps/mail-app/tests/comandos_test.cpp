@@ -74,7 +74,7 @@ TEST_F(Comandos, CadaComandoSemCaixaAberta) {
         {"fechar", Json(), "ok", nullptr},
         {"previa", {{"pasta", "7/x"}, {"inicio", 0}, {"quantas", 5}}, "error", NENHUMA_ABERTA},
         {"ler", {{"id", 0}}, "error", NENHUMA_ABERTA},
-        {"salvar", {{"destino", {{"eml", nullptr}}}, {"dividir", nullptr}}, "error", "command `salvar`" + indisponivel},
+        {"salvar", {{"destino", {{"eml", nullptr}}}, {"dividir", nullptr}}, "error", NENHUMA_ABERTA},
         {"abrir", {{"caminho", "/nao/existe"}}, "error", "command `abrir`" + indisponivel},
         {"mostrar", {{"caminho", ""}}, "error", "command `mostrar`" + indisponivel},
         {"examinar", {{"caminho", "/"}}, "error", nucleo::traduzir("correio-erro-pasta")},

@@ -6,6 +6,7 @@
 #include "app/resultado.hpp"
 
 #include <correio/tarefa/registros.hpp>
+#include <correio/tarefa/salvar.hpp>
 #include <nucleo/diario.hpp>
 
 #include <string>
@@ -14,7 +15,7 @@
 
 namespace app {
 
-enum class FormatoSaida : uint8_t { Pst, Mbox, Eml };
+using FormatoSaida = correio::tarefa::FormatoSaida;
 
 std::string_view texto_do_tipo(correio::tarefa::TipoCaixa tipo);
 std::string_view texto_da_situacao_json(correio::tarefa::Situacao situacao);
@@ -27,6 +28,7 @@ Json escrever_diagnostico(const correio::tarefa::ResultadoDiagnostico& resultado
 Json escrever_resumos(const std::vector<correio::tarefa::ResumoMensagem>& resumos);
 Json escrever_mensagem(const correio::tarefa::Mensagem& mensagem);
 Json escrever_progresso(const correio::tarefa::Progresso& progresso);
+Json escrever_resultado_salvar(const correio::tarefa::ResultadoSalvar& resultado);
 
 // `destino` of `salvar`: "pst", "mbox" or "eml", or an object whose single key
 // is one of them with a null value; else the reader's complaint.

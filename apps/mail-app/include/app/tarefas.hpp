@@ -1,4 +1,4 @@
-// The mailbox jobs behind the commands `diagnosticar`, `previa` and `ler`.
+// The mailbox jobs behind the commands `diagnosticar`, `previa`, `ler` and `salvar`.
 // Each holds the lock of `Estado` for its whole run and gives its record or
 // an error text already made for the page.
 #pragma once
@@ -8,10 +8,13 @@
 #include "app/resultado.hpp"
 
 #include <correio/tarefa/registros.hpp>
+#include <correio/tarefa/salvar.hpp>
 #include <nucleo/idioma.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,37 @@ Resultado<std::vector<correio::tarefa::ResumoMensagem>> tarefa_previa(const Esta
 
 // One message in full.
 Resultado<correio::tarefa::Mensagem> tarefa_ler(const Estado& estado, uint64_t id);
+
+// Saves the open mailbox as `destino`, split as `dividir` says, and keeps its
+// outputs, report, journal and output folder as what `abrir` and `mostrar` may open.
+Resultado<correio::tarefa::ResultadoSalvar> tarefa_salvar(const EmissorPtr& emissor, const Estado& estado,
+                                                          correio::tarefa::FormatoSaida destino,
+                                                          const std::optional<std::string>& dividir);
+
+// The events of a save on their way to the page. A save of many messages would
+// send one `progresso` per message; these are thinned to one per whole
+// percent (or per interval when there is no total), the others held back. A
+// held-back count goes out before the next `diario` entry and at `concluir`,
+// so the page sees every entry, and the last count of the phase, in order.
+class EventosDoSalvar {
+public:
+    explicit EventosDoSalvar(EmissorPtr emissor) : emissor_(std::move(emissor)) {}
+    void progresso(const correio::tarefa::Progresso& progresso);
+    void diario(const nucleo::Evento& evento);
+    void concluir();
+
+    // Without a total, the least time between two counts sent.
+    static constexpr std::chrono::milliseconds INTERVALO{100};
+
+private:
+    bool devido(const correio::tarefa::Progresso& progresso) const;
+    void enviar(const correio::tarefa::Progresso& progresso);
+
+    EmissorPtr emissor_;
+    std::optional<correio::tarefa::Progresso> pendente_;
+    std::optional<correio::tarefa::Progresso> enviado_;
+    std::chrono::steady_clock::time_point quando_{};
+};
 
 // Drops the open mailbox, waiting for a running job, and clears the mark of
 // a job that ended abnormally.
