@@ -115,6 +115,9 @@ inline bool programa_existe(const std::string& nome) {
     return std::system(("command -v " + nome + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The system's Python when there is one: version managers' shims start slowly.
+inline std::string python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+
 // Runs a command line (built by the test from its own paths) and gives its output.
 inline std::string saida_de(const std::string& comando) {
     std::string texto;

@@ -61,7 +61,7 @@ std::string numero(uint64_t p) {
 // the independent readers count and parse what was written.
 TEST(SalvarMbox, CadaMboxDoAcervo) {
     nucleo::definir_idioma_atual("pt-BR");
-    const bool python = programa_existe("python3");
+    const bool tem_python = programa_existe("python3");
     for (const auto& entrada : fs::directory_iterator(corpus("mbox"))) {
         SCOPED_TRACE(entrada.path().filename().string());
         PastaTeste pasta;
@@ -95,8 +95,8 @@ TEST(SalvarMbox, CadaMboxDoAcervo) {
             EXPECT_EQ((fim_da_gravacao + 1)->mensagem,
                       nucleo::traduzir("correio-fragmentos", {{"n", correio::tarefa::formatar_numero_atual(selecao.fragmentos)}}));
         }
-        if (python) {
-            const std::string contadas = saida_de("python3 -c 'import mailbox,sys; print(len(mailbox.mbox(sys.argv[1])))' " +
+        if (tem_python) {
+            const std::string contadas = saida_de(python() + " -c 'import mailbox,sys; print(len(mailbox.mbox(sys.argv[1])))' " +
                                                   entre_aspas(r.destinos[0]));
             EXPECT_EQ(contadas, std::to_string(r.salvas) + "\n");
         }
@@ -116,9 +116,9 @@ TEST(SalvarMbox, CadaMboxDoAcervo) {
         }
         std::sort(nomes.begin(), nomes.end());
         EXPECT_EQ(listar(pasta_eml), nomes);
-        if (python) {
+        if (tem_python) {
             const std::string lidas = saida_de(
-                "python3 -c 'import email,os,sys; d=sys.argv[1]; print(sum(1 for n in os.listdir(d) "
+                python() + " -c 'import email,os,sys; d=sys.argv[1]; print(sum(1 for n in os.listdir(d) "
                 "if email.message_from_bytes(open(os.path.join(d,n),\"rb\").read()) is not None))' " + entre_aspas(pasta_eml));
             EXPECT_EQ(lidas, std::to_string(e.salvas) + "\n");
         }
