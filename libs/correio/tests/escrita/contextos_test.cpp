@@ -28,6 +28,27 @@ Vetor le(T valor) {
 
 constexpr uint32_t NID_NO = 0x21;
 
+// A table context written into a PST and read back with its cells.
+struct TcRelida {
+    std::unique_ptr<teste::PstRelido> pst;
+    HnLido hn;
+    TabelaLida tabela;
+};
+TcRelida reler_tc(escrita::Pedacos blocos, escrita::ListaSubnos subnos) {
+    TcRelida r;
+    r.pst = gravar_e_reler({{NID_NO, std::move(blocos), std::move(subnos)}});
+    if (!r.pst) return r;
+    auto [hn, mapa] = r.pst->no(NID_NO);
+    auto tabela = ler_tc(hn, r.pst->ndb, mapa, true);
+    EXPECT_TRUE(tabela.has_value());
+    if (tabela) {
+        EXPECT_EQ(tabela->falhas, 0u);
+        r.tabela = std::move(*tabela);
+    }
+    r.hn = std::move(hn);
+    return r;
+}
+
 TEST(PcNovo, ValoresEmLinhaNoHeapENosSubnos) {
     std::vector<PropriedadeNova> props{
         {0x3001, PT_UNICODE, cheio(3581, 0x41)},    // second long value in id order: 0x803F
@@ -177,14 +198,10 @@ TEST(Colunas, MaisDe255ColunasSaoCortadasEContadas) {
     escrita::ListaSubnos subnos;
     auto blocos = construir_tc(c, std::vector{linha}, subnos);
     ASSERT_TRUE(blocos.ok());
-    const auto pst = gravar_e_reler({{NID_NO, std::move(*blocos), std::move(subnos)}});
-    ASSERT_TRUE(pst);
-    const auto [hn, mapa] = pst->no(NID_NO);
-    const auto tc = ler_tc(hn, pst->ndb, mapa, true);
-    ASSERT_TRUE(tc.has_value());
+    const auto relida = reler_tc(std::move(*blocos), std::move(subnos));
+    const TabelaLida* tc = &relida.tabela;
     ASSERT_EQ(tc->colunas.size(), MAX_COLUNAS);
     ASSERT_EQ(tc->linhas.size(), 1u);
-    EXPECT_EQ(tc->falhas, 0u);
     size_t celulas = 0;
     for (const auto& cel : tc->linhas[0].celulas) {
         const uint32_t i = bin::de_bytes<uint32_t>(cel.valor);
@@ -230,16 +247,12 @@ TEST(TcNovo, LinhasNaOrdemDadaEIndiceOrdenado) {
     escrita::ListaSubnos subnos;
     auto blocos = construir_tc(c, linhas, subnos);
     ASSERT_TRUE(blocos.ok());
-    const auto pst = gravar_e_reler({{NID_NO, std::move(*blocos), std::move(subnos)}});
-    ASSERT_TRUE(pst);
-    const auto [hn, mapa] = pst->no(NID_NO);
-    const auto tc = ler_tc(hn, pst->ndb, mapa, true);
-    ASSERT_TRUE(tc.has_value());
-    EXPECT_EQ(tc->falhas, 0u);
+    const auto relida = reler_tc(std::move(*blocos), std::move(subnos));
+    const TabelaLida* tc = &relida.tabela;
     ASSERT_EQ(tc->linhas.size(), 3u);
 
-    const auto info = tcinfo(hn);
-    const auto indice = ler_bth(hn, info.hidRowIndex);
+    const auto info = tcinfo(relida.hn);
+    const auto indice = ler_bth(relida.hn, info.hidRowIndex);
     ASSERT_TRUE(indice && indice->size() == 3);
     const uint32_t esperado[][2] = {{1, 1}, {2, 2}, {3, 0}};
     for (size_t i = 0; i < 3; ++i) {
@@ -270,16 +283,13 @@ TEST(TcNovo, TabelaVazia) {
     escrita::ListaSubnos subnos;
     auto blocos = construir_tc(montar_colunas(std::vector<uint32_t>{0x3001001F}), {}, subnos);
     ASSERT_TRUE(blocos.ok());
-    const auto pst = gravar_e_reler({{NID_NO, std::move(*blocos), {}}});
-    ASSERT_TRUE(pst);
-    const auto [hn, mapa] = pst->no(NID_NO);
-    const auto info = tcinfo(hn);
+    const auto relida = reler_tc(std::move(*blocos), {});
+    const auto info = tcinfo(relida.hn);
     EXPECT_EQ(info.hnidRows, 0u);
-    const auto cabecalho = item_do_hid(hn, info.hidRowIndex);
+    const auto cabecalho = item_do_hid(relida.hn, info.hidRowIndex);
     ASSERT_TRUE(cabecalho && cabecalho->size() == 8);
     EXPECT_EQ(bin::de_bytes<uint32_t>(cabecalho->subspan(4)), 0u);  // hidRoot
-    const auto tc = ler_tc(hn, pst->ndb, mapa, true);
-    ASSERT_TRUE(tc && tc->linhas.empty());
+    EXPECT_TRUE(relida.tabela.linhas.empty());
 }
 
 // A row matrix up to 3580 bytes stays in the heap; a larger one goes to a
@@ -321,13 +331,9 @@ TEST(TcNovo, MatrizDeLinhasNoHeapOuNumSubno) {
             for (const auto& p : subnos.subnos[0].pedacos) tamanhos.push_back(p.size());
             EXPECT_EQ(tamanhos, caso.pedacos);
         }
-        const auto pst = gravar_e_reler({{NID_NO, std::move(*blocos), std::move(subnos)}});
-        ASSERT_TRUE(pst);
-        const auto [hn, mapa] = pst->no(NID_NO);
-        EXPECT_EQ(tcinfo(hn).hnidRows & 0x1F, caso.no_heap ? 0u : 0x1Fu);
-        const auto tc = ler_tc(hn, pst->ndb, mapa, true);
-        ASSERT_TRUE(tc.has_value());
-        EXPECT_EQ(tc->falhas, 0u);
+        const auto relida = reler_tc(std::move(*blocos), std::move(subnos));
+        EXPECT_EQ(tcinfo(relida.hn).hnidRows & 0x1F, caso.no_heap ? 0u : 0x1Fu);
+        const TabelaLida* tc = &relida.tabela;
         ASSERT_EQ(tc->linhas.size(), caso.linhas);
         for (uint32_t r = 0; r < caso.linhas; ++r) {
             EXPECT_EQ(tc->linhas[r].id_linha, r + 10);

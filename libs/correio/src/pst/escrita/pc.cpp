@@ -6,32 +6,15 @@
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/ltp/heap.hpp"
+#include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
 namespace correio::pst {
 
-namespace {
-
-inline constexpr uint8_t NID_TIPO_VALOR_LONGO = 0x1F;
-
-// Types whose value sits in the record itself, and how many bytes of it.
-size_t tamanho_em_linha_pc(uint16_t tipo) {
-    switch (tipo) {
-        case PT_SHORT: return 2;
-        case PT_LONG:
-        case PT_FLOAT:
-        case PT_ERROR: return 4;
-        case PT_BOOLEAN: return 1;
-        default: return 0;
-    }
-}
-
-}  // namespace
-
 ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::span<const std::byte> valor) {
     if (valor.empty()) return uint32_t{0};
     if (valor.size() <= MAX_ALOCACAO) return alocar_hn(heap, valor);
-    const uint32_t nid = subnos.novo_nid(NID_TIPO_VALOR_LONGO);
+    const uint32_t nid = subnos.novo_nid(NID_TIPO_LTP);
     subnos.subnos.push_back({escrita::dividir_em_blocos(valor), nid, {}});
     return nid;
 }
@@ -48,9 +31,9 @@ ResultadoLtp<escrita::Pedacos> construir_pc(std::vector<PropriedadeNova>& propri
         if (i > 0 && propriedades[i - 1].id == p.id) continue;
         e.u16(p.id);
         e.u16(p.tipo);
-        if (const size_t n = tamanho_em_linha_pc(p.tipo); n > 0) {
+        if (const auto n = tamanho_em_linha_pc(p.tipo)) {
             std::array<std::byte, 4> celula{};
-            std::copy_n(p.valor.begin(), std::min(n, p.valor.size()), celula.begin());
+            std::copy_n(p.valor.begin(), std::min(*n, p.valor.size()), celula.begin());
             e.bytes(celula);
         } else {
             auto hnid = colocar_valor(heap, subnos, p.valor);

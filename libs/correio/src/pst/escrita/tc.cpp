@@ -12,7 +12,6 @@ namespace correio::pst {
 
 namespace {
 
-inline constexpr uint8_t NID_TIPO_VALOR_LONGO = 0x1F;
 inline constexpr size_t TAM_TCINFO = 22;
 inline constexpr size_t TAM_TCOLDESC = 8;
 
@@ -99,7 +98,7 @@ escrita::Resultado<uint32_t> gravar_matriz(HnNovo& heap, ListaSubnos& subnos, co
         const auto fim = matriz.begin() + static_cast<std::ptrdiff_t>(std::min(matriz.size(), i + por_bloco));
         pedacos.emplace_back(matriz.begin() + static_cast<std::ptrdiff_t>(i), fim);
     }
-    const uint32_t nid = subnos.novo_nid(NID_TIPO_VALOR_LONGO);
+    const uint32_t nid = subnos.novo_nid(NID_TIPO_LTP);
     subnos.subnos.push_back({std::move(pedacos), nid, {}});
     return nid;
 }

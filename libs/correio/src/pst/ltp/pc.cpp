@@ -8,18 +8,6 @@ namespace correio::pst {
 
 namespace {
 
-// Types whose value sits in dwValueHnid itself, with their sizes.
-std::optional<size_t> tamanho_em_linha(uint16_t tipo) {
-    switch (tipo) {
-        case PT_SHORT: return 2;
-        case PT_LONG:
-        case PT_FLOAT:
-        case PT_ERROR: return 4;
-        case PT_BOOLEAN: return 1;
-        default: return std::nullopt;
-    }
-}
-
 struct PcDoNo {
     PcLido pc;
     bool heap_integro = false;
@@ -38,6 +26,17 @@ std::optional<PcDoNo> ler_pc_do_no(const Ndb& ndb, uint32_t nid) {
 
 }  // namespace
 
+std::optional<size_t> tamanho_em_linha_pc(uint16_t tipo) {
+    switch (tipo) {
+        case PT_SHORT: return 2;
+        case PT_LONG:
+        case PT_FLOAT:
+        case PT_ERROR: return 4;
+        case PT_BOOLEAN: return 1;
+        default: return std::nullopt;
+    }
+}
+
 std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos) {
     if (hn.assinatura != CLIENTE_PC) return std::nullopt;
     const auto registros = ler_bth(hn, hn.hid_raiz);
@@ -50,7 +49,7 @@ std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos&
         const auto id = bin::de_bytes<uint16_t>(r.chave.first(2));
         const auto tipo = bin::de_bytes<uint16_t>(r.dados.first(2));
         const auto hnid = r.dados.subspan(2, 4);
-        if (const auto n = tamanho_em_linha(tipo)) {
+        if (const auto n = tamanho_em_linha_pc(tipo)) {
             pc.entradas.push_back({{hnid.begin(), hnid.begin() + static_cast<std::ptrdiff_t>(*n)}, id, tipo});
             continue;
         }

@@ -12,6 +12,10 @@ namespace correio::pst {
 
 struct LeitorPst;
 
+// Types whose value sits in dwValueHnid itself, with their sizes; the writer
+// lays them out by the same rule.
+std::optional<size_t> tamanho_em_linha_pc(uint16_t tipo);
+
 struct PcLido {
     std::vector<PropriedadeBruta> entradas;  // in BTH order
     uint64_t falhas = 0;  // values that could not be read, or came back short
