@@ -89,3 +89,8 @@ correio-erro-mbox-pst = التحويل من MBOX إلى PST غير متاح بع
 correio-erro-divisao = "{ $texto }" ليس "{ $ano }" ولا حجمًا بوحدة GB
 correio-erro-salvar = تعذر الحفظ: { $erro }
 correio-erro-relatorio = تعذرت كتابة التقرير: { $erro }
+
+correio-pst-alem-do-fim = أجزاء ما زالت الفهارس تشير إليها، لكنها كانت بعد موضع قطع الملف وضاعت: { $n }.
+correio-pst-indices-perdidos = أجزاء من الفهارس الداخلية تعذرت استعادتها (ربما ضاعت الرسائل المسجلة فيها): { $n }.
+correio-pst-perdidas = مجلدات ورسائل ما زالت القوائم تعرضها لكنها لم تعد موجودة في الملف (ضائعة): { $pastas } و{ $mensagens }.
+correio-pst-nomes = كان جدول أسماء الخصائص تالفًا؛ قد تنقص الرسائلَ حقولٌ مسماة (مثل التصنيفات وتفاصيل المواعيد وجهات الاتصال).

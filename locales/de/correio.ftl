@@ -89,3 +89,8 @@ correio-erro-mbox-pst = MBOX zu PST ist noch nicht verfügbar; speichern Sie als
 correio-erro-divisao = „{ $texto }“ ist weder „{ $ano }“ noch eine Größe in GB
 correio-erro-salvar = Speichern nicht möglich: { $erro }
 correio-erro-relatorio = Der Bericht konnte nicht geschrieben werden: { $erro }
+
+correio-pst-alem-do-fim = Abschnitte, auf die die Indizes noch verweisen, die aber hinter dem abgeschnittenen Ende der Datei lagen und verloren sind: { $n }.
+correio-pst-indices-perdidos = Teile der internen Indizes, die nicht wiederhergestellt werden konnten (darin verzeichnete Nachrichten können verloren sein): { $n }.
+correio-pst-perdidas = Ordner und Nachrichten, die die Listen noch zeigen, die aber nicht mehr in der Datei sind (verloren): { $pastas } und { $mensagens }.
+correio-pst-nomes = Die Tabelle der Eigenschaftsnamen war beschädigt; benannte Felder (etwa Kategorien sowie Termin- und Kontaktdaten) können in den Nachrichten fehlen.

@@ -89,3 +89,8 @@ correio-erro-mbox-pst = MBOX to PST is not available yet; save as MBOX or EML
 correio-erro-divisao = "{ $texto }" is neither "{ $ano }" nor a size in GB
 correio-erro-salvar = Could not save: { $erro }
 correio-erro-relatorio = Could not write the report: { $erro }
+
+correio-pst-alem-do-fim = Pieces the indexes still point to, but that lay past where the file was cut and are lost: { $n }.
+correio-pst-indices-perdidos = Parts of the internal indexes that could not be recovered (messages recorded there may be lost): { $n }.
+correio-pst-perdidas = Folders and messages the lists still show but that are no longer in the file (lost): { $pastas } and { $mensagens }.
+correio-pst-nomes = The map of property names was damaged; named fields (such as categories and appointment and contact details) may be missing from the messages.

@@ -89,3 +89,8 @@ correio-erro-mbox-pst = MBOX a PST aún no está disponible; guarde como MBOX o 
 correio-erro-divisao = "{ $texto }" no es "{ $ano }" ni un tamaño en GB
 correio-erro-salvar = No se pudo guardar: { $erro }
 correio-erro-relatorio = No pude escribir el informe: { $erro }
+
+correio-pst-alem-do-fim = Fragmentos a los que los índices aún apuntan, pero que quedaban después del corte del archivo y se perdieron: { $n }.
+correio-pst-indices-perdidos = Partes de los índices internos que no se pudieron recuperar (los mensajes registrados en ellas pueden haberse perdido): { $n }.
+correio-pst-perdidas = Carpetas y mensajes que las listas aún muestran, pero que ya no están en el archivo (perdidos): { $pastas } y { $mensagens }.
+correio-pst-nomes = El mapa de nombres de las propiedades estaba dañado; los campos con nombre propio (como categorías y datos de citas y contactos) pueden faltar en los mensajes.

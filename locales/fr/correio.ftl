@@ -89,3 +89,8 @@ correio-erro-mbox-pst = La conversion de MBOX en PST n'est pas encore disponible
 correio-erro-divisao = « { $texto } » n'est ni « { $ano } » ni une taille en GB
 correio-erro-salvar = Impossible d'enregistrer : { $erro }
 correio-erro-relatorio = Impossible d'écrire le rapport : { $erro }
+
+correio-pst-alem-do-fim = Fragments que les index désignent encore, mais qui se trouvaient après la coupure du fichier et sont perdus : { $n }.
+correio-pst-indices-perdidos = Parties des index internes impossibles à récupérer (les messages qui y étaient enregistrés peuvent être perdus) : { $n }.
+correio-pst-perdidas = Dossiers et messages que les listes mentionnent encore, mais qui ne sont plus dans le fichier (perdus) : { $pastas } et { $mensagens }.
+correio-pst-nomes = La table des noms de propriétés était endommagée ; des champs nommés (catégories, détails de rendez-vous et de contacts, par exemple) peuvent manquer dans les messages.

@@ -89,3 +89,8 @@ correio-erro-mbox-pst = Da MBOX a PST non è ancora disponibile; salva come MBOX
 correio-erro-divisao = "{ $texto }" non è "{ $ano }" né una dimensione in GB
 correio-erro-salvar = Impossibile salvare: { $erro }
 correio-erro-relatorio = Non sono riuscito a scrivere il rapporto: { $erro }
+
+correio-pst-alem-do-fim = Parti a cui gli indici puntano ancora, ma che si trovavano dopo il punto in cui il file è stato troncato e sono andate perse: { $n }.
+correio-pst-indices-perdidos = Parti degli indici interni che non è stato possibile recuperare (i messaggi registrati lì potrebbero essere andati persi): { $n }.
+correio-pst-perdidas = Cartelle e messaggi che gli elenchi mostrano ancora, ma che non sono più nel file (persi): { $pastas } e { $mensagens }.
+correio-pst-nomes = La mappa dei nomi delle proprietà era danneggiata; i campi con nome (come categorie e dati di appuntamenti e contatti) potrebbero mancare nei messaggi.

@@ -89,3 +89,8 @@ correio-erro-mbox-pst = MBOX から PST への変換はまだ利用できませ�
 correio-erro-divisao = "{ $texto }" は "{ $ano }" でも GB 単位のサイズでもありません
 correio-erro-salvar = 保存できませんでした: { $erro }
 correio-erro-relatorio = レポートを書き込めませんでした: { $erro }
+
+correio-pst-alem-do-fim = インデックスが指しているのに、ファイルが切れた位置より後にあって失われた部分: { $n }。
+correio-pst-indices-perdidos = 復元できなかった内部インデックスの部分 (そこに記録されていたメッセージは失われた可能性があります): { $n }。
+correio-pst-perdidas = 一覧には残っているのに、ファイルにはもう存在しないフォルダーとメッセージ (失われました): { $pastas } と { $mensagens }。
+correio-pst-nomes = プロパティ名の対応表が破損していました。名前付きのフィールド (分類や予定・連絡先の詳細など) がメッセージから欠けている可能性があります。

@@ -89,3 +89,8 @@ correio-erro-mbox-pst = MBOX para PST ainda não está disponível; salve como M
 correio-erro-divisao = "{ $texto }" não é "{ $ano }" nem um tamanho em GB
 correio-erro-salvar = Não foi possível salvar: { $erro }
 correio-erro-relatorio = Não consegui gravar o relatório: { $erro }
+
+correio-pst-alem-do-fim = Trechos que os índices ainda apontam, mas que ficavam depois do corte do arquivo e se perderam: { $n }.
+correio-pst-indices-perdidos = Partes dos índices internos que não deu para recuperar (mensagens registradas nelas podem ter se perdido): { $n }.
+correio-pst-perdidas = Pastas e mensagens que as listas ainda mostram, mas que não estão mais no arquivo (perdidas): { $pastas } e { $mensagens }.
+correio-pst-nomes = O mapa de nomes das propriedades estava danificado; campos com nome próprio (como categorias e dados de compromissos e contatos) podem faltar nas mensagens.

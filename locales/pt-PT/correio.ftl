@@ -89,3 +89,8 @@ correio-erro-mbox-pst = MBOX para PST ainda não está disponível; guarde como 
 correio-erro-divisao = "{ $texto }" não é "{ $ano }" nem um tamanho em GB
 correio-erro-salvar = Não foi possível guardar: { $erro }
 correio-erro-relatorio = Não foi possível gravar o relatório: { $erro }
+
+correio-pst-alem-do-fim = Trechos que os índices ainda indicam, mas que ficavam depois do corte do ficheiro e se perderam: { $n }.
+correio-pst-indices-perdidos = Partes dos índices internos que não foi possível recuperar (as mensagens registadas nelas podem ter-se perdido): { $n }.
+correio-pst-perdidas = Pastas e mensagens que as listas ainda mostram, mas que já não estão no ficheiro (perdidas): { $pastas } e { $mensagens }.
+correio-pst-nomes = O mapa de nomes das propriedades estava danificado; campos com nome próprio (como categorias e dados de compromissos e contactos) podem faltar nas mensagens.

@@ -114,10 +114,17 @@ std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
     return leitor;
 }
 
+bool ha_perda(const LeitorPst& leitor) {
+    const Perdas& p = leitor.ndb.perdas;
+    return p.paginas_nbt > 0 || p.alem_do_fim > 0 || leitor.pastas_perdidas > 0 || leitor.mensagens_perdidas > 0;
+}
+
 Situacao calcular_situacao(const LeitorPst& leitor) {
     if (leitor.mensagens == 0 && leitor.pastas < 2) return Situacao::SemConteudo;
     if (leitor.danificadas.value_or(0) > 0) return Situacao::Parcial;
     if (leitor.ilegiveis.value_or(0) > 0) return Situacao::Parcial;
+    // "Every message comes back whole" cannot be promised while something points to a lost one.
+    if (ha_perda(leitor)) return Situacao::Parcial;
     const Saude& s = leitor.saude;
     if (!leitor.cabecalho_valido || leitor.cortado || s.paginas_ruins > 0 || s.blocos_pela_varredura > 0 ||
         s.nos_pela_varredura > 0 || leitor.pastas_achadas > 0 || leitor.mensagens_achadas > 0 ||

@@ -69,20 +69,35 @@ void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contag
                           traduzir("correio-pst-nome-caixa", {{"nome", *leitor.nome}}));
     }
     if (!leitor.cabecalho_valido) achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-cabecalho"));
+    const pst::Perdas& perdas = leitor.ndb.perdas;
     if (leitor.cortado) achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-cortado"));
+    if (perdas.alem_do_fim > 0) {
+        achado(diario, exame, Nivel::Aviso,
+               traduzir("correio-pst-alem-do-fim", {{"n", formatar_numero_atual(perdas.alem_do_fim)}}));
+    }
     if (saude.paginas_ruins > 0 || saude.varredura) {
         achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-indices"));
+    }
+    if (perdas.paginas_nbt > 0) {
+        achado(diario, exame, Nivel::Aviso,
+               traduzir("correio-pst-indices-perdidos", {{"n", formatar_numero_atual(perdas.paginas_nbt)}}));
     }
     if (leitor.pastas_achadas > 0 || leitor.mensagens_achadas > 0) {
         achado(diario, exame, Nivel::Aviso,
                traduzir("correio-pst-achadas", {{"pastas", formatar_numero_atual(leitor.pastas_achadas)},
                                                 {"mensagens", formatar_numero_atual(leitor.mensagens_achadas)}}));
     }
+    if (leitor.pastas_perdidas > 0 || leitor.mensagens_perdidas > 0) {
+        achado(diario, exame, Nivel::Erro,
+               traduzir("correio-pst-perdidas", {{"pastas", formatar_numero_atual(leitor.pastas_perdidas)},
+                                                 {"mensagens", formatar_numero_atual(leitor.mensagens_perdidas)}}));
+    }
     if (leitor.mensagens_sem_pasta > 0) {
         achado(diario, exame, Nivel::Aviso,
                traduzir("correio-pst-sem-pasta", {{"pasta", traduzir("correio-pasta-recuperados")},
                                                   {"n", formatar_numero_atual(leitor.mensagens_sem_pasta)}}));
     }
+    if (leitor.nomes_ilegiveis) achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-nomes"));
     if (contagens.danificadas > 0) {
         achado(diario, exame, Nivel::Aviso,
                traduzir("correio-pst-danificadas", {{"n", formatar_numero_atual(contagens.danificadas)}}));

@@ -94,15 +94,28 @@ TEST(Varredura, DamagedNbtRootGivesBackTheNodesWhoseBlocksAreKnown) {
     GeradorPst gerador;
     for (uint32_t i = 0; i < 10; ++i) gerador.no_com_dados(0x24 + 0x20 * i, bytes_de("dados"), 0x122);
     auto g = gerador.gerar();
-    auto bytes = g.bytes;
-    bytes[g.raiz_nbt + 100] ^= std::byte{0xFF};
-    auto cab = ler_cabecalho(bytes);
-    Ndb ndb = carregar_ndb(bytes, bytes.size(), *cab, false);
-    EXPECT_EQ(ndb.saude.paginas_ruins, 1u);
-    EXPECT_TRUE(ndb.saude.varredura);
-    EXPECT_EQ(ndb.saude.blocos_pela_varredura, 0u);  // the BBT walk had them all
-    // The damaged leaf is the only NBT page: its nodes are lost with it.
-    EXPECT_EQ(ndb.nos.size(), 0u);
+    auto cab = ler_cabecalho(g.bytes);
+    // The page's CRC fails: in the unused high half of entry 3's NID the page is
+    // still read whole; in entry 3's bidData that entry alone is refused, and the
+    // page counts as a loss. Bad ptype bytes make the page unreadable: every node is lost.
+    const struct {
+        uint64_t pos;
+        size_t nos;
+        uint64_t perdas;
+    } casos[] = {{3 * 32 + 4, 10, 0}, {3 * 32 + 8, 9, 1}, {496, 0, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pos);
+        auto bytes = g.bytes;
+        bytes[g.raiz_nbt + c.pos] ^= std::byte{0xFF};
+        Ndb ndb = carregar_ndb(bytes, bytes.size(), *cab, false);
+        EXPECT_EQ(ndb.saude.paginas_ruins, 1u);
+        EXPECT_TRUE(ndb.saude.varredura);
+        EXPECT_EQ(ndb.saude.blocos_pela_varredura, 0u);  // the BBT walk had them all
+        EXPECT_EQ(ndb.saude.nos_pela_varredura, 0u);
+        EXPECT_EQ(ndb.nos.size(), c.nos);
+        EXPECT_EQ(ndb.perdas.paginas_nbt, c.perdas);
+        EXPECT_EQ(ndb.perdas.alem_do_fim, 0u);
+    }
 
     // A forced scan of the intact file adds nothing the walk did not have.
     Ndb forcado = carregar_ndb(g.bytes, g.bytes.size(), *cab, true);

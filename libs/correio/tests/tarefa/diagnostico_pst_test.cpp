@@ -49,11 +49,15 @@ TEST(DiagnosticarPst, DiarioAchadosESituacao) {
         const std::vector<std::byte>& bytes;
         Situacao situacao;
         uint64_t ilegiveis;
-        std::vector<std::pair<Nivel, std::string>> achados;  // level and message id
+        std::vector<std::pair<Nivel, std::string>> achados;  // level and text
     } casos[] = {
         {"inteira", inteira, Situacao::Integro, 0, {}},
+        // The cut took 9 blocks the block index names, among them the name-to-id map's.
         {"cortada", cortada, Situacao::Parcial, 1,
-         {{Nivel::Aviso, "correio-pst-cortado"}, {Nivel::Erro, "correio-pst-ilegiveis"}}},
+         {{Nivel::Aviso, nucleo::traduzir("correio-pst-cortado")},
+          {Nivel::Aviso, nucleo::traduzir("correio-pst-alem-do-fim", {{"n", "9"}})},
+          {Nivel::Aviso, nucleo::traduzir("correio-pst-nomes")},
+          {Nivel::Erro, nucleo::traduzir("correio-pst-ilegiveis", {{"n", "1"}})}}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -86,9 +90,7 @@ TEST(DiagnosticarPst, DiarioAchadosESituacao) {
             const auto& entrada = eventos[2 + i];
             EXPECT_EQ(entrada.nivel, caso.achados[i].first) << caso.achados[i].second;
             EXPECT_EQ(entrada.mensagem, exame.achados[i]);
-            const std::string id = caso.achados[i].second;
-            const std::string esperado = id == "correio-pst-ilegiveis" ? nucleo::traduzir(id, {{"n", "1"}}) : nucleo::traduzir(id);
-            EXPECT_EQ(exame.achados[i], esperado);
+            EXPECT_EQ(exame.achados[i], caso.achados[i].second);
         }
         const auto& saude = eventos[eventos.size() - 2];
         EXPECT_TRUE(saude.mensagem.empty());

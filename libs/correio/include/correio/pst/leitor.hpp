@@ -30,6 +30,10 @@ struct LeitorPst {
     uint64_t pastas_achadas = 0;
     uint64_t mensagens_achadas = 0;
     uint64_t mensagens_sem_pasta = 0;
+    // Listed in a folder's hierarchy or contents table, but missing from the
+    // node map: lost (a message listed by two folders counts twice).
+    uint64_t pastas_perdidas = 0;
+    uint64_t mensagens_perdidas = 0;
     bool ost = false;
     bool cabecalho_valido = false;
     bool cortado = false;
@@ -50,6 +54,10 @@ struct LeitorPst {
 // load leaves the node map empty; all other damage shows in the counters.
 // The bytes are borrowed and must outlive the reader.
 std::optional<LeitorPst> abrir_pst(Bytes arquivo);
+
+// Whether anything points to a message that cannot come back: index pages or
+// table rows naming what is gone, or indexes naming data the file was cut before.
+bool ha_perda(const LeitorPst& leitor);
 
 Situacao calcular_situacao(const LeitorPst& leitor);
 

@@ -90,8 +90,10 @@ PastaLida ler_pasta(LeitorPst& leitor, uint32_t nid, uint8_t origem, const MapaP
 
     if (profundidade < PROFUNDIDADE_MAX_PASTAS) {
         auto ler_filha = [&](uint32_t candidata, uint8_t origem_filha) {
-            if (tipo_nid(candidata) != NID_TIPO_PASTA || visitadas.contains(candidata) ||
-                leitor.ndb.no(candidata) == nullptr) {
+            if (tipo_nid(candidata) != NID_TIPO_PASTA || visitadas.contains(candidata)) return;
+            if (leitor.ndb.no(candidata) == nullptr) {
+                // Parent links come from the node map, so only a listed folder can be missing.
+                ++leitor.pastas_perdidas;
                 return;
             }
             pasta.filhas.push_back(ler_pasta(leitor, candidata, origem_filha, mapa_por_pai, visitadas,
@@ -104,7 +106,10 @@ PastaLida ler_pasta(LeitorPst& leitor, uint32_t nid, uint8_t origem, const MapaP
     }
 
     for (const uint32_t id : ids_da_tabela(leitor, com_tipo(nid, NID_TIPO_CONTEUDO))) {
-        if (tipo_nid(id) == NID_TIPO_MENSAGEM && leitor.ndb.no(id) != nullptr && mensagens_vistas.insert(id).second) {
+        if (tipo_nid(id) != NID_TIPO_MENSAGEM) continue;
+        if (leitor.ndb.no(id) == nullptr) {
+            ++leitor.mensagens_perdidas;  // listed, but its node is gone
+        } else if (mensagens_vistas.insert(id).second) {
             pasta.mensagens.push_back(id);
         }
     }

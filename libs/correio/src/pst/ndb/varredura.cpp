@@ -108,10 +108,11 @@ void recuperacao_de_nos(Ndb& ndb, const std::vector<FolhaNbt>& folhas) {
 
 }  // namespace
 
-void executar_varreduras(Ndb& ndb) {
+void executar_varreduras(Ndb& ndb, const std::function<void(Ndb&)>& antes_dos_nos) {
     ndb.saude.varredura = true;
     auto folhas = varredura_de_paginas(ndb);
     varredura_de_blocos(ndb);
+    if (antes_dos_nos) antes_dos_nos(ndb);
     recuperacao_de_nos(ndb, folhas);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "correio/pst/ndb/cabecalho.hpp"
 
@@ -44,12 +45,24 @@ struct Saude {
 // "Saude { paginas_lidas: 12, paginas_ruins: 0, varredura: false, ... }"
 std::string texto_saude(const Saude& saude);
 
+// What the indexes name but the load could not take back: evidence that
+// messages may be gone, which no scan can disprove.
+struct Perdas {
+    // NBT pages a sound reference names that could not be read at all, or whose
+    // failed CRC left entries that did not pass the plausibility checks.
+    uint64_t paginas_nbt = 0;
+    // Pages and blocks the indexes place past the end of the file.
+    uint64_t alem_do_fim = 0;
+    bool operator==(const Perdas&) const = default;
+};
+
 struct Ndb {
     std::unordered_map<uint64_t, EntradaBloco> blocos;  // key: BID with bit 0 cleared
     Bytes dados;  // borrowed view of the file; its owner must outlive the Ndb
     std::map<uint32_t, EntradaNo> nos;  // ascending NID order
     Saude saude;
     CabecalhoPst cabecalho;
+    Perdas perdas;
 
     FormatoPst formato() const { return cabecalho.formato; }
     uint8_t cripto() const { return cabecalho.cripto; }
@@ -63,6 +76,7 @@ struct PaginaBt {
     Bytes entradas;
     uint8_t nivel = 0;
     uint8_t tamanho_entrada = 0;
+    bool integra = true;  // its CRC matched
 };
 
 // Builds the node database over the first `comprimento` bytes of `arquivo`.
@@ -70,9 +84,21 @@ struct PaginaBt {
 Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabecalho,
                  bool forcar_varredura);
 
-std::optional<PaginaBt> ler_pagina_bt(const Ndb& ndb, uint64_t ib, uint8_t ptype);
+// With `aceitar_crc_ruim`, a page whose only fault is its CRC is still given,
+// with `integra` false and at most as many entries as its area holds.
+std::optional<PaginaBt> ler_pagina_bt(const Ndb& ndb, uint64_t ib, uint8_t ptype, bool aceitar_crc_ruim = false);
+// Walks one tree. A page that failed only its CRC counts as bad and is still
+// read: its index entries lead to pages that check themselves, its leaf
+// entries are taken when they pass the plausibility checks (NBT entries wait
+// in `nbt_adiadas` until every block is known). `confiavel`: the page offset
+// comes from a sound header or page, so a page that cannot be read there is a loss.
 void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype,
-                        std::unordered_set<uint64_t>& visitadas_paginas, unsigned profundidade);
+                        std::unordered_set<uint64_t>& visitadas_paginas, unsigned profundidade,
+                        bool confiavel = true, std::vector<PaginaBt>* nbt_adiadas = nullptr);
+// Takes the entries of an NBT leaf page that failed its CRC: each one whose
+// NID type is plausible, whose blocks are known and whose parent is a folder
+// where it must be; counts the page as a loss when a used entry fails.
+void adicionar_folha_nbt_suspeita(Ndb& ndb, const PaginaBt& pagina);
 void adicionar_entrada_bbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura);
 void adicionar_entrada_nbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "correio/pst/ndb/ndb.hpp"
@@ -14,8 +15,10 @@ inline constexpr uint64_t INICIO_DADOS = 0x4400;
 inline constexpr uint64_t JANELA_DE_TESTE = 0x10000000;  // 256 MiB
 
 // The three scans (pages, blocks, node recovery); sets `saude.varredura`.
-// `carregar_ndb` runs them itself when needed.
-void executar_varreduras(Ndb& ndb);
+// `carregar_ndb` runs them itself when needed. `antes_dos_nos` runs between the
+// block scan and the node recovery: entries the walk set aside then see every
+// block found, and still win over the scans' own.
+void executar_varreduras(Ndb& ndb, const std::function<void(Ndb&)>& antes_dos_nos = nullptr);
 
 // Trial loads for a file whose header gave nothing: the made-up header of the
 // format that finds the most nodes, or nothing when none finds any.
