@@ -6,16 +6,12 @@
 
 #include <nucleo/idioma.hpp>
 
+#include <optional>
 #include <utility>
 
 namespace app {
 
 namespace {
-
-// Commands that the window shell brings later; until then they answer this.
-std::string ainda_indisponivel(std::string_view comando) {
-    return "command `" + std::string(comando) + "` is not available in this build";
-}
 
 // Answers a call whose arguments could not be taken.
 bool recusar(Resposta& resposta, const std::string& texto) {
@@ -86,6 +82,17 @@ bool salvar(const Aplicacao& app, const JsonEntrada& argumentos, RespostaPtr res
     return true;
 }
 
+// `abrir` and `mostrar`: only a result of the last save, and a result that
+// is gone since answers null as when the file manager was started.
+void abrir_fora(const Aplicacao& app, bool mostrar, const std::string& caminho, Resposta& resposta) {
+    const auto alvo = caminho_para_abrir(*app.estado, mostrar ? "mostrar" : "abrir", caminho);
+    if (!alvo) return resposta.falha(alvo.erro());
+    std::optional<std::string> erro;
+    if (*alvo && app.abridor) erro = mostrar ? app.abridor->mostrar(**alvo) : app.abridor->abrir(**alvo);
+    if (erro) return resposta.falha(*erro);
+    resposta.sucesso(Json(nullptr));
+}
+
 bool fechar(const Aplicacao& app, RespostaPtr resposta) {
     app.executor->executar(
         [estado = app.estado]() -> Resultado<Json> {
@@ -117,7 +124,7 @@ bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const Jso
     if (nome == "abrir" || nome == "mostrar") {
         auto caminho = ler_texto(argumentos, nome, "caminho");
         if (!caminho) return recusar(*resposta, caminho.erro());
-        resposta->falha(ainda_indisponivel(nome));
+        abrir_fora(aplicacao, nome == "mostrar", *caminho, *resposta);
         return true;
     }
     if (nome == "sobre") {

@@ -57,7 +57,7 @@ TEST_F(Comandos, ArgumentosRecusados) {
 }
 
 TEST_F(Comandos, CadaComandoSemCaixaAberta) {
-    const std::string indisponivel = " is not available in this build";
+    const std::string nao_produzido = ": not a file or folder of the last save";
     const struct {
         const char* comando;
         Json args;
@@ -75,8 +75,8 @@ TEST_F(Comandos, CadaComandoSemCaixaAberta) {
         {"previa", {{"pasta", "7/x"}, {"inicio", 0}, {"quantas", 5}}, "error", NENHUMA_ABERTA},
         {"ler", {{"id", 0}}, "error", NENHUMA_ABERTA},
         {"salvar", {{"destino", {{"eml", nullptr}}}, {"dividir", nullptr}}, "error", NENHUMA_ABERTA},
-        {"abrir", {{"caminho", "/nao/existe"}}, "error", "command `abrir`" + indisponivel},
-        {"mostrar", {{"caminho", ""}}, "error", "command `mostrar`" + indisponivel},
+        {"abrir", {{"caminho", "/nao/existe"}}, "error", "invalid args `caminho` for command `abrir`" + nao_produzido},
+        {"mostrar", {{"caminho", ""}}, "error", "invalid args `caminho` for command `mostrar`" + nao_produzido},
         {"examinar", {{"caminho", "/"}}, "error", nucleo::traduzir("correio-erro-pasta")},
         {"examinar", {{"caminho", "/nao/existe.pst"}}, "error",
          nucleo::traduzir("correio-erro-ler", {{"erro", "No such file or directory (os error 2)"}})},

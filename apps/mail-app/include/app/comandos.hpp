@@ -4,6 +4,7 @@
 #include "app/emissor.hpp"
 #include "app/estado.hpp"
 #include "app/executor.hpp"
+#include "app/explorador.hpp"
 #include "app/json.hpp"
 #include "app/resultado.hpp"
 
@@ -16,12 +17,13 @@ namespace app {
 
 inline constexpr std::string_view VERSAO = QUORIX_VERSAO;
 
-// What the dispatcher works with: the shared state, the events' way out and
-// the runner of the mailbox jobs.
+// What the dispatcher works with: the shared state, the events' way out, the
+// runner of the mailbox jobs and what opens a save's results outside.
 struct Aplicacao {
     Estado estado = novo_estado();
     EmissorPtr emissor;
     std::shared_ptr<Executor> executor = std::make_shared<Executor>();
+    AbridorPtr abridor = std::make_shared<AbridorXdg>();
 };
 
 // Answers one call of the page. Quick commands answer before returning; the

@@ -1,0 +1,91 @@
+// quorix-mail-repair: the window. The page in an embedded web view, calling
+// the same dispatcher and jobs as quorix-cli.
+#include "janela.hpp"
+
+#include <app/comandos.hpp>
+#include <app/inicio.hpp>
+#include <app/janela.hpp>
+#include <app/json.hpp>
+#include <nucleo/idioma.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Start-up failures end the process with this code and no window.
+constexpr int FALHA_AO_INICIAR = 101;
+constexpr int USO_ERRADO = 2;
+
+class EmissorJanela : public app::Emissor {
+public:
+    explicit EmissorJanela(std::shared_ptr<janela::Fila> fila) : fila_(std::move(fila)) {}
+    bool emitir(std::string_view nome, const app::Json& carga) override {
+        fila_->emitir(std::string(nome), app::json_compacto(carga));
+        return true;
+    }
+
+private:
+    std::shared_ptr<janela::Fila> fila_;
+};
+
+bool ler_opcoes(int argc, char** argv, janela::Opcoes& opcoes) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argumento = argv[i];
+        if (argumento == "--automacao") {
+            opcoes.automacao = true;
+        } else if (argumento == "--dados" && i + 1 < argc) {
+            opcoes.dados = argv[++i];
+        } else {
+            std::fprintf(stderr, "quorix-mail-repair: unknown argument %s\nusage: quorix-mail-repair [--dados DIR]%s\n",
+                         argumento.c_str(),
+#ifdef QUORIX_AUTOMACAO
+                         " [--automacao]"
+#else
+                         ""
+#endif
+            );
+            return false;
+        }
+    }
+#ifndef QUORIX_AUTOMACAO
+    if (opcoes.automacao) {
+        std::fprintf(stderr, "quorix-mail-repair: this build does not allow automation\n");
+        return false;
+    }
+#endif
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr,
+                     "não foi possível abrir a janela do Quorix Mail Repair: cannot open the display "
+                     "(is DISPLAY or WAYLAND_DISPLAY set?)\n");
+        return FALHA_AO_INICIAR;
+    }
+    janela::Opcoes opcoes;
+    if (!ler_opcoes(argc, argv, opcoes)) return USO_ERRADO;
+    g_set_prgname("quorix-mail-repair");
+    g_set_application_name(std::string(app::TITULO).c_str());
+    nucleo::definir_idioma_atual(app::idioma_inicial(std::getenv));
+
+    auto fila = std::make_shared<janela::Fila>();
+    // Lives to the end of the process: the jobs may still hold it when the
+    // window closes.
+    auto* aplicacao = new app::Aplicacao();
+    aplicacao->emissor = std::make_shared<EmissorJanela>(fila);
+    aplicacao->abridor = janela::novo_abridor_gio();
+    auto* janela = new janela::Janela(*aplicacao, fila, opcoes);
+    janela::abrir_janela(*janela);
+    gtk_main();
+    // No shutdown step: a job still running ends with the process, as when
+    // the window of any program is closed.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
