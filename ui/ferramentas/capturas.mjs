@@ -51,7 +51,6 @@ const foto = async (nome, largura = 1280, altura = 800) => {
   console.log(`${nome}.png`);
 };
 const clicar = (sel) => js(`(() => { const e = [...document.querySelectorAll(${JSON.stringify(sel)})]; if (!e.length) throw new Error('no ${sel}'); e[0].click(); })()`);
-const clicarTexto = (sel, texto) => js(`(() => { const e = [...document.querySelectorAll(${JSON.stringify(sel)})].find((x) => x.textContent.includes(${JSON.stringify(texto)})); if (!e) throw new Error('no ${texto}'); e.click(); })()`);
 const ate = async (expr, ms = 15000) => {
   for (let t = 0; t < ms; t += 100) { if (await js(expr)) return; await esperar(100); }
   throw new Error(`timeout: ${expr}`);
@@ -61,12 +60,13 @@ await cdp('Page.enable');
 await cdp('Runtime.enable');
 await cdp('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
 
-async function roteiro(prefixo, preparo) {
+async function roteiro(prefixo, preparo, tecnico = false) {
   await cdp('Page.navigate', { url });
   await esperar(800);
   await js(`localStorage.clear(); ${preparo}; true`);
   await cdp('Page.reload');
   await esperar(1000);
+  if (tecnico) await js(`document.querySelectorAll('.modo button')[1].click()`);
   await foto(`${prefixo}-1-caixa`);
   await js(`window.dispatchEvent(new CustomEvent('quorix-escolher', { detail: 'C:\\\\Mail\\\\ana.pst' }))`);
   await ate(`!!document.querySelector('.cartao-arquivo')`);
@@ -82,7 +82,6 @@ async function roteiro(prefixo, preparo) {
   await foto(`${prefixo}-4b-diagnostico-curta`, 1024, 560);
   await clicar('.rodape .botao-primario');
   await esperar(400);
-  await clicarTexto('.pilula', '');
   await js(`document.querySelectorAll('.pilula')[2].click()`);
   await foto(`${prefixo}-5-salvar`);
   await clicar('.rodape .botao-primario');
@@ -98,7 +97,7 @@ async function roteiro(prefixo, preparo) {
 try {
   await roteiro('pt', `localStorage.setItem('idioma', 'pt-BR')`);
   await roteiro('ar-escuro', `localStorage.setItem('idioma', 'ar'); localStorage.setItem('tema', 'escuro')`);
-  await roteiro('ja-tecnico', `localStorage.setItem('idioma', 'ja')`);
+  await roteiro('ja-tecnico', `localStorage.setItem('idioma', 'ja')`, true);
 } finally {
   ws.close();
   chrome.kill();
