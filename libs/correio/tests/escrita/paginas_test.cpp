@@ -114,6 +114,23 @@ TEST(GravarMapasECabecalho, ArquivoPequeno) {
     EXPECT_EQ(cabecalho->formato, FormatoPst::Unicode);
 }
 
+// Finishes a file output with the store node, closes it, and maps it for
+// reading once the audit and pffinfo have judged it.
+nucleo::MapaArquivo finalizar_em_disco(ArquivoPst&& arquivo, const teste::ArquivoTemporario& temporario) {
+    teste::gravar_no_da_caixa(arquivo);
+    auto saida = gravar_mapas_e_cabecalho(std::move(arquivo), Rgnid{}, 7);
+    EXPECT_TRUE(saida.ok());
+    if (saida) {
+        EXPECT_FALSE(saida->fechar());
+    }
+    auto mapa = nucleo::MapaArquivo::abrir(temporario.caminho());
+    EXPECT_TRUE(mapa.ok());
+    if (!mapa) return {};
+    teste::auditar(mapa->bytes());
+    teste::julgar_com_pffinfo(temporario.caminho());
+    return std::move(*mapa);
+}
+
 // A file past allocation interval 128 (FMap) written through a file
 // descriptor: one stream of 33 MB under an XXBLOCK.
 TEST(GravarMapasECabecalho, ArquivoAlemDoIntervalo128) {
@@ -123,15 +140,9 @@ TEST(GravarMapasECabecalho, ArquivoAlemDoIntervalo128) {
     auto bid = gravar_fluxo(arquivo, dados);
     ASSERT_TRUE(bid.ok());
     arquivo.nos.push_back({*bid, 0, 0x8004, 0});
-    teste::gravar_no_da_caixa(arquivo);
-    auto saida = gravar_mapas_e_cabecalho(std::move(arquivo), Rgnid{}, 7);
-    ASSERT_TRUE(saida.ok());
-    ASSERT_FALSE(saida->fechar());
-
-    auto mapa = nucleo::MapaArquivo::abrir(temporario.caminho());
-    ASSERT_TRUE(mapa.ok());
-    const auto bytes = mapa->bytes();
-    teste::auditar(bytes);
+    const auto mapa = finalizar_em_disco(std::move(arquivo), temporario);
+    const auto bytes = mapa.bytes();
+    ASSERT_FALSE(bytes.empty());
     const bin::Leitor f(bytes);
     EXPECT_GT(*f.u64(184), inicio_intervalo(129));
     // Its fill bytes, like rgbFM's, are checked against the AMaps by the audit.
@@ -142,7 +153,6 @@ TEST(GravarMapasECabecalho, ArquivoAlemDoIntervalo128) {
     ler_arvore_dados(ndb, *bid, lidos);
     EXPECT_EQ(lidos.faltando + lidos.ruins, 0u);
     EXPECT_TRUE(lidos.juntar() == dados);
-    teste::julgar_com_pffinfo(temporario.caminho());
 }
 
 // Blocks, pages and maps past 4 GiB keep their 64-bit offsets. The space
@@ -162,16 +172,10 @@ TEST(GravarMapasECabecalho, ArquivoAlemDe4GiB) {
     auto sub = gravar_subnos(subnos, arquivo);
     ASSERT_TRUE(sub.ok());
     arquivo.nos.push_back({*bid, *sub, 0x8004, 0});
-    teste::gravar_no_da_caixa(arquivo);
     EXPECT_GT(arquivo.blocos.front().ib, uint64_t{1} << 32);
-    auto saida = gravar_mapas_e_cabecalho(std::move(arquivo), Rgnid{}, 7);
-    ASSERT_TRUE(saida.ok());
-    ASSERT_FALSE(saida->fechar());
-
-    auto mapa = nucleo::MapaArquivo::abrir(temporario.caminho());
-    ASSERT_TRUE(mapa.ok());
-    const auto bytes = mapa->bytes();
-    teste::auditar(bytes);
+    const auto mapa = finalizar_em_disco(std::move(arquivo), temporario);
+    const auto bytes = mapa.bytes();
+    ASSERT_FALSE(bytes.empty());
     const bin::Leitor f(bytes);
     EXPECT_EQ(*f.u64(184), inicio_intervalo(17001));
     EXPECT_EQ(*f.u8(inicio_intervalo(8192) + 2 * TAMANHO_PAGINA + 496), PTYPE_FPMAP);
@@ -184,7 +188,6 @@ TEST(GravarMapasECabecalho, ArquivoAlemDe4GiB) {
     MapaSubnos lidos_sub;
     ler_subnos(ndb, *sub, lidos_sub);
     EXPECT_EQ(lidos_sub.size(), 1u);
-    teste::julgar_com_pffinfo(temporario.caminho());
 }
 
 // The header CRCs of a file patched by a test, made right again.
