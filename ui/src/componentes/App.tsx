@@ -112,6 +112,7 @@ export function App() {
   const diagnosticar = () => {
     if (!item) return;
     const minha = ++geracao.current;
+    setArrastando(false);
     setTela('diagnostico');
     setDiag({ estado: 'lendo', progresso: null });
     programa.diagnosticar(item.caminho).then(
