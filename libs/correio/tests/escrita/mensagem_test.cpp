@@ -102,6 +102,22 @@ TEST(MontarMensagem, SemDestinatariosNemAnexos) {
     EXPECT_FALSE(no->blocos.empty());
 }
 
+// Entries a damaged source gives back without a type are left out and counted:
+// other readers refuse a whole property context over one of them.
+TEST(MontarMensagem, TiposQueUmPstNaoGuardaFicamDeFora) {
+    auto e = teste::escritor_em_memoria();
+    MensagemPst m;
+    m.propriedades.push_back(prop(0x0037, PT_UNICODE, texto_para_utf16("oi")));
+    m.propriedades.push_back(prop(0x3A06, 0x0000, le32(1)));
+    m.propriedades.push_back(prop(0x3A07, 0x1003, le32(0)));  // PT_MV_LONG stays
+    m.destinatarios.push_back({prop(0x3001, 0x0001, {}), prop(0x0C15, PT_LONG, le32(1))});
+    const auto no = montar_mensagem(e, m);
+    ASSERT_TRUE(no.ok());
+    EXPECT_EQ(no->tipos_invalidos, 2u);
+    ASSERT_EQ(no->propriedades.size(), 2u);
+    EXPECT_EQ(no->propriedades[1].tipo, 0x1003);
+}
+
 TEST(MontarMensagem, SubnosDeAnexosEValoresLongos) {
     auto e = teste::escritor_em_memoria();
     MensagemPst m;

@@ -48,9 +48,17 @@ uint64_t tamanho_total(const escrita::Pedacos& pedacos) {
 
 struct Montagem {
     EscritorPst& escritor;
+    uint64_t tipos_invalidos = 0;
+
+    std::vector<PropriedadeNova> converter(std::span<const Propriedade> origem) {
+        auto propriedades = converter_propriedades(escritor.nomes, origem).propriedades;
+        tipos_invalidos += static_cast<uint64_t>(
+            std::erase_if(propriedades, [](const PropriedadeNova& p) { return !tipo_gravavel(p.tipo); }));
+        return propriedades;
+    }
 
     ResultadoLtp<NoMontado> mensagem(const MensagemPst& origem) {
-        auto propriedades = converter_propriedades(escritor.nomes, origem.propriedades).propriedades;
+        auto propriedades = converter(origem.propriedades);
         const auto pagina = pagina_da_mensagem(propriedades);
 
         NoMontado no;
@@ -63,7 +71,7 @@ struct Montagem {
         for (const auto& anexo : origem.anexos) {
             const uint32_t nid = no.subnos.novo_nid(0x05);
             ListaSubnos filhos;
-            auto propriedades_anexo = converter_propriedades(escritor.nomes, anexo.propriedades).propriedades;
+            auto propriedades_anexo = converter(anexo.propriedades);
             if (anexo.embutida) {
                 if (auto erro = embutir(*anexo.embutida, propriedades_anexo, filhos)) return nucleo::falha(erro);
             } else {
@@ -85,6 +93,7 @@ struct Montagem {
         if (!blocos) return nucleo::falha(blocos.erro());
         no.blocos = std::move(*blocos);
         no.propriedades = std::move(propriedades);
+        no.tipos_invalidos = tipos_invalidos;
         return no;
     }
 
@@ -94,7 +103,7 @@ struct Montagem {
         std::vector<std::vector<PropriedadeNova>> linhas_convertidas;
         std::vector<uint32_t> tags = escritor.colunas_destinatarios;
         for (const auto& linha : origem.destinatarios) {
-            linhas_convertidas.push_back(converter_propriedades(escritor.nomes, linha).propriedades);
+            linhas_convertidas.push_back(converter(linha));
             for (const auto& p : linhas_convertidas.back()) tags.push_back(p.tag());
         }
         const Colunas colunas = montar_colunas(tags);
@@ -144,6 +153,20 @@ struct Montagem {
 };
 
 }  // namespace
+
+bool tipo_gravavel(uint16_t tipo) {
+    constexpr uint16_t MULTIPLO = 0x1000;
+    switch (tipo & ~MULTIPLO) {
+        case PT_SHORT: case PT_LONG: case PT_FLOAT: case PT_DOUBLE: case PT_CURRENCY: case PT_APPTIME:
+        case PT_I8: case PT_STRING8: case PT_UNICODE: case PT_SYSTIME: case 0x0048 /* GUID */: case PT_BINARY:
+            return true;
+        case PT_ERROR: case PT_BOOLEAN: case PT_OBJECT: case 0x00FB /* server id */: case 0x00FD /* restriction */:
+        case 0x00FE /* rule action */:
+            return (tipo & MULTIPLO) == 0;
+        default:
+            return false;
+    }
+}
 
 std::optional<uint32_t> pagina_da_mensagem(std::span<const PropriedadeNova> propriedades) {
     for (const uint16_t id : {rtf::PR_MESSAGE_CODEPAGE, rtf::PR_INTERNET_CPID}) {

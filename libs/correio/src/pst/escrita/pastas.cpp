@@ -4,6 +4,7 @@
 
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/escritor.hpp"
+#include "correio/pst/escrita/mensagem.hpp"
 #include "correio/pst/escrita/nomes.hpp"
 #include "correio/pst/leitor.hpp"
 
@@ -118,7 +119,7 @@ uint32_t criar_pasta_nova(EscritorPst& escritor, uint32_t pai, std::span<const P
     PastaNova pasta;
     pasta.propriedades = converter_propriedades(escritor.nomes, propriedades).propriedades;
     std::erase_if(pasta.propriedades, [](const PropriedadeNova& p) {
-        return p.id == PR_CONTENT_COUNT || p.id == PR_CONTENT_UNREAD || p.id == PR_SUBFOLDERS;
+        return p.id == PR_CONTENT_COUNT || p.id == PR_CONTENT_UNREAD || p.id == PR_SUBFOLDERS || !tipo_gravavel(p.tipo);
     });
     pasta.colunas_hierarquia = escritor.colunas_hierarquia;
     pasta.colunas_conteudo = escritor.colunas_conteudo;

@@ -23,7 +23,15 @@ struct NoMontado {
     std::vector<std::vector<std::byte>> blocos;  // heap blocks of the property context
     ListaSubnos subnos;
     std::vector<PropriedadeNova> propriedades;   // converted, sorted by id
+    // Properties left out because their type is none a PST can hold (as a
+    // damaged source's unreadable entries come back); other readers refuse
+    // the whole object over one of them.
+    uint64_t tipos_invalidos = 0;
 };
+
+// Whether a PST property of this type can be written: the fixed-size,
+// string, binary, GUID and object types and their multi-valued forms.
+bool tipo_gravavel(uint16_t tipo);
 
 // Builds the node of a message; takes one type-4 index per embedded message
 // and may add names to the writer's map. Fails only on what the format cannot

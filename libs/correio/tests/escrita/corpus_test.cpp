@@ -1,0 +1,120 @@
+// Every PST and OST of the corpus copied whole into a new PST: the copy passes
+// the audit, our reader reads back every message as the source gave it, and
+// the independent readers find as many items as our reader found.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "comum/arquivos.hpp"
+#include "correio/pst/escrita/copia.hpp"
+#include "escrita/loja.hpp"
+#include "nucleo/mapa.hpp"
+
+namespace correio::pst {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PastaTemporaria {
+public:
+    PastaTemporaria() {
+        std::string modelo = (fs::temp_directory_path() / "quorix-corpus-XXXXXX").string();
+        caminho_ = mkdtemp(modelo.data());
+    }
+    ~PastaTemporaria() {
+        std::error_code erro;
+        fs::remove_all(caminho_, erro);
+    }
+    const fs::path& caminho() const { return caminho_; }
+
+private:
+    fs::path caminho_;
+};
+
+std::vector<std::string> arquivos_do_corpus() {
+    std::vector<std::string> nomes;
+    std::error_code erro;
+    for (const auto& e : fs::directory_iterator(fs::path(QUORIX_CORPUS) / "pst", erro)) {
+        nomes.push_back(e.path().filename().string());
+    }
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+}
+
+uint64_t emails(const std::vector<MensagemPst>& mensagens) {
+    uint64_t n = 0;
+    for (const auto& m : mensagens) {
+        const auto* classe = primeira_propriedade(m.propriedades, 0x001A);
+        const auto texto = classe ? propriedade_para_texto(*classe) : std::nullopt;
+        if (texto && texto->starts_with("IPM.Note")) ++n;
+    }
+    return n;
+}
+
+class CopiaDoCorpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CopiaDoCorpus, CopiaInteira) {
+    const fs::path caminho = fs::path(QUORIX_CORPUS) / "pst" / GetParam();
+    const auto bytes = correio::teste::ler_arquivo(caminho);
+    const auto origem = abrir_pst(bytes);
+    ASSERT_TRUE(origem.has_value());
+
+    PastaTemporaria pasta;
+    const fs::path saida = pasta.caminho() / "copia.pst";
+    nucleo::Descritor descritor(::open(saida.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    ASSERT_TRUE(descritor.aberto());
+    auto copia = copiar_pst(*origem, escrita::SaidaPst::arquivo(std::move(descritor)), "Copia");
+    ASSERT_TRUE(copia.ok()) << copia.erro().message();
+    ASSERT_FALSE(copia->finalizado.saida.fechar());
+    EXPECT_EQ(copia->contagem.recusadas, 0u);
+
+    const auto bytes_copia = correio::teste::ler_arquivo(saida);
+    EXPECT_EQ(bytes_copia.size(), copia->finalizado.tamanho);
+    for (const auto& problema : escrita::auditar_pst(bytes_copia)) ADD_FAILURE() << problema;
+    const auto relida = abrir_pst(bytes_copia);
+    ASSERT_TRUE(relida.has_value());
+    EXPECT_EQ(relida->mensagens, copia->contagem.salvas);
+
+    const auto antes = teste::mensagens_da_origem(*origem);
+    const auto depois = teste::mensagens_gravadas(*relida);
+    ASSERT_EQ(antes.size(), copia->contagem.salvas);
+    ASSERT_EQ(depois.size(), antes.size());
+    for (size_t i = 0; i < antes.size(); ++i) {
+        teste::comparar_mensagens(antes[i], depois[i], "mensagem " + std::to_string(i));
+        EXPECT_EQ(teste::digests_dos_anexos(antes[i]), teste::digests_dos_anexos(depois[i])) << i;
+    }
+
+    if (teste::programa_presente("pffexport")) {
+        const fs::path alvo = pasta.caminho() / "pff";
+        const auto [estado, texto] = teste::executar("pffexport -q -m all -t '" + alvo.string() + "' '" +
+                                                     saida.string() + "'");
+        EXPECT_EQ(estado, 0) << texto;
+        EXPECT_FALSE(fs::exists(alvo.string() + ".orphans"));
+        EXPECT_FALSE(fs::exists(alvo.string() + ".recovered"));
+        EXPECT_EQ(teste::itens_do_pffexport(alvo.string() + ".export"), copia->contagem.salvas);
+    }
+    if (teste::programa_presente("lspst")) {
+        const auto [estado, texto] = teste::executar("lspst '" + saida.string() + "'");
+        EXPECT_EQ(estado, 0);
+        // lspst lists no tasks and folds some kinds together, but every email.
+        uint64_t itens = 0;
+        std::istringstream linhas(texto);
+        for (std::string linha; std::getline(linhas, linha);) {
+            if (!linha.empty() && !linha.starts_with("Folder")) ++itens;
+        }
+        EXPECT_GE(itens, emails(antes));
+        EXPECT_LE(itens, copia->contagem.salvas);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CopiaDoCorpus, ::testing::ValuesIn(arquivos_do_corpus()),
+                         [](const auto& info) {
+                             std::string nome;
+                             for (const char c : info.param) nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return nome;
+                         });
+
+}  // namespace
+}  // namespace correio::pst
