@@ -147,6 +147,17 @@ describe('choosing a file', () => {
     expect(ponte.de('examinar').length).toBe(1);
     expect(document.querySelector('.zona-arrastando')).toBeNull();
   });
+  it('keeps the last choice when an earlier examination answers late', async () => {
+    await abrirPagina();
+    window.dispatchEvent(new CustomEvent('quorix-escolher', { detail: '/a.pst' }));
+    window.dispatchEvent(new CustomEvent('quorix-escolher', { detail: '/b.pst' }));
+    await assentar();
+    const [a, b] = ponte.de('examinar');
+    await b.responder(info({ caminho: '/b.pst', nome: 'b.pst' }));
+    await a.falhar('late error');
+    expect(document.querySelector('.arquivo-nome')?.textContent).toBe('b.pst');
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
 });
 
 describe('diagnosis', () => {
@@ -297,6 +308,19 @@ describe('preview', () => {
     expect(within(leitor as HTMLElement).queryByText('To')).toBeNull();
     expect(leitor.textContent).toContain('This message is damaged');
     expect((window as { __pwned?: number }).__pwned).toBeUndefined();
+  });
+
+  it('shows the message opened last, whatever order the replies come in', async () => {
+    await abrirPrevia();
+    await ponte.ultima('previa').responder(resumos(0, 2));
+    fireEvent.click(linhas()[0]);
+    fireEvent.click(linhas()[1]);
+    await assentar();
+    const [primeira, segunda] = ponte.de('ler');
+    await segunda.responder({ assunto: 'Segunda', de: 'b', para: '', data: 'd', texto: 't2', anexos: [], danificada: false });
+    await primeira.responder({ assunto: 'Primeira', de: 'a', para: '', data: 'd', texto: 't1', anexos: [], danificada: false });
+    expect(document.querySelector('.leitor-assunto')?.textContent).toBe('Segunda');
+    expect(linhas()[1].getAttribute('aria-selected')).toBe('true');
   });
 
   it('shows a message that cannot be read without the engine text', async () => {
