@@ -147,6 +147,7 @@ describe('choosing a file', () => {
     expect(ponte.de('examinar').length).toBe(1);
     expect(document.querySelector('.zona-arrastando')).toBeNull();
   });
+
   it('keeps the last choice when an earlier examination answers late', async () => {
     await abrirPagina();
     window.dispatchEvent(new CustomEvent('quorix-escolher', { detail: '/a.pst' }));
