@@ -6,6 +6,7 @@ temporary folder)."""
 import hashlib
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 
@@ -223,3 +224,26 @@ def cenario_assunto_com_html_aparece_como_texto(s):
     time.sleep(0.5)
     assert s.executar("return window.__invadido === undefined")
     guardar_captura(s, "10-assunto-html")
+
+
+def cenario_arquivo_solto_na_pagina_e_examinado(s):
+    pasta, caixa = copia_do_corpus("mbox/mmp__mailseparators.mbox")
+    pronta(s)
+    fonte = subprocess.Popen([s.fonte_arrasto, caixa])
+    try:
+        time.sleep(1)
+        # Press on the drag source (top-left) and carry the file, in steps,
+        # onto the window centred on the screen.
+        passos = ["mousemove", "100", "100", "sleep", "0.3", "mousedown", "1"]
+        for x, y in [(110, 110), (130, 130), (300, 300), (600, 400), (800, 450), (810, 460)]:
+            passos += ["mousemove", str(x), str(y), "sleep", "0.2"]
+        subprocess.run(["xdotool", *passos], check=True, timeout=20)
+        s.esperar(lambda: existe(s, ".zona-arrastando"), 5)
+        subprocess.run(["xdotool", "mouseup", "1"], check=True, timeout=20)
+        s.esperar(lambda: existe(s, ".cartao-arquivo"), 10)
+    finally:
+        fonte.terminate()
+        fonte.wait()
+    assert texto(s, ".arquivo-nome") == os.path.basename(caixa)
+    assert s.executar("return document.querySelector('.arquivo-nome').title") == caixa
+    assert not existe(s, ".zona-arrastando")
