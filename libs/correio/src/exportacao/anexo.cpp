@@ -108,7 +108,7 @@ std::string corpo_base64(std::span<const std::byte> dados) {
     std::string corpo;
     corpo.reserve(dados.size() * 4 / 3 + dados.size() / 38 + 4);
     for (size_t i = 0; i < dados.size(); i += BYTES_POR_LINHA_BASE64) {
-        corpo += codificar_base64(dados.subspan(i, std::min(BYTES_POR_LINHA_BASE64, dados.size() - i)));
+        acrescentar_base64(corpo, dados.subspan(i, std::min(BYTES_POR_LINHA_BASE64, dados.size() - i)));
         corpo += "\r\n";
     }
     return corpo;

@@ -153,26 +153,33 @@ std::string codificar_qp(std::string_view dados) {
 
 std::string codificar_qp(std::span<const std::byte> dados) { return codificar_qp(como_texto_de(dados)); }
 
-std::string codificar_base64(std::string_view dados) {
-    std::string saida;
-    saida.reserve((dados.size() + 2) / 3 * 4);
-    size_t i = 0;
+void acrescentar_base64(std::string& saida, std::span<const std::byte> bytes) {
+    const std::string_view dados = como_texto_de(bytes);
+    const size_t inicio = saida.size();
+    saida.resize(inicio + (dados.size() + 2) / 3 * 4);
+    char* destino = saida.data() + inicio;
     const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(dados[k])); };
+    size_t i = 0;
     for (; i + 3 <= dados.size(); i += 3) {
         const uint32_t grupo = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-        saida += ALFABETO_BASE64[grupo >> 18];
-        saida += ALFABETO_BASE64[(grupo >> 12) & 63];
-        saida += ALFABETO_BASE64[(grupo >> 6) & 63];
-        saida += ALFABETO_BASE64[grupo & 63];
+        *destino++ = ALFABETO_BASE64[grupo >> 18];
+        *destino++ = ALFABETO_BASE64[(grupo >> 12) & 63];
+        *destino++ = ALFABETO_BASE64[(grupo >> 6) & 63];
+        *destino++ = ALFABETO_BASE64[grupo & 63];
     }
     const size_t resto = dados.size() - i;
     if (resto > 0) {
         const uint32_t grupo = byte(i) << 16 | (resto == 2 ? byte(i + 1) << 8 : 0);
-        saida += ALFABETO_BASE64[grupo >> 18];
-        saida += ALFABETO_BASE64[(grupo >> 12) & 63];
-        saida += resto == 2 ? ALFABETO_BASE64[(grupo >> 6) & 63] : '=';
-        saida += '=';
+        *destino++ = ALFABETO_BASE64[grupo >> 18];
+        *destino++ = ALFABETO_BASE64[(grupo >> 12) & 63];
+        *destino++ = resto == 2 ? ALFABETO_BASE64[(grupo >> 6) & 63] : '=';
+        *destino++ = '=';
     }
+}
+
+std::string codificar_base64(std::string_view dados) {
+    std::string saida;
+    acrescentar_base64(saida, std::as_bytes(std::span(dados.data(), dados.size())));
     return saida;
 }
 

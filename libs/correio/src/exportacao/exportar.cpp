@@ -25,9 +25,6 @@ constexpr std::string_view FASE = "salvar";
 constexpr std::string_view SUFIXO_SBD = ".sbd";
 constexpr std::string_view REMETENTE_DESCONHECIDO = "MAILER-DAEMON";
 constexpr std::string_view DATA_DESCONHECIDA = "Mon Jan  1 00:00:00 2001";
-constexpr const char* DIAS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* MESES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Outputs are made relative to the descriptor of their directory, so a deep
 // tree never meets the length limit of a whole path, and no name is followed
@@ -101,13 +98,11 @@ std::string remetente_da_linha(const pst::ListaPropriedades& propriedades) {
 
 std::string data_da_linha(const pst::ListaPropriedades& propriedades) {
     for (uint16_t id : {uint16_t{0x0E06}, uint16_t{0x0039}, uint16_t{0x3007}}) {
-        const auto* p = pst::primeira_propriedade(propriedades, id);
-        if (p == nullptr || p->tipo != pst::PT_SYSTIME || p->valor.size() < 8) continue;
-        uint64_t ft = 0;
-        for (int i = 7; i >= 0; --i) ft = ft << 8 | static_cast<uint8_t>(p->valor[static_cast<size_t>(i)]);
-        const auto d = data_civil(ft);
+        const auto ft = filetime_da_propriedade(propriedades, id);
+        if (!ft) continue;
+        const auto d = data_civil(*ft);
         char texto[64];
-        std::snprintf(texto, sizeof texto, "%s %s %2u %02u:%02u:%02u %lld", DIAS[d.dia_da_semana], MESES[d.mes - 1],
+        std::snprintf(texto, sizeof texto, "%s %s %2u %02u:%02u:%02u %lld", DIAS_DA_SEMANA[d.dia_da_semana], MESES[d.mes - 1],
                       d.dia, d.hora, d.minuto, d.segundo, static_cast<long long>(d.ano));
         return texto;
     }

@@ -32,9 +32,6 @@ constexpr uint16_t PR_SMTP_ADDRESS = 0x39FE;
 constexpr uint16_t PR_SENDER_SMTP_ADDRESS = 0x5D01;
 constexpr uint16_t PR_SENT_REPRESENTING_SMTP_ADDRESS = 0x5D02;
 
-constexpr const char* DIAS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* MESES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool tem_arroba(const std::optional<std::string>& texto) {
     return texto && texto->find('@') != std::string::npos;
@@ -169,17 +166,9 @@ void coletar_transporte(const pst::ListaPropriedades& propriedades, std::vector<
     }
 }
 
-std::optional<uint64_t> filetime_de(const pst::ListaPropriedades& propriedades, uint16_t id) {
-    const auto* p = pst::primeira_propriedade(propriedades, id);
-    if (p == nullptr || p->tipo != pst::PT_SYSTIME || p->valor.size() < 8) return std::nullopt;
-    uint64_t valor = 0;
-    for (int i = 7; i >= 0; --i) valor = valor << 8 | static_cast<uint8_t>(p->valor[static_cast<size_t>(i)]);
-    return valor;
-}
-
 std::optional<std::string> data_da_mensagem(const pst::ListaPropriedades& propriedades) {
     for (uint16_t id : {PR_CLIENT_SUBMIT_TIME, PR_MESSAGE_DELIVERY_TIME, PR_CREATION_TIME}) {
-        if (const auto ft = filetime_de(propriedades, id)) return formatar_data_mime(*ft);
+        if (const auto ft = filetime_da_propriedade(propriedades, id)) return formatar_data_mime(*ft);
     }
     return std::nullopt;
 }
@@ -419,7 +408,7 @@ std::vector<std::string> enderecos_do_tipo(std::span<const pst::ListaPropriedade
 std::string formatar_data_mime(uint64_t filetime) {
     const auto data = data_civil(filetime);
     char texto[64];
-    std::snprintf(texto, sizeof texto, "%s, %u %s %lld %02u:%02u:%02u +0000", DIAS[data.dia_da_semana], data.dia,
+    std::snprintf(texto, sizeof texto, "%s, %u %s %lld %02u:%02u:%02u +0000", DIAS_DA_SEMANA[data.dia_da_semana], data.dia,
                   MESES[data.mes - 1], static_cast<long long>(data.ano), data.hora, data.minuto, data.segundo);
     return texto;
 }

@@ -18,6 +18,14 @@ std::optional<std::string> texto_da_propriedade(std::span<const pst::Propriedade
     return pst::propriedade_para_texto(*p);
 }
 
+std::optional<uint64_t> filetime_da_propriedade(std::span<const pst::Propriedade> lista, uint16_t id) {
+    const auto* p = pst::primeira_propriedade(lista, id);
+    if (p == nullptr || p->tipo != pst::PT_SYSTIME || p->valor.size() < 8) return std::nullopt;
+    uint64_t valor = 0;
+    for (size_t i = 8; i-- > 0;) valor = valor << 8 | static_cast<uint8_t>(p->valor[i]);
+    return valor;
+}
+
 DataCivil data_civil(uint64_t filetime) {
     const int64_t s = static_cast<int64_t>(filetime / TICKS_POR_SEGUNDO) - SEGUNDOS_1601_A_1970;
     const int64_t dias = divisao_piso(s, SEGUNDOS_POR_DIA);

@@ -14,6 +14,10 @@ namespace correio::exportacao {
 // missing or has no text.
 std::optional<std::string> texto_da_propriedade(std::span<const pst::Propriedade> lista, uint16_t id);
 
+// The FILETIME of the first property with this plain id, when it is a
+// PT_SYSTIME with at least 8 value bytes.
+std::optional<uint64_t> filetime_da_propriedade(std::span<const pst::Propriedade> lista, uint16_t id);
+
 // A FILETIME as a UTC calendar date (proleptic Gregorian).
 struct DataCivil {
     int64_t ano = 1970;
@@ -23,5 +27,10 @@ struct DataCivil {
     unsigned dia_da_semana = 0;  // 0 is Sunday
 };
 DataCivil data_civil(uint64_t filetime);
+
+// English three-letter names, as mail dates write them.
+inline constexpr const char* DIAS_DA_SEMANA[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+inline constexpr const char* MESES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace correio::exportacao

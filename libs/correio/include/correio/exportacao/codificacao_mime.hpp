@@ -21,6 +21,8 @@ std::string codificar_qp(std::string_view dados);
 // Base64 with the standard alphabet and padding, without line breaks.
 std::string codificar_base64(std::span<const std::byte> dados);
 std::string codificar_base64(std::string_view dados);
+// The same, appended to `saida`.
+void acrescentar_base64(std::string& saida, std::span<const std::byte> dados);
 
 // A subject or display name made header-safe: control characters become spaces;
 // plain short ASCII stays as it is, anything else becomes UTF-8 base64 encoded
