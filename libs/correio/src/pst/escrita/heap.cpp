@@ -28,6 +28,14 @@ size_t cabecalho_do_bloco(size_t indice) {
     return tem_bitmap(indice) ? TAM_HNBITMAPHDR : TAM_HNPAGEHDR;
 }
 
+// A new block: its header's room, and its whole size reserved at once.
+BlocoHn novo_bloco(size_t indice) {
+    BlocoHn bloco;
+    bloco.bytes.reserve(escrita::BLOCO_MAX);
+    bloco.bytes.resize(cabecalho_do_bloco(indice));
+    return bloco;
+}
+
 // Whether the block, padded to even length and closed with a page map of one
 // more allocation, stays within one data block.
 bool cabe(const BlocoHn& bloco, size_t tamanho) {
@@ -58,7 +66,7 @@ void gravar_niveis(std::vector<std::byte>& destino, size_t pos, std::span<const 
 
 HnNovo novo_hn(uint8_t assinatura) {
     HnNovo heap;
-    heap.blocos.push_back({std::vector<std::byte>(TAM_HNHDR), {}});
+    heap.blocos.push_back(novo_bloco(0));
     heap.assinatura = assinatura;
     return heap;
 }
@@ -68,7 +76,7 @@ ResultadoLtp<uint32_t> alocar_hn(HnNovo& heap, std::span<const std::byte> dados)
     if (!cabe(heap.blocos.back(), dados.size())) {
         const size_t indice = heap.blocos.size();
         if (indice >= MAX_BLOCOS_HN) return nucleo::falha(fora_do_formato());
-        heap.blocos.push_back({std::vector<std::byte>(cabecalho_do_bloco(indice)), {}});
+        heap.blocos.push_back(novo_bloco(indice));
     }
     auto& bloco = heap.blocos.back();
     bloco.alocacoes.push_back(static_cast<uint16_t>(bloco.bytes.size()));

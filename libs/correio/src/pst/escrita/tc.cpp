@@ -36,6 +36,11 @@ void marcar_bit(std::span<std::byte> linha, const Colunas& c, uint8_t bit) {
     linha[c.tci_1b + bit / 8] |= static_cast<std::byte>(0x80 >> (bit % 8));
 }
 
+// A 32-bit little-endian value into a cell of at least 4 bytes.
+void colocar_u32(std::span<std::byte> celula, uint32_t valor) {
+    for (size_t i = 0; i < 4 && i < celula.size(); ++i) celula[i] = static_cast<std::byte>(valor >> (8 * i));
+}
+
 const PropriedadeNova* celula_da_coluna(const LinhaTabela& linha, uint32_t tag) {
     for (const auto& p : linha.propriedades) {
         if (p.tag() == tag) return &p;
@@ -50,9 +55,7 @@ escrita::Resultado<void> montar_linha(HnNovo& heap, ListaSubnos& subnos, const C
     for (const auto& d : c.descritores) {
         auto celula = destino.subspan(d.ibData, d.cbData);
         if (d.tag == TAG_ID_LINHA) {
-            std::vector<std::byte> id;
-            bin::acrescentar<uint32_t>(id, linha.nid);
-            std::copy_n(id.begin(), std::min(id.size(), celula.size()), celula.begin());
+            colocar_u32(celula, linha.nid);
         } else if (d.tag != TAG_VERSAO_LINHA) {
             const PropriedadeNova* p = celula_da_coluna(linha, d.tag);
             if (p == nullptr) continue;
@@ -61,9 +64,7 @@ escrita::Resultado<void> montar_linha(HnNovo& heap, ListaSubnos& subnos, const C
             } else {
                 auto hnid = colocar_valor(heap, subnos, p->valor);
                 if (!hnid) return nucleo::falha(hnid.erro());
-                std::vector<std::byte> h;
-                bin::acrescentar<uint32_t>(h, *hnid);
-                std::copy_n(h.begin(), std::min(h.size(), celula.size()), celula.begin());
+                colocar_u32(celula, *hnid);
             }
         }
         marcar_bit(destino, c, d.iBit);
