@@ -61,6 +61,9 @@ ResultadoBid reservar_espaco(ArquivoPst& arquivo, uint64_t tamanho, uint64_t ali
         return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
     }
     uint64_t& cursor = arquivo.proximo_livre;
+    // Below the first free offset lie the header, the density list and the
+    // first map pages, which only the finishing step writes.
+    cursor = std::max(cursor, PRIMEIRO_LIVRE);
     const auto lacuna = [&](uint64_t ate) {
         if (cursor < ate) arquivo.lacunas.push_back({cursor, ate});
     };
