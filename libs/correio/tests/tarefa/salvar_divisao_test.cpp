@@ -58,10 +58,10 @@ TEST(LerDivisao, RegrasRecusadas) {
     }
 }
 
-TEST(LerDivisao, AparaEMinusculas) {
+TEST(LerDivisao, AparaEspacosUnicode) {
     EXPECT_EQ(correio::tarefa::aparar_espacos("\u2003 a b\u00A0\n"), "a b");
     EXPECT_EQ(correio::tarefa::aparar_espacos("\xFF"), "\xFF");
-    EXPECT_EQ(correio::tarefa::minusculas("ÀÉÎÕÜ ŁŽ ΑΩ ДЁ Ab"), "àéîõü łž αω дё ab");
+    EXPECT_EQ(correio::tarefa::aparar_espacos("\u3000"), "");
 }
 
 }  // namespace

@@ -33,8 +33,4 @@ nucleo::Resultado<Divisao, std::string> ler_divisao(const std::optional<std::str
 // Both ends trimmed of Unicode white space.
 std::string_view aparar_espacos(std::string_view texto);
 
-// The text lower-cased letter by letter (ASCII, Latin-1, Latin Extended-A,
-// Greek and Cyrillic capitals; everything else unchanged).
-std::string minusculas(std::string_view texto);
-
 }  // namespace correio::tarefa
