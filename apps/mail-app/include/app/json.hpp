@@ -3,6 +3,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <nucleo/utf8.hpp>
 
 #include <string>
 
@@ -19,6 +20,6 @@ using JsonEntrada = nlohmann::json;
 std::string json_compacto(const Json& valor);
 
 // The text with every malformed UTF-8 sequence replaced by U+FFFD.
-std::string utf8_valido(std::string texto);
+using nucleo::utf8_valido;
 
 }  // namespace app

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "nucleo/utf8.hpp"
+
 namespace correio {
 
 class Codificacao {
@@ -56,6 +58,6 @@ inline std::string_view como_texto(std::span<const std::byte> bytes) {
 }
 
 // Appends a code point as UTF-8 (U+FFFD for a surrogate or a value past U+10FFFF).
-void acrescentar_utf8(std::string& destino, char32_t ponto);
+using nucleo::acrescentar_utf8;
 
 }  // namespace correio

@@ -114,23 +114,4 @@ std::string utf8_com_perdas(std::string_view bytes) {
 
 std::string utf8_com_perdas(std::span<const std::byte> bytes) { return utf8_com_perdas(como_texto(bytes)); }
 
-void acrescentar_utf8(std::string& destino, char32_t ponto) {
-    if (ponto > 0x10FFFF || (ponto >= 0xD800 && ponto <= 0xDFFF)) ponto = 0xFFFD;
-    if (ponto < 0x80) {
-        destino.push_back(static_cast<char>(ponto));
-    } else if (ponto < 0x800) {
-        destino.push_back(static_cast<char>(0xC0 | (ponto >> 6)));
-        destino.push_back(static_cast<char>(0x80 | (ponto & 0x3F)));
-    } else if (ponto < 0x10000) {
-        destino.push_back(static_cast<char>(0xE0 | (ponto >> 12)));
-        destino.push_back(static_cast<char>(0x80 | ((ponto >> 6) & 0x3F)));
-        destino.push_back(static_cast<char>(0x80 | (ponto & 0x3F)));
-    } else {
-        destino.push_back(static_cast<char>(0xF0 | (ponto >> 18)));
-        destino.push_back(static_cast<char>(0x80 | ((ponto >> 12) & 0x3F)));
-        destino.push_back(static_cast<char>(0x80 | ((ponto >> 6) & 0x3F)));
-        destino.push_back(static_cast<char>(0x80 | (ponto & 0x3F)));
-    }
-}
-
 }  // namespace correio
