@@ -1,4 +1,5 @@
 #include "nucleo/hash.hpp"
+#include "nucleo/utf8.hpp"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -69,46 +70,7 @@ Resultado<std::string, std::error_code> hash_arquivo(const std::filesystem::path
     return em_hexadecimal(std::span{resumo.data(), comprimento});
 }
 
-std::string texto_do_caminho(const std::filesystem::path& caminho) {
-    const std::string& bytes = caminho.native();
-    std::string texto;
-    texto.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        // Length of the sequence and the smallest and largest second byte it allows
-        // (this rules out overlong forms, surrogates and code points past U+10FFFF).
-        size_t comprimento = 0;
-        unsigned char minimo = 0x80, maximo = 0xBF;
-        if (b < 0x80) comprimento = 1;
-        else if (b >= 0xC2 && b <= 0xDF) comprimento = 2;
-        else if (b >= 0xE0 && b <= 0xEF) {
-            comprimento = 3;
-            if (b == 0xE0) minimo = 0xA0;
-            if (b == 0xED) maximo = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            comprimento = 4;
-            if (b == 0xF0) minimo = 0x90;
-            if (b == 0xF4) maximo = 0x8F;
-        }
-        size_t valido = comprimento == 0 ? 0 : 1;
-        while (valido > 0 && valido < comprimento && i + valido < bytes.size()) {
-            const auto c = static_cast<unsigned char>(bytes[i + valido]);
-            const bool cabe = valido == 1 ? (c >= minimo && c <= maximo) : (c >= 0x80 && c <= 0xBF);
-            if (!cabe) break;
-            ++valido;
-        }
-        if (valido == comprimento && comprimento > 0) {
-            texto.append(bytes, i, comprimento);
-            i += comprimento;
-        } else {
-            // One replacement for the longest broken start, as decoders usually do.
-            texto.append("\xEF\xBF\xBD");
-            i += valido == 0 ? 1 : valido;
-        }
-    }
-    return texto;
-}
+std::string texto_do_caminho(const std::filesystem::path& caminho) { return utf8_valido(caminho.native()); }
 
 std::string ErroNucleo::texto() const {
     return std::visit(

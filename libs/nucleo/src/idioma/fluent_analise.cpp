@@ -2,6 +2,7 @@
 // parse is reported with its position and skipped up to the next entry, so one
 // mistake never hides the rest of the catalogue.
 #include "nucleo/fluent.hpp"
+#include "nucleo/utf8.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,25 +20,6 @@ constexpr std::size_t PROFUNDIDADE_MAX = 100;
 bool e_letra(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool e_digito(int c) { return c >= '0' && c <= '9'; }
 bool e_hex(int c) { return e_digito(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-void acrescentar_utf8(std::string& saida, std::uint32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    saida += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    saida += static_cast<char>(0xC0 | (cp >> 6));
-    saida += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    saida += static_cast<char>(0xE0 | (cp >> 12));
-    saida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    saida += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    saida += static_cast<char>(0xF0 | (cp >> 18));
-    saida += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    saida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    saida += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // A piece of a pattern before the common indentation of its lines is removed.
 struct Peca {

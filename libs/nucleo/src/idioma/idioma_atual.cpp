@@ -6,6 +6,7 @@
 
 #include "idioma/atual.hpp"
 #include "nucleo/idioma.hpp"
+#include "nucleo/utf8.hpp"
 
 namespace nucleo {
 
@@ -27,38 +28,18 @@ bool espaco_unicode(char32_t c) {
          c == 0x3000;
 }
 
-// The code point of one whole UTF-8 sequence; U+FFFD when malformed.
-char32_t ponto_de_codigo(std::string_view s) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  if (s.size() == 1 && b(0) < 0x80) return b(0);
-  const std::size_t n = s.size();
-  if (n < 2 || n > 4) return 0xFFFD;
-  char32_t c = b(0) & (0x7F >> n);
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (b(i) & 0x3F);
-  }
-  return c;
-}
-
-std::size_t tamanho_sequencia(unsigned char primeiro) {
-  if (primeiro < 0x80) return 1;
-  if ((primeiro & 0xE0) == 0xC0) return 2;
-  if ((primeiro & 0xF0) == 0xE0) return 3;
-  if ((primeiro & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
+// The text without Unicode white space at either end.
 std::string_view aparar(std::string_view s) {
   while (!s.empty()) {
-    const auto n = std::min(tamanho_sequencia(static_cast<unsigned char>(s.front())), s.size());
-    if (!espaco_unicode(ponto_de_codigo(s.substr(0, n)))) break;
-    s.remove_prefix(n);
+    std::size_t fim = 0;
+    if (!espaco_unicode(ler_ponto(s, fim))) break;
+    s.remove_prefix(fim);
   }
   while (!s.empty()) {
     std::size_t inicio = s.size() - 1;
     while (inicio > 0 && s.size() - inicio < 4 && (static_cast<unsigned char>(s[inicio]) & 0xC0) == 0x80) --inicio;
-    if (!espaco_unicode(ponto_de_codigo(s.substr(inicio)))) break;
+    std::size_t fim = inicio;
+    if (!espaco_unicode(ler_ponto(s, fim)) || fim != s.size()) break;
     s.remove_suffix(s.size() - inicio);
   }
   return s;
