@@ -10,6 +10,7 @@
 
 #include "correio/pst/escrita/erro.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
+#include "correio/pst/ndb/varredura.hpp"
 #include "nucleo/descritor.hpp"
 #include "nucleo/resultado.hpp"
 
@@ -30,7 +31,7 @@ inline constexpr uint64_t XBLOCO_MAX_BIDS = 1021;
 // File areas of a Unicode PST with 512-byte pages.
 inline constexpr uint64_t TAMANHO_CABECALHO = 564;
 inline constexpr uint64_t POSICAO_DLIST = 0x4200;
-inline constexpr uint64_t INICIO_INTERVALOS = 0x4400;  // the first AMap
+inline constexpr uint64_t INICIO_INTERVALOS = INICIO_DADOS;  // 0x4400, the first AMap
 inline constexpr uint64_t TAMANHO_INTERVALO = 0x3E000;  // bytes one AMap covers
 inline constexpr uint64_t TAMANHO_PAGINA = 512;
 inline constexpr uint64_t PRIMEIRO_LIVRE = 0x4800;  // after the AMap and PMap of interval 0
