@@ -123,12 +123,13 @@ Situacao calcular_situacao(const LeitorPst& leitor) {
     if (leitor.mensagens == 0 && leitor.pastas < 2) return Situacao::SemConteudo;
     if (leitor.danificadas.value_or(0) > 0) return Situacao::Parcial;
     if (leitor.ilegiveis.value_or(0) > 0) return Situacao::Parcial;
-    // "Every message comes back whole" cannot be promised while something points to a lost one.
-    if (ha_perda(leitor)) return Situacao::Parcial;
+    // "Every message comes back whole" cannot be promised while something points
+    // to a lost one, nor when the named properties of every message may be gone.
+    if (ha_perda(leitor) || leitor.nomes_ilegiveis) return Situacao::Parcial;
     const Saude& s = leitor.saude;
     if (!leitor.cabecalho_valido || leitor.cortado || s.paginas_ruins > 0 || s.blocos_pela_varredura > 0 ||
         s.nos_pela_varredura > 0 || leitor.pastas_achadas > 0 || leitor.mensagens_achadas > 0 ||
-        leitor.mensagens_sem_pasta > 0 || leitor.nomes_ilegiveis) {
+        leitor.mensagens_sem_pasta > 0) {
         return Situacao::Reparavel;
     }
     return Situacao::Integro;

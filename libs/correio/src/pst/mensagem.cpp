@@ -155,12 +155,16 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
     mensagem.propriedades = resolver_nomes(leitor.nomes, std::move(pc->entradas));
     mensagem.danificada = pc->falhas > 0 || !hn->integro || !lidos_subnos.integro;
 
+    // A message without such a subnode has no recipients or attachments; one whose
+    // subnode is there but whose table cannot be read has lost them.
     if (auto destinatarios = ler_tabela_do_subno(leitor, subnos, NID_TABELA_DESTINATARIOS, true)) {
         if (destinatarios->falhas > 0) mensagem.danificada = true;
         mensagem.destinatarios.reserve(destinatarios->linhas.size());
         for (auto& linha : destinatarios->linhas) {
             mensagem.destinatarios.push_back(resolver_nomes(leitor.nomes, std::move(linha.celulas)));
         }
+    } else if (subnos.contains(NID_TABELA_DESTINATARIOS)) {
+        mensagem.danificada = true;
     }
 
     if (const auto anexos = ler_tabela_do_subno(leitor, subnos, NID_TABELA_ANEXOS, false)) {
@@ -170,6 +174,8 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
             if (lido.danificado) mensagem.danificada = true;
             if (lido.anexo) mensagem.anexos.push_back(std::move(*lido.anexo));
         }
+    } else if (subnos.contains(NID_TABELA_ANEXOS)) {
+        mensagem.danificada = true;
     }
     return mensagem;
 }

@@ -264,7 +264,9 @@ TEST(AbrirPst, MapaDeNomesResolveEQuandoIlegivelEDano) {
     ASSERT_TRUE(sem_mapa.has_value());
     EXPECT_TRUE(sem_mapa->nomes_ilegiveis);
     EXPECT_TRUE(sem_mapa->nomes.empty());
-    EXPECT_EQ(sem_mapa->situacao, Situacao::Reparavel);
+    // Every message loses its named properties: no message comes back whole.
+    EXPECT_EQ(sem_mapa->situacao, Situacao::Parcial);
+    EXPECT_EQ(ler_mensagem_por_nid(*sem_mapa, 0x200064)->propriedades.size(), 1u);
 }
 
 }  // namespace
