@@ -45,7 +45,7 @@ std::vector<std::byte> copia() {
 // be made on purpose, with this digest updated beside it.
 TEST(Modelo, BytesFixos) {
     ASSERT_EQ(modelo_pst().size(), 271360u);
-    EXPECT_EQ(correio::teste::sha256_hex(modelo_pst()), "d80e67d5631f42400e7382637c4ea743e84957a3a4796c7e5e9f9ff1e703ecb4");
+    EXPECT_EQ(correio::teste::sha256_hex(modelo_pst()), "9d1172078599fd2221bd1bd58500cb0ae4cb53c4c1ea7ab6131bf5cb4cb4c3ca");
     EXPECT_EQ(gerar_modelo_pst(), copia());
     escrita::teste::auditar(modelo_pst());
 }
@@ -149,19 +149,23 @@ std::set<uint32_t> tags(std::initializer_list<uint32_t> lista) {
     return s;
 }
 
-// The column sets MS-PST publishes for the table templates, read back.
+// The column sets MS-PST publishes for the table templates (those of Outlook's
+// own files in the corpus), read back.
 TEST(Modelo, ColunasDosModelosDeTabela) {
     const auto leitor = abrir_pst(modelo_pst());
     ASSERT_TRUE(leitor.has_value());
     const std::map<uint32_t, std::set<uint32_t>> esperadas = {
-        {0x60D, tags({0x0E300003, 0x0E330014, 0x0E340102, 0x0E380003, 0x3001001F, 0x36020003, 0x36030003,
+        {0x60D, tags({0x0E300102, 0x0E330014, 0x0E340102, 0x0E380003, 0x3001001F, 0x36020003, 0x36030003,
                       0x360A000B, 0x3613001F, 0x66350003, 0x66360003})},
         {0x60E, tags({0x00170003, 0x001A001F, 0x00360003, 0x0037001F, 0x00390040, 0x0042001F, 0x0057000B,
                       0x0058000B, 0x0070001F, 0x00710102, 0x0E03001F, 0x0E04001F, 0x0E060040, 0x0E070003,
-                      0x0E080003, 0x0E170003, 0x0E300003, 0x0E330014, 0x0E340102, 0x0E380003, 0x0E3C0102,
-                      0x0E3D0102, 0x10970003, 0x30080040, 0x65C60003})},
-        {0x60F, tags({0x001A001F, 0x0E070003, 0x0E170003, 0x0E300003, 0x0E330014, 0x0E340102, 0x0E380003,
-                      0x3001001F, 0x67F10003})},
+                      0x0E080003, 0x0E170003, 0x0E300102, 0x0E330014, 0x0E340102, 0x0E380003, 0x0E3C0102,
+                      0x0E3D0102, 0x10970003, 0x30080040, 0x30130102, 0x65C60003})},
+        {0x60F, tags({0x001A001F, 0x0E070003, 0x0E170003, 0x3001001F, 0x6800001F, 0x6803000B, 0x68051003,
+                      0x682F001F, 0x70030003, 0x70040102, 0x70050102, 0x7006001F, 0x70070003})},
+        {0x610, tags({0x00170003, 0x001A001F, 0x00360003, 0x0037001F, 0x0042001F, 0x0057000B, 0x0058000B,
+                      0x0E03001F, 0x0E04001F, 0x0E05001F, 0x0E060040, 0x0E070003, 0x0E080003, 0x0E170003,
+                      0x0E2A000B, 0x30080040, 0x67F10003})},
         {0x671, tags({0x0E200003, 0x3704001F, 0x37050003, 0x370B0003})},
         {0x692, tags({0x0C150003, 0x0E0F000B, 0x0FF90102, 0x0FFE0003, 0x0FFF0102, 0x3001001F, 0x3002001F,
                       0x3003001F, 0x300B0102, 0x39000003, 0x39FF001F, 0x3A40000B})},
@@ -174,9 +178,6 @@ TEST(Modelo, ColunasDosModelosDeTabela) {
         EXPECT_EQ(lidas, colunas) << std::hex << nid;
         EXPECT_TRUE(tabela->linhas.empty());
     }
-    const auto pesquisa = ler_tabela_por_nid(*leitor, 0x610, false);
-    ASSERT_TRUE(pesquisa.has_value());
-    EXPECT_EQ(pesquisa->colunas.size(), 29u);
     // The root's hierarchy table lists its three folders; the IPM subtree's, Deleted Items.
     EXPECT_EQ(ids_da_tabela(*leitor, 0x12D), (std::vector<uint32_t>{0x8022, 0x8042, 0x8082}));
     EXPECT_EQ(ids_da_tabela(*leitor, 0x802D), (std::vector<uint32_t>{0x8062}));

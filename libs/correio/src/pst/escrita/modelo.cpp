@@ -55,12 +55,14 @@ constexpr uint16_t PR_CONTENT_COUNT = 0x3602;
 constexpr uint16_t PR_CONTENT_UNREAD = 0x3603;
 constexpr uint16_t PR_SUBFOLDERS = 0x360A;
 
+constexpr uint16_t PT_MV_LONG = 0x1003;
+
 constexpr uint32_t tag(uint16_t id, uint16_t tipo) { return static_cast<uint32_t>(id) << 16 | tipo; }
 
-// The column sets MS-PST gives for the templates, row id and row version
-// left to the layout builder.
+// The column sets MS-PST gives for the templates, as Outlook's own files
+// carry them; row id and row version are left to the layout builder.
 const std::vector<uint32_t> COLUNAS_HIERARQUIA = {
-    tag(0x0E30, PT_LONG),    tag(0x0E33, PT_I8),   tag(0x0E34, PT_BINARY), tag(0x0E38, PT_LONG),
+    tag(0x0E30, PT_BINARY),  tag(0x0E33, PT_I8),    tag(0x0E34, PT_BINARY), tag(0x0E38, PT_LONG),
     tag(0x3001, PT_UNICODE), tag(0x3602, PT_LONG),  tag(0x3603, PT_LONG),   tag(0x360A, PT_BOOLEAN),
     tag(0x3613, PT_UNICODE), tag(0x6635, PT_LONG),  tag(0x6636, PT_LONG),
 };
@@ -69,22 +71,23 @@ const std::vector<uint32_t> COLUNAS_CONTEUDO = {
     tag(0x0039, PT_SYSTIME), tag(0x0042, PT_UNICODE), tag(0x0057, PT_BOOLEAN), tag(0x0058, PT_BOOLEAN),
     tag(0x0070, PT_UNICODE), tag(0x0071, PT_BINARY),  tag(0x0E03, PT_UNICODE), tag(0x0E04, PT_UNICODE),
     tag(0x0E06, PT_SYSTIME), tag(0x0E07, PT_LONG),    tag(0x0E08, PT_LONG),    tag(0x0E17, PT_LONG),
-    tag(0x0E30, PT_LONG),    tag(0x0E33, PT_I8),     tag(0x0E34, PT_BINARY),  tag(0x0E38, PT_LONG),
+    tag(0x0E30, PT_BINARY),  tag(0x0E33, PT_I8),      tag(0x0E34, PT_BINARY),  tag(0x0E38, PT_LONG),
     tag(0x0E3C, PT_BINARY),  tag(0x0E3D, PT_BINARY),  tag(0x1097, PT_LONG),    tag(0x3008, PT_SYSTIME),
-    tag(0x65C6, PT_LONG),
+    tag(0x3013, PT_BINARY),  tag(0x65C6, PT_LONG),
 };
 const std::vector<uint32_t> COLUNAS_ASSOCIADO = {
-    tag(0x001A, PT_UNICODE), tag(0x0E07, PT_LONG),   tag(0x0E17, PT_LONG),    tag(0x0E30, PT_LONG),
-    tag(0x0E33, PT_I8),     tag(0x0E34, PT_BINARY), tag(0x0E38, PT_LONG),    tag(0x3001, PT_UNICODE),
+    tag(0x001A, PT_UNICODE), tag(0x0E07, PT_LONG),    tag(0x0E17, PT_LONG),    tag(0x3001, PT_UNICODE),
+    tag(0x6800, PT_UNICODE), tag(0x6803, PT_BOOLEAN), tag(0x6805, PT_MV_LONG),   tag(0x682F, PT_UNICODE),
+    tag(0x7003, PT_LONG),    tag(0x7004, PT_BINARY),  tag(0x7005, PT_BINARY),  tag(0x7006, PT_UNICODE),
+    tag(0x7007, PT_LONG),
+};
+const std::vector<uint32_t> COLUNAS_PESQUISA = {
+    tag(0x0017, PT_LONG),    tag(0x001A, PT_UNICODE), tag(0x0036, PT_LONG),    tag(0x0037, PT_UNICODE),
+    tag(0x0042, PT_UNICODE), tag(0x0057, PT_BOOLEAN), tag(0x0058, PT_BOOLEAN), tag(0x0E03, PT_UNICODE),
+    tag(0x0E04, PT_UNICODE), tag(0x0E05, PT_UNICODE), tag(0x0E06, PT_SYSTIME), tag(0x0E07, PT_LONG),
+    tag(0x0E08, PT_LONG),    tag(0x0E17, PT_LONG),    tag(0x0E2A, PT_BOOLEAN), tag(0x3008, PT_SYSTIME),
     tag(0x67F1, PT_LONG),
 };
-// A search folder's contents also name each message's folder.
-const std::vector<uint32_t> COLUNAS_PESQUISA = [] {
-    auto colunas = COLUNAS_CONTEUDO;
-    colunas.push_back(tag(0x0E05, PT_UNICODE));
-    colunas.push_back(tag(0x67F1, PT_LONG));
-    return colunas;
-}();
 const std::vector<uint32_t> COLUNAS_ANEXOS = {
     tag(0x0E20, PT_LONG), tag(0x3704, PT_UNICODE), tag(0x3705, PT_LONG), tag(0x370B, PT_LONG),
 };
