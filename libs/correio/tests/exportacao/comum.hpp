@@ -67,10 +67,14 @@ inline int executar(const std::vector<std::string>& argumentos, const fs::path& 
     return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
 }
 
+// Asked once per test run: starting Python is slow.
 inline bool tem_python() {
-    const fs::path nada = fs::temp_directory_path() / "quorix-exporta-python.txt";
-    const bool ok = executar({"python3", "-c", "import email, mailbox"}, nada) == 0;
-    fs::remove(nada);
+    static const bool ok = [] {
+        const fs::path nada = fs::temp_directory_path() / ("quorix-exporta-python-" + std::to_string(::getpid()));
+        const bool achou = executar({"python3", "-c", "import email, mailbox"}, nada) == 0;
+        fs::remove(nada);
+        return achou;
+    }();
     return ok;
 }
 
