@@ -271,3 +271,119 @@ TEST(AbrirPst, MapaDeNomesResolveEQuandoIlegivelEDano) {
 
 }  // namespace
 }  // namespace correio::pst
+
+namespace correio::pst {
+namespace {
+
+// Whatever points to a lost message takes away the whole-message verdicts;
+// damage that loses nothing leaves them.
+TEST(AbrirPst, IndiciosDePerdaDaoParcial) {
+    struct Caso {
+        const char* nome;
+        Situacao situacao;
+        uint64_t pastas_perdidas, mensagens_perdidas, paginas_nbt, alem_do_fim;
+    };
+    // Root -> IPM_SUBTREE -> Inbox with two messages; the tables may list one more of each.
+    const auto montar = [](bool mensagem_a_mais, bool pasta_a_mais, uint32_t enchimento) {
+        Loja l;
+        l.caixa("Caixa", IPM);
+        l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {IPM}, {});
+        std::vector<uint32_t> filhas{CAIXA_ENTRADA};
+        if (pasta_a_mais) filhas.push_back(0x8062);
+        l.pasta(IPM, "IPM_SUBTREE", NID_RAIZ, filhas, {});
+        std::vector<uint32_t> mensagens{0x200024, 0x200044};
+        if (mensagem_a_mais) mensagens.push_back(0x200064);
+        l.pasta(CAIXA_ENTRADA, "Inbox", IPM, {}, mensagens);
+        l.mensagem(0x200024, CAIXA_ENTRADA, "um");
+        l.mensagem(0x200044, CAIXA_ENTRADA, "dois");
+        // Nodes enough for an NBT of several leaves under an index root.
+        for (uint32_t i = 0; i < enchimento; ++i) l.g.no_com_dados(0x300021 + 0x20 * i, teste::bytes_de("x"));
+        return l;
+    };
+    const Caso casos[] = {
+        {"a contents row names a message that is gone", Situacao::Parcial, 0, 1, 0, 0},
+        {"a hierarchy row names a folder that is gone", Situacao::Parcial, 1, 0, 0, 0},
+        // The scans find the NBT leaves again, but nothing can tell that they were all.
+        {"cut before the NBT root page the header names", Situacao::Parcial, 0, 0, 1, 1},
+        {"the header claims one byte more than there is", Situacao::Reparavel, 0, 0, 0, 0},
+        {"an NBT leaf fails its CRC in its padding", Situacao::Reparavel, 0, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string_view nome = c.nome;
+        Loja l = montar(nome.starts_with("a contents row"), nome.starts_with("a hierarchy row"),
+                        nome.starts_with("cut") ? 30 : 0);
+        auto gerado = l.g.gerar();
+        auto& bytes = gerado.bytes;
+        const uint64_t tamanho = bytes.size();
+        if (nome.starts_with("cut")) bytes.resize(tamanho - 512);  // the NBT root, written last
+        if (nome.starts_with("the header claims")) {
+            teste::GeradorPst::escrever<uint64_t>(bytes, 184, tamanho + 1);
+            teste::GeradorPst::refazer_crc_cabecalho(bytes, FormatoPst::Unicode);
+        }
+        if (nome.starts_with("an NBT leaf")) bytes[gerado.raiz_nbt + 492] ^= std::byte{0x10};
+        const auto leitor = abrir_pst(gerado.vista());
+        ASSERT_TRUE(leitor.has_value());
+        EXPECT_EQ(leitor->situacao, c.situacao);
+        EXPECT_EQ(leitor->pastas_perdidas, c.pastas_perdidas);
+        EXPECT_EQ(leitor->mensagens_perdidas, c.mensagens_perdidas);
+        EXPECT_EQ(leitor->ndb.perdas.paginas_nbt, c.paginas_nbt);
+        EXPECT_EQ(leitor->ndb.perdas.alem_do_fim, c.alem_do_fim);
+        EXPECT_EQ(ha_perda(*leitor), c.situacao == Situacao::Parcial);
+        if (c.situacao == Situacao::Reparavel) {
+            // Nothing was lost: both messages are in their folder and whole.
+            const PastaLida* inbox = pasta_por_nid(CAIXA_ENTRADA, leitor->raiz);
+            ASSERT_NE(inbox, nullptr);
+            EXPECT_EQ(inbox->mensagens, (std::vector<uint32_t>{0x200024, 0x200044}));
+            for (uint32_t nid : inbox->mensagens) EXPECT_FALSE(ler_mensagem_por_nid(*leitor, nid)->danificada);
+        }
+    }
+}
+
+// A chain of 66 folders below the root: the one at depth 64 keeps its message
+// but gets no child; its child comes back as an orphan under the recovered items.
+// A cycle of hierarchy tables and one of parent links read each folder once.
+TEST(AbrirPst, LimiteDeProfundidadeECiclosDePastas) {
+    nucleo::definir_idioma_atual("pt-BR");
+    Loja l;
+    l.caixa("Caixa", std::nullopt);
+    constexpr uint32_t N = 66;
+    auto nid_pasta = [](uint32_t i) { return 0x10002u + 0x20 * i; };
+    l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {nid_pasta(1), 0x8022}, {});
+    for (uint32_t i = 1; i <= N; ++i) {
+        const uint32_t pai = i == 1 ? NID_RAIZ : nid_pasta(i - 1);
+        const uint32_t msg = 0x400004 + 0x20 * i;
+        l.pasta(nid_pasta(i), "f" + std::to_string(i), pai, i < N ? std::vector<uint32_t>{nid_pasta(i + 1)} : std::vector<uint32_t>{},
+                {msg});
+        l.mensagem(msg, nid_pasta(i), "m");
+    }
+    // 0x8022 and 0x8042 list each other; 0x8062 and 0x8082 name each other as parent.
+    l.pasta(0x8022, "A", NID_RAIZ, {0x8042}, {});
+    l.pasta(0x8042, "B", 0x8022, {0x8022}, {});
+    l.pasta(0x8062, "C", 0x8082, {}, {});
+    l.pasta(0x8082, "D", 0x8062, {}, {});
+    const auto gerado = l.g.gerar();
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_EQ(leitor->mensagens, N);
+    EXPECT_EQ(contar_mensagens(leitor->raiz), N);
+    // root + 66 + A + B + C + D + recovered items, each once.
+    EXPECT_EQ(leitor->pastas, 1u + N + 4u + 1u);
+    const PastaLida* funda = pasta_por_nid(nid_pasta(64), leitor->raiz);
+    ASSERT_NE(funda, nullptr);
+    EXPECT_TRUE(funda->filhas.empty());
+    EXPECT_EQ(funda->mensagens.size(), 1u);
+    const PastaLida* rec = recuperados(leitor->raiz);
+    ASSERT_NE(rec, nullptr);
+    std::vector<uint32_t> orfas;
+    for (const auto& f : rec->filhas) orfas.push_back(f.nid);
+    EXPECT_EQ(orfas, (std::vector<uint32_t>{0x8062, nid_pasta(65)}));
+    EXPECT_EQ(rec->filhas[0].filhas.size(), 1u);  // D under C, and C not again under D
+    const PastaLida* a = pasta_por_nid(0x8022, leitor->raiz);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->filhas.size(), 1u);
+    EXPECT_TRUE(a->filhas[0].filhas.empty());
+}
+
+}  // namespace
+}  // namespace correio::pst

@@ -325,6 +325,68 @@ TEST(LerMensagem, ValorCurtoContaComoDano) {
     EXPECT_FALSE(no->integro);
 }
 
+// A chain of ten attached messages: eight are read as messages, the ninth is an
+// ordinary attachment whose data is the bytes of its node.
+TEST(LerMensagem, MensagensAnexadasAteOitoNiveis) {
+    Loja l;
+    l.caixa("Caixa", 0x8022);
+    l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
+    l.pasta(0x8022, "IPM_SUBTREE", NID_RAIZ, {}, {MSG});
+    auto& g = l.g;
+    uint64_t pc_abaixo = g.bloco(teste::pc({{0x0037, PT_UNICODE, teste::utf16("nivel 10")}}));
+    uint64_t sub_abaixo = 0;
+    for (int k = 9; k >= 0; --k) {
+        const uint64_t tabela = g.bloco(teste::tabela_de_ids({ANEXO_MSG}));
+        const uint64_t anexo = g.bloco(teste::pc({{0x3705, PT_LONG, le<uint32_t>(5)},
+                                                  {0x3701, PT_OBJECT, objeto(EMBUTIDA, 0)}}));
+        const uint64_t sub = g.slblock({{NID_TABELA_ANEXOS, tabela, 0},
+                                        {ANEXO_MSG, anexo, 0},
+                                        {EMBUTIDA, pc_abaixo, sub_abaixo}});
+        if (k == 0) {
+            l.mensagem(MSG, 0x8022, "nivel 0", sub);
+        } else {
+            pc_abaixo = g.bloco(teste::pc({{0x0037, PT_UNICODE, teste::utf16("nivel " + std::to_string(k))}}));
+            sub_abaixo = sub;
+        }
+    }
+    const auto gerado = g.gerar();
+    const auto leitor = abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor.has_value());
+    const auto msg = ler_mensagem_por_nid(*leitor, MSG);
+    ASSERT_TRUE(msg.has_value());
+    EXPECT_FALSE(msg->danificada);
+    const MensagemPst* atual = &*msg;
+    int niveis = 0;
+    while (!atual->anexos.empty() && atual->anexos[0].embutida) {
+        atual = atual->anexos[0].embutida.get();
+        ++niveis;
+        EXPECT_EQ(assunto_da_mensagem(atual->propriedades), "nivel " + std::to_string(niveis));
+    }
+    EXPECT_EQ(niveis, 8);
+    ASSERT_EQ(atual->anexos.size(), 1u);
+    const Propriedade* dados = primeira_propriedade(atual->anexos[0].propriedades, PR_ATTACH_DATA_OBJ);
+    ASSERT_NE(dados, nullptr);
+    EXPECT_EQ(dados->tipo, PT_OBJECT);
+    EXPECT_FALSE(dados->valor.empty());
+}
+
+// Attachment data past the bound of one read is left out, and the message is marked.
+TEST(LerMensagem, LimiteDeBytesDaMensagem) {
+    const auto m = montar(Dano::Nenhum);
+    const auto leitor = abrir_pst(m.gerado.vista());
+    const EntradaNo* no = leitor->ndb.no(MSG);
+    constexpr uint64_t DADOS_DO_OBJETO = 28;  // "primeira parte segunda parte"
+    for (const uint64_t limite : {DADOS_DO_OBJETO, DADOS_DO_OBJETO - 1}) {
+        SCOPED_TRACE(limite);
+        const auto msg = ler_mensagem_pst(*leitor, MSG, no->bidData, no->bidSub, 0, limite);
+        ASSERT_TRUE(msg.has_value());
+        const bool cabe = limite >= DADOS_DO_OBJETO;
+        EXPECT_EQ(msg->danificada, !cabe);
+        ASSERT_EQ(msg->anexos.size(), 3u);
+        EXPECT_EQ(primeira_propriedade(msg->anexos[1].propriedades, PR_ATTACH_DATA_OBJ) != nullptr, cabe);
+    }
+}
+
 TEST(LerMensagem, HeapSemAssinaturaNaoDaMensagem) {
     auto m = montar(Dano::Nenhum);
     m.gerado.bytes[m.gerado.ib_por_bid.at(m.bid_mensagem) + 2] = std::byte{0};
