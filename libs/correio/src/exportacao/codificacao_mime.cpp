@@ -124,11 +124,11 @@ std::string trocar_controles(std::string_view texto, char substituto) {
     std::string saida;
     saida.reserve(texto.size());
     for (size_t i = 0; i < texto.size();) {
-        const char32_t c = proximo_caractere(texto, i);
+        const char32_t c = nucleo::ler_ponto(texto, i);
         if (e_controle(c)) {
             saida += substituto;
         } else {
-            acrescentar_utf8(saida, c);
+            nucleo::acrescentar_utf8(saida, c);
         }
     }
     return saida;
@@ -200,7 +200,7 @@ std::string palavra_codificada(std::string_view texto) {
     size_t i = 0;
     while (i < limpo.size()) {
         size_t fim = i;
-        proximo_caractere(limpo, fim);
+        nucleo::ler_ponto(limpo, fim);
         if (fim - inicio >= BYTES_POR_PALAVRA + 1) {
             palavra(std::string_view(limpo).substr(inicio, i - inicio));
             inicio = i;

@@ -89,7 +89,7 @@ std::string limitar_linha(std::string linha) {
                 saida += "\r\n";
                 fisica.remove_prefix(corte);
             } else {
-                const auto parte = cortar_em_caracteres(fisica, LINHA_CABECALHO_MAX - 1);
+                const auto parte = nucleo::cortar_utf8(fisica, LINHA_CABECALHO_MAX - 1);
                 saida += parte;
                 saida += "\r\n ";
                 fisica.remove_prefix(parte.size());

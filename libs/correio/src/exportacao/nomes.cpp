@@ -63,17 +63,17 @@ std::string minusculas_unicode(std::string_view texto) {
     saida.reserve(texto.size());
     char32_t anterior = 0;
     for (size_t i = 0; i < texto.size();) {
-        const char32_t c = proximo_caractere(texto, i);
+        const char32_t c = nucleo::ler_ponto(texto, i);
         if (c < 0x80) {
             saida += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         } else if (c == SIGMA) {
             size_t j = i;
-            const bool final = letra_vizinha(anterior) && (j >= texto.size() || !letra_vizinha(proximo_caractere(texto, j)));
+            const bool final = letra_vizinha(anterior) && (j >= texto.size() || !letra_vizinha(nucleo::ler_ponto(texto, j)));
             saida += final ? "\u03c2" : "\u03c3";
         } else if (const auto m = minuscula_de(c); !m.empty()) {
             saida += m;
         } else {
-            acrescentar_utf8(saida, c);
+            nucleo::acrescentar_utf8(saida, c);
         }
         anterior = c;
     }
@@ -85,7 +85,7 @@ std::string nome_pelo_assunto(std::string_view assunto) {
     bool espaco_pendente = false;
     size_t caracteres = 0;
     for (size_t i = 0; i < assunto.size() && caracteres < CARACTERES_DO_ASSUNTO;) {
-        char32_t c = proximo_caractere(assunto, i);
+        char32_t c = nucleo::ler_ponto(assunto, i);
         if (proibido_em_nome(c)) c = ' ';
         if (e_espaco_unicode(c)) {
             espaco_pendente = !juntos.empty();
@@ -96,7 +96,7 @@ std::string nome_pelo_assunto(std::string_view assunto) {
             espaco_pendente = false;
             if (++caracteres == CARACTERES_DO_ASSUNTO) break;
         }
-        acrescentar_utf8(juntos, c);
+        nucleo::acrescentar_utf8(juntos, c);
         ++caracteres;
     }
     while (!juntos.empty() && (juntos.back() == '.' || juntos.back() == ' ')) juntos.pop_back();
@@ -111,7 +111,7 @@ std::string nome_da_pasta(const pst::PastaLida& pasta, NomesUsados& usados, std:
         const std::string sufixo = numero == 1 ? std::string() : " (" + std::to_string(numero) + ")";
         // Room for the suffix and the companion name within the file system's limit.
         const size_t espaco = NOME_ARQUIVO_MAX - sufixo.size() - extra.size();
-        std::string candidato(cortar_em_caracteres(base, espaco));
+        std::string candidato(nucleo::cortar_utf8(base, espaco));
         candidato += sufixo;
         if (usados.contem(candidato)) continue;
         if (!extra.empty() && usados.contem(candidato + std::string(extra))) continue;

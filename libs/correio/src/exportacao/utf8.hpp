@@ -1,16 +1,14 @@
-// Walking UTF-8 text by characters, and the character classes the export's
-// names and headers need.
+// The character classes the export's names and headers need; walking the
+// text by characters is nucleo's (ler_ponto, cortar_utf8).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace correio::exportacao {
+#include "nucleo/utf8.hpp"
 
-// The character at `posicao`, moving `posicao` past it; a malformed sequence
-// gives U+FFFD and moves one byte.
-char32_t proximo_caractere(std::string_view texto, size_t& posicao);
+namespace correio::exportacao {
 
 // U+0000 to U+001F and U+007F to U+009F.
 constexpr bool e_controle(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
@@ -28,8 +26,5 @@ inline bool e_ascii(std::string_view texto) {
     }
     return true;
 }
-
-// The longest start of `texto` of at most `maximo` bytes that ends on a character boundary.
-std::string_view cortar_em_caracteres(std::string_view texto, size_t maximo);
 
 }  // namespace correio::exportacao
