@@ -179,3 +179,33 @@ TEST(Saude, TechnicalTextNamesEveryFieldInOrder) {
 
 }  // namespace
 }  // namespace correio::pst
+
+namespace correio::pst {
+namespace {
+
+// A BBT leaf that fails its CRC keeps every entry whose block is where it
+// says; an entry whose offset was hit is refused, and the block scan finds
+// its block again.
+TEST(ArvoreB, FolhaBbtComCrcRuimGuardaAsEntradasBoas) {
+    auto g = loja(FormatoPst::Unicode, 3);
+    const uint64_t folha = g.paginas_bbt.front();
+    const struct {
+        const char* nome;
+        uint64_t pos;
+        uint64_t pela_varredura;
+    } casos[] = {{"padding of entry 1", 24 + 20, 0}, {"offset of entry 1", 24 + 8, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto bytes = g.bytes;
+        bytes[folha + c.pos] ^= std::byte{0x40};
+        Ndb ndb = teste::carregar_pelo_cabecalho(bytes);
+        EXPECT_EQ(ndb.saude.paginas_ruins, 1u);
+        EXPECT_EQ(ndb.blocos.size(), 3u);
+        EXPECT_EQ(ndb.saude.blocos_pela_varredura, c.pela_varredura);
+        EXPECT_EQ(ndb.nos.size(), 3u);
+        EXPECT_EQ(ndb.perdas, Perdas{});
+    }
+}
+
+}  // namespace
+}  // namespace correio::pst

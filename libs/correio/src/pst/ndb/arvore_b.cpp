@@ -73,18 +73,18 @@ bool vazia(Bytes entrada) {
     return std::all_of(entrada.begin(), entrada.end(), [](std::byte b) { return b == std::byte{0}; });
 }
 
-// NID types that have nodes of their own in the NBT ([MS-PST] nidType): not a
-// HID (0), an attachment (5, always a subnode) or an unassigned value.
+// A HID (type 0) or an attachment (type 5, always a subnode) never has a node
+// of its own; stores use the other types, some not published.
 bool tipo_de_no_plausivel(uint32_t nid) {
     const uint32_t tipo = nid & 0x1F;
-    return (tipo >= 0x01 && tipo <= 0x13 && tipo != 0x05 && tipo != 0x09) || tipo == 0x1F;
+    return tipo != 0x00 && tipo != 0x05;
 }
 
-// Folders, search folders and messages live under a folder.
-bool pai_plausivel(uint32_t nid, uint32_t nidParent) {
+// Folders, search folders and messages have data and live under a folder;
+// internal nodes and queues may have no data at all.
+bool sob_pasta(uint32_t nid) {
     const uint32_t tipo = nid & 0x1F;
-    const bool sob_pasta = tipo == 0x02 || tipo == 0x03 || tipo == 0x04 || tipo == 0x08;
-    return !sob_pasta || nidParent == 0 || (nidParent & 0x1F) == 0x02;
+    return tipo == 0x02 || tipo == 0x03 || tipo == 0x04 || tipo == 0x08;
 }
 
 // A BBT entry of a page that failed its CRC, taken only when the block it names
@@ -149,25 +149,29 @@ void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype, std::unordered_set
     }
 }
 
-void adicionar_folha_nbt_suspeita(Ndb& ndb, const PaginaBt& pagina) {
+bool entrada_nbt_plausivel(const Ndb& ndb, Bytes entrada) {
     const bool largo = layout::largo(ndb.formato());
+    const bin::Leitor e(entrada);
+    if (e.tamanho() < (largo ? 28u : 16u)) return false;
+    const uint32_t nid = *e.u32(0);
+    const uint64_t bidData = largo ? *e.u64(8) : *e.u32(4);
+    const uint64_t bidSub = largo ? *e.u64(16) : *e.u32(8);
+    const uint32_t nidParent = *e.u32(largo ? 24 : 12);
+    const bool dados_ok = bidData == 0 ? !sob_pasta(nid) : ndb.bloco(bidData) != nullptr;
+    const bool pai_ok = !sob_pasta(nid) || nidParent == 0 || (nidParent & 0x1F) == 0x02;
+    return nid != 0 && tipo_de_no_plausivel(nid) && pai_ok && dados_ok && (bidSub == 0 || ndb.bloco(bidSub) != nullptr);
+}
+
+void adicionar_folha_nbt_suspeita(Ndb& ndb, const PaginaBt& pagina) {
     bool perdeu = false;
     for (uint64_t pos = 0; pos + pagina.tamanho_entrada <= pagina.entradas.size(); pos += pagina.tamanho_entrada) {
         const Bytes entrada = pagina.entradas.subspan(pos, pagina.tamanho_entrada);
         if (vazia(entrada)) continue;
-        const bin::Leitor e(entrada);
-        const uint32_t nid = *e.u32(0);
-        const uint64_t bidData = largo ? *e.u64(8) : *e.u32(4);
-        const uint64_t bidSub = largo ? *e.u64(16) : *e.u32(8);
-        const uint32_t nidParent = *e.u32(largo ? 24 : 12);
-        const bool plausivel = nid != 0 && tipo_de_no_plausivel(nid) && pai_plausivel(nid, nidParent) &&
-                               bidData != 0 && ndb.bloco(bidData) != nullptr &&
-                               (bidSub == 0 || ndb.bloco(bidSub) != nullptr);
-        if (!plausivel) {
+        if (!entrada_nbt_plausivel(ndb, entrada)) {
             perdeu = true;
             continue;
         }
-        ndb.nos.try_emplace(nid, EntradaNo{bidData, bidSub, nidParent});
+        adicionar_entrada_nbt(ndb, entrada, pagina.tamanho_entrada, false);
     }
     if (perdeu) ++ndb.perdas.paginas_nbt;
 }

@@ -22,6 +22,7 @@ struct FolhaNbt {
     Bytes entradas;
     uint8_t cbEnt;
     uint64_t bid_pagina;  // from the page trailer; pages written later get higher BIDs
+    bool integra;         // its CRC matched; else each entry must look plausible
 };
 
 uint64_t bid_da_pagina(const Ndb& ndb, uint64_t pos) {
@@ -37,7 +38,9 @@ std::vector<FolhaNbt> varredura_de_paginas(Ndb& ndb) {
     const uint64_t tam_pagina = layout::pagina(ndb.formato()).tamanho;
     uint64_t pos = comprimento < INICIO_DADOS ? comprimento / PASSO_PAGINAS * PASSO_PAGINAS : INICIO_DADOS;
     for (; bin::cabe(comprimento, pos, tam_pagina); pos += PASSO_PAGINAS) {
-        auto bbt = ler_pagina_bt(ndb, pos, PTYPE_BBT);
+        // Pages that fail only their CRC are taken too: every BBT entry is
+        // checked against its block, every NBT entry for plausibility.
+        auto bbt = ler_pagina_bt(ndb, pos, PTYPE_BBT, true);
         if (bbt && bbt->nivel == 0) {
             for (uint64_t e = 0; e + bbt->tamanho_entrada <= bbt->entradas.size(); e += bbt->tamanho_entrada) {
                 adicionar_entrada_bbt(ndb, bbt->entradas.subspan(e, bbt->tamanho_entrada), bbt->tamanho_entrada,
@@ -45,8 +48,10 @@ std::vector<FolhaNbt> varredura_de_paginas(Ndb& ndb) {
             }
             continue;
         }
-        auto nbt = ler_pagina_bt(ndb, pos, PTYPE_NBT);
-        if (nbt && nbt->nivel == 0) folhas.push_back({nbt->entradas, nbt->tamanho_entrada, bid_da_pagina(ndb, pos)});
+        auto nbt = ler_pagina_bt(ndb, pos, PTYPE_NBT, true);
+        if (nbt && nbt->nivel == 0) {
+            folhas.push_back({nbt->entradas, nbt->tamanho_entrada, bid_da_pagina(ndb, pos), nbt->integra});
+        }
     }
     return folhas;
 }
@@ -98,6 +103,7 @@ void recuperacao_de_nos(Ndb& ndb, const std::vector<FolhaNbt>& folhas) {
             const auto nid = l.u32(0);
             const auto bid = l.campo(largo ? 8 : 4, largo ? 8 : 4);
             if (!nid || !bid || ndb.nos.contains(*nid) || !ndb.bloco(*bid)) continue;
+            if (!folha.integra && !entrada_nbt_plausivel(ndb, entrada)) continue;
             const Escolhida candidata{entrada, folha.cbEnt, {*bid & ~uint64_t{1}, folha.bid_pagina}};
             auto [it, nova] = mais_novas.try_emplace(*nid, candidata);
             if (!nova && candidata.idade > it->second.idade) it->second = candidata;

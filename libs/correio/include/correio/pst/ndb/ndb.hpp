@@ -99,6 +99,8 @@ void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype,
 // NID type is plausible, whose blocks are known and whose parent is a folder
 // where it must be; counts the page as a loss when a used entry fails.
 void adicionar_folha_nbt_suspeita(Ndb& ndb, const PaginaBt& pagina);
+// The plausibility checks of an NBT entry whose page failed its CRC.
+bool entrada_nbt_plausivel(const Ndb& ndb, Bytes entrada);
 void adicionar_entrada_bbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura);
 void adicionar_entrada_nbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura);
 

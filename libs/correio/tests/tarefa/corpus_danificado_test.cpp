@@ -1,0 +1,276 @@
+// Real stores of the corpus damaged on purpose and diagnosed as the job does:
+// the damage marks the messages it touched, and a verdict that promises every
+// message ("integro", "reparavel") never comes from a copy that lost one.
+#include "correio/tarefa/diagnostico_pst.hpp"
+
+#include <correio/bin/leitor.hpp>
+#include <correio/pst/leitor.hpp>
+#include <correio/pst/ltp/heap.hpp>
+#include <correio/pst/ltp/pc.hpp>
+#include <correio/pst/ltp/tc.hpp>
+#include <correio/pst/mensagem.hpp>
+#include <correio/pst/ndb/bloco.hpp>
+#include <correio/pst/ndb/varredura.hpp>
+#include <nucleo/idioma.hpp>
+
+#include "comum/arquivos.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pst = correio::pst;
+using Bytes = std::vector<std::byte>;
+using correio::tarefa::Situacao;
+
+Bytes do_corpus(const std::string& nome) { return correio::teste::ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / nome); }
+
+// What must come back of a message for it to be whole: its properties, its
+// recipients and its attachments with their data, byte for byte.
+std::string assinatura(const pst::MensagemPst& m) {
+    std::string r;
+    const auto juntar = [&](const pst::ListaPropriedades& lista) {
+        for (const auto& p : lista) {
+            r += std::to_string(p.tipo) + ":" + correio::teste::sha256_hex(p.valor) + ";";
+        }
+        r += "|";
+    };
+    juntar(m.propriedades);
+    for (const auto& d : m.destinatarios) juntar(d);
+    for (const auto& a : m.anexos) {
+        juntar(a.propriedades);
+        if (a.embutida) r += "[" + assinatura(*a.embutida) + "]";
+    }
+    return r;
+}
+
+// The whole messages of the tree, by NID.
+std::map<uint32_t, std::string> inteiras(const pst::LeitorPst& leitor) {
+    std::vector<uint32_t> nids;
+    pst::percorrer_pastas(leitor.raiz, nids);
+    std::map<uint32_t, std::string> r;
+    for (uint32_t nid : nids) {
+        const auto m = pst::ler_mensagem_por_nid(leitor, nid);
+        if (m && !m->danificada) r[nid] = assinatura(*m);
+    }
+    return r;
+}
+
+struct Diagnostico {
+    std::optional<pst::LeitorPst> leitor;
+    correio::tarefa::Exame exame;
+};
+
+Diagnostico diagnosticar(const Bytes& bytes) {
+    Diagnostico d;
+    d.leitor = pst::abrir_pst(bytes);
+    if (!d.leitor) return d;
+    nucleo::Diario diario;
+    d.exame = correio::tarefa::diagnosticar_pst(*d.leitor, diario, {});
+    return d;
+}
+
+// The promise of the verdicts: "integro" and "reparavel" only when every
+// message whole in the original comes back whole; anything but "integro" with
+// a finding that says why.
+void conferir_promessa(const std::map<uint32_t, std::string>& original, const Bytes& copia, const std::string& nome) {
+    SCOPED_TRACE(nome);
+    const auto d = diagnosticar(copia);
+    if (!d.leitor) return;
+    const auto estado = d.exame.estado;
+    if (estado != Situacao::Integro) {
+        EXPECT_FALSE(d.exame.achados.empty());
+    }
+    if (estado != Situacao::Integro && estado != Situacao::Reparavel) return;
+    const auto agora = inteiras(*d.leitor);
+    for (const auto& [nid, a] : original) {
+        const auto achada = agora.find(nid);
+        ASSERT_NE(achada, agora.end()) << std::hex << nid;
+        EXPECT_EQ(achada->second, a) << std::hex << nid;
+    }
+}
+
+// The data blocks of the first attachment of `nid` whose data lies in a subnode.
+std::vector<uint64_t> blocos_do_anexo(const pst::LeitorPst& leitor, uint32_t nid) {
+    const pst::Ndb& ndb = leitor.ndb;
+    const pst::MapaSubnos subnos = pst::mapa_de_subnos(ndb, ndb.no(nid)->bidSub);
+    const auto tabela = pst::ler_tabela_do_subno(leitor, subnos, pst::NID_TABELA_ANEXOS, false);
+    if (!tabela) return {};
+    for (const auto& linha : tabela->linhas) {
+        const auto anexo = subnos.find(linha.id_linha);
+        if (anexo == subnos.end()) continue;
+        const pst::MapaSubnos do_anexo = pst::mapa_de_subnos(ndb, anexo->second.bidSub);
+        const auto hn = pst::abrir_hn(ndb, anexo->second.bidData);
+        const auto pc = hn ? pst::ler_pc(*hn, ndb, do_anexo) : std::nullopt;
+        if (!pc) continue;
+        for (const auto& e : pc->entradas) {
+            if (e.id != pst::PR_ATTACH_DATA_OBJ || e.tipo != pst::PT_OBJECT || e.valor.size() < 4) continue;
+            const uint32_t objeto = correio::bin::de_bytes<uint32_t>(std::span<const std::byte>(e.valor).first(4));
+            const auto sub = do_anexo.contains(objeto) ? do_anexo.find(objeto) : subnos.find(objeto);
+            if (sub == subnos.end() || sub == do_anexo.end() || sub->second.bidData == 0) continue;
+            const uint64_t bid = sub->second.bidData;
+            if (!pst::bid_interno(bid)) return {bid};
+            // One XBLOCK level is enough for the attachments of the corpus.
+            const auto x = pst::ler_bloco(ndb, bid);
+            std::vector<uint64_t> filhos;
+            const correio::bin::Leitor l(x->dados);
+            const uint16_t cEnt = *l.u16(2);
+            for (uint64_t i = 0; i < cEnt; ++i) filhos.push_back(*l.u64(8 + 8 * i));
+            return filhos;
+        }
+    }
+    return {};
+}
+
+// 4 KiB zeroed inside attachment data (its trailers left alone) in two
+// messages of a sound store: those two, and only those, come back marked, with
+// their data still all there; the verdict is "parcial".
+TEST(CorpusDanificado, DadosDeAnexoZeradosMarcamAsMensagensCertas) {
+    nucleo::definir_idioma_atual("pt-BR");
+    auto bytes = do_corpus("aspose-net__Outlook_1.pst");
+    std::set<uint32_t> alvos;
+    std::map<uint32_t, size_t> tamanho_dos_dados;
+    {
+        const auto sadio = pst::abrir_pst(bytes);
+        ASSERT_TRUE(sadio);
+        std::vector<uint32_t> nids;
+        pst::percorrer_pastas(sadio->raiz, nids);
+        for (uint32_t nid : nids) {
+            const auto blocos = blocos_do_anexo(*sadio, nid);
+            if (blocos.empty() || alvos.size() == 2) continue;
+            alvos.insert(nid);
+            for (uint64_t bid : blocos) {
+                const pst::EntradaBloco* b = sadio->ndb.bloco(bid);
+                std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(b->ib), std::min<uint64_t>(b->cb, 4096),
+                            std::byte{0});
+                break;
+            }
+        }
+        ASSERT_EQ(alvos.size(), 2u);
+    }
+    const auto d = diagnosticar(bytes);
+    ASSERT_TRUE(d.leitor);
+    EXPECT_EQ(d.exame.estado, Situacao::Parcial);
+    EXPECT_EQ(d.exame.danificadas, 2u);
+    EXPECT_EQ(d.exame.ilegiveis, 0u);
+    ASSERT_EQ(d.exame.achados.size(), 1u);
+    EXPECT_EQ(d.exame.achados[0], nucleo::traduzir("correio-pst-danificadas", {{"n", "2"}}));
+    std::vector<uint32_t> nids;
+    pst::percorrer_pastas(d.leitor->raiz, nids);
+    for (uint32_t nid : nids) {
+        const auto m = pst::ler_mensagem_por_nid(*d.leitor, nid);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->danificada, alvos.contains(nid)) << std::hex << nid;
+    }
+}
+
+// Copies cut short, zeroed and bit-flipped at spread-out places of four
+// stores of every format: none keeps a verdict that promises a message it lost.
+TEST(CorpusDanificado, NenhumaCopiaPrometeOQuePerdeu) {
+    nucleo::definir_idioma_atual("pt-BR");
+    for (const char* nome : {"aspose-net__Outlook_1.pst", "gopst__support.pst", "pst2john__97_outlook_pass12345.pst",
+                             "javalibpst__dist-list.pst"}) {
+        const Bytes original = do_corpus(nome);
+        const auto sadio = pst::abrir_pst(original);
+        ASSERT_TRUE(sadio);
+        const auto antes = inteiras(*sadio);
+        ASSERT_FALSE(antes.empty());
+        uint64_t semente = 12345;
+        const auto proximo = [&] {
+            semente = semente * 6364136223846793005u + 1442695040888963407u;
+            return semente >> 33;
+        };
+        for (int k = 1; k < 8; ++k) {
+            const Bytes cortada(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(original.size() * k / 8));
+            conferir_promessa(antes, cortada, std::string(nome) + " cut at " + std::to_string(k) + "/8");
+        }
+        for (int i = 0; i < 8; ++i) {
+            Bytes zerada = original;
+            const uint64_t pos = proximo() % original.size();
+            std::fill(zerada.begin() + static_cast<std::ptrdiff_t>(pos),
+                      zerada.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(zerada.size(), pos + 4096)),
+                      std::byte{0});
+            conferir_promessa(antes, zerada, std::string(nome) + " zeroed at " + std::to_string(pos));
+            Bytes trocada = original;
+            const uint64_t bit = pst::INICIO_DADOS * 8 + proximo() % ((original.size() - pst::INICIO_DADOS) * 8);
+            trocada[bit / 8] ^= std::byte{static_cast<uint8_t>(1u << (bit % 8))};
+            conferir_promessa(antes, trocada, std::string(nome) + " bit flipped at " + std::to_string(bit / 8));
+        }
+    }
+}
+
+// A file cut in half loses what lay past the cut, and says so.
+TEST(CorpusDanificado, CorteDizOQueSePerdeu) {
+    nucleo::definir_idioma_atual("pt-BR");
+    const Bytes original = do_corpus("aspose-net__Outlook_1.pst");
+    const Bytes cortada(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(original.size() / 2));
+    const auto d = diagnosticar(cortada);
+    ASSERT_TRUE(d.leitor);
+    EXPECT_EQ(d.exame.estado, Situacao::Parcial);
+    EXPECT_TRUE(d.leitor->cortado);
+    EXPECT_GT(d.leitor->ndb.perdas.alem_do_fim, 0u);
+    const std::string achado =
+        nucleo::traduzir("correio-pst-alem-do-fim", {{"n", std::to_string(d.leitor->ndb.perdas.alem_do_fim)}});
+    EXPECT_NE(std::find(d.exame.achados.begin(), d.exame.achados.end(), achado), d.exame.achados.end());
+}
+
+// Offsets of the NBT leaf pages of a store, as the page scan finds them.
+std::vector<uint64_t> folhas_nbt(const pst::Ndb& ndb) {
+    std::vector<uint64_t> folhas;
+    const uint64_t tamanho = ndb.formato() == pst::FormatoPst::Unicode4k ? 4096 : 512;
+    for (uint64_t ib = 0; ib + tamanho <= ndb.dados.size(); ib += 512) {
+        const auto p = pst::ler_pagina_bt(ndb, ib, pst::PTYPE_NBT);
+        if (p && p->nivel == 0) folhas.push_back(ib);
+    }
+    return folhas;
+}
+
+// One bit flipped in a byte no reader looks at, in every NBT leaf page of
+// every store of the corpus: each page fails its CRC, and every message still
+// comes back whole.
+TEST(CorpusDanificado, BitNoEnchimentoDasFolhasNbtNaoPerdeMensagens) {
+    nucleo::definir_idioma_atual("pt-BR");
+    for (const auto& e : fs::directory_iterator(fs::path(QUORIX_CORPUS) / "pst")) {
+        SCOPED_TRACE(e.path().filename().string());
+        const Bytes original = correio::teste::ler_arquivo(e.path());
+        const auto sadio = pst::abrir_pst(original);
+        ASSERT_TRUE(sadio);
+        const auto antes = inteiras(*sadio);
+        Bytes copia = original;
+        size_t trocadas = 0;
+        for (uint64_t ib : folhas_nbt(sadio->ndb)) {
+            const auto pagina = pst::ler_pagina_bt(sadio->ndb, ib, pst::PTYPE_NBT);
+            uint64_t enchimento = 0;
+            switch (sadio->formato) {
+                case pst::FormatoPst::Unicode: enchimento = 492; break;   // dwPadding
+                case pst::FormatoPst::Unicode4k: enchimento = 4064; break;  // after cLevel
+                case pst::FormatoPst::Ansi:  // only the unused part of the entry area
+                    if (pagina->entradas.size() < 496) enchimento = pagina->entradas.size();
+                    break;
+            }
+            if (enchimento == 0) continue;
+            copia[ib + enchimento] ^= std::byte{0x04};
+            ++trocadas;
+        }
+        if (trocadas == 0) continue;
+        const auto d = diagnosticar(copia);
+        ASSERT_TRUE(d.leitor);
+        EXPECT_GT(d.leitor->saude.paginas_ruins, 0u);
+        EXPECT_EQ(d.leitor->ndb.perdas, pst::Perdas{});
+        const auto agora = inteiras(*d.leitor);
+        for (const auto& [nid, a] : antes) {
+            const auto achada = agora.find(nid);
+            ASSERT_NE(achada, agora.end()) << std::hex << nid;
+            EXPECT_EQ(achada->second, a) << std::hex << nid;
+        }
+    }
+}
+
+}  // namespace
