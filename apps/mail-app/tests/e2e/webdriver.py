@@ -37,8 +37,9 @@ class Driver:
         self.log = os.path.join(pasta_log, f"webdriver-{self.porta}.log")
         # The driver starts the program with its own environment: DISPLAY
         # must be on the driver's.
-        ambiente = dict(os.environ)
-        ambiente.update(ambiente_extra or {})
+        # Settings of GTK (the file dialog's) stay in memory: the test machine
+        # has no session bus for dconf.
+        ambiente = {**os.environ, "GSETTINGS_BACKEND": "memory", **(ambiente_extra or {})}
         self.processo = subprocess.Popen(
             ["WebKitWebDriver", f"--port={self.porta}"],
             stdout=open(self.log, "wb"),

@@ -4,6 +4,7 @@ import json
 import os
 import subprocess
 import tempfile
+import threading
 import time
 
 from apoio import ServidorLocal
@@ -140,3 +141,37 @@ def cenario_arquivo_solto_chega_com_o_caminho(s):
     assert arrastos[-1]["caminhos"] == [caminho], arrastos[-1]
     # The drop did not turn the file into the page.
     assert s.url_atual().startswith("quorix://app/")
+
+
+def _responder_ao_dialogo(teclas):
+    """Types into the file dialog once it is open (a thread beside the call,
+    which waits for the dialog's answer)."""
+
+    def trabalho():
+        busca = ["xdotool", "search", "--sync", "--onlyvisible", "--name", "Escolha um arquivo de teste"]
+        janela = subprocess.run(busca, capture_output=True, text=True, timeout=15).stdout.split()[0]
+        # No window manager gives focus: keys go to the window under the pointer.
+        subprocess.run(["xdotool", "mousemove", "--window", janela, "20", "20", "sleep", "0.5", *teclas], timeout=10)
+
+    linha = threading.Thread(target=trabalho, daemon=True)
+    linha.start()
+    return linha
+
+
+def cenario_dialogo_de_arquivo_abre_e_cancela(s):
+    opcoes = {
+        "options": {
+            "title": "Escolha um arquivo de teste",
+            "filters": [{"name": "Caixas", "extensions": ["pst", "mbox"]}, {"name": "Todos", "extensions": ["*"]}],
+        }
+    }
+    # The dialog opens with the page's title; cancelling answers null.
+    # (Typing a path into GTK's dialog under Xvfb proved unreliable, so the
+    # chosen-file answer is left to the page's own tests.)
+    linha = _responder_ao_dialogo(["key", "Escape"])
+    assert s.invocar("plugin:dialog|open", opcoes) == ("ok", None)
+    linha.join()
+    # One dialog at a time is all the page ever needs; options it cannot
+    # use are refused before any dialog opens.
+    tipo, texto = s.invocar("plugin:dialog|open", {"options": {"filters": [{"name": "x"}]}})
+    assert tipo == "erro" and texto.startswith("invalid args `options`"), texto
