@@ -3,6 +3,10 @@
 // message ("integro", "reparavel") never comes from a copy that lost one.
 #include "correio/tarefa/diagnostico_pst.hpp"
 
+#include <correio/mbox/varredura.hpp>
+#include <correio/tarefa/leitura.hpp>
+#include <correio/tarefa/resumo_mbox.hpp>
+
 #include <correio/bin/leitor.hpp>
 #include <correio/pst/leitor.hpp>
 #include <correio/pst/ltp/heap.hpp>
@@ -271,6 +275,44 @@ TEST(CorpusDanificado, BitNoEnchimentoDasFolhasNbtNaoPerdeMensagens) {
             EXPECT_EQ(achada->second, a) << std::hex << nid;
         }
     }
+}
+
+// Damaged copies of every corpus MBOX: the read marks exactly the messages
+// the diagnosis counts as damaged. A message repeated whole is counted by its
+// own finding, not as damage, and the read agrees.
+TEST(CorpusDanificado, MboxLeituraEDiagnosticoConcordam) {
+    nucleo::definir_idioma_atual("pt-BR");
+    uint64_t repetidas = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(QUORIX_CORPUS) / "mbox")) {
+        const std::string original = correio::teste::ler_texto(e.path());
+        const size_t meio = original.size() / 2;
+        const size_t segundo = original.find("\nFrom ", 1);
+        std::vector<std::pair<std::string, std::string>> copias = {
+            {"as it is", original},
+            {"repeated whole", original + "\n" + original},
+            {"cut in half", original.substr(0, meio)},
+            {"zeroed in the middle", original.substr(0, meio) + std::string(300, '\0') + original.substr(meio + 300)},
+        };
+        if (segundo != std::string::npos) {
+            copias.push_back({"second separator lost", original.substr(0, segundo + 1) + original.substr(segundo + 6)});
+        }
+        for (const auto& [dano, texto] : copias) {
+            SCOPED_TRACE(e.path().filename().string() + ", " + dano);
+            const auto dados = std::as_bytes(std::span(texto.data(), texto.size()));
+            const auto indice = correio::mbox::varrer_mbox(dados);
+            nucleo::Diario diario;
+            const auto exame = correio::tarefa::resumir_mbox(indice, diario);
+            uint64_t marcadas = 0;
+            for (uint64_t id = 0; id < indice.mensagens.size(); ++id) {
+                const auto lida = correio::tarefa::ler_mbox(indice, dados, id);
+                ASSERT_TRUE(lida);
+                marcadas += lida->danificada;
+            }
+            EXPECT_EQ(marcadas, exame.danificadas);
+            repetidas += indice.repetidas;
+        }
+    }
+    EXPECT_GT(repetidas, 0u);  // the repeats, which once split the two, were met
 }
 
 }  // namespace
