@@ -7,7 +7,9 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/escrita/copia.hpp"
+#include "correio/pst/escrita/erro.hpp"
 #include "correio/pst/escrita/modelo.hpp"
+#include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 #include "escrita/loja.hpp"
@@ -162,6 +164,36 @@ TEST(Finalizar, LinhasExtrasDaHierarquia) {
         const auto ids = ids_da_tabela(lido->l(), com_tipo(nid, 0x0D));
         for (const uint32_t id : ids_extras) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end());
     }
+}
+
+}  // namespace
+}  // namespace correio::pst
+
+namespace correio::pst {
+namespace {
+
+// A message the format cannot hold is refused on its own; the file stays sound
+// and the copy goes on.
+TEST(Finalizar, MensagemGrandeDemaisERecusadaSozinha) {
+    auto e = teste::escritor_em_memoria();
+    MensagemPst demais;
+    demais.anexos.resize(escrita::SUBNOS_MAX);  // with the tables: past what one subnode tree holds
+    const auto recusada = gravar_mensagem(e, {}, 0, demais);
+    ASSERT_FALSE(recusada.ok());
+    EXPECT_EQ(recusada.erro(), make_error_code(escrita::ErroEscrita::SubnosDemais));
+
+    e.proximos_indices[NID_TIPO_MENSAGEM] = INDICE_NID_MAX;
+    const auto sem_nid = gravar_mensagem(e, {}, 0, MensagemPst{});
+    ASSERT_FALSE(sem_nid.ok());
+    EXPECT_EQ(sem_nid.erro(), make_error_code(escrita::ErroEscrita::ForaDoFormato));
+    e.proximos_indices[NID_TIPO_MENSAGEM] = 0x10000;
+
+    MensagemPst boa;
+    boa.propriedades.push_back({texto_para_utf16("boa"), NomeId{0x0037}, PT_UNICODE});
+    ASSERT_TRUE(gravar_mensagem(e, {}, 0, boa).ok());
+    const auto lido = teste::finalizar_e_ler(std::move(e));
+    ASSERT_NE(lido, nullptr);
+    EXPECT_EQ(lido->l().mensagens, 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "correio/pst/escrita/erro.hpp"
 #include "correio/pst/escrita/mensagem.hpp"
 #include "correio/pst/escrita/subnos.hpp"
 
@@ -67,6 +68,10 @@ bool nao_lida(std::span<const PropriedadeNova> propriedades) {
 
 nucleo::Resultado<uint32_t, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
                                                              uint32_t chave_pasta, const MensagemPst& mensagem) {
+    // The NID index has 27 bits: past it a NID would wrap onto another node.
+    if (escritor.proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
+        return nucleo::falha(make_error_code(escrita::ErroEscrita::ForaDoFormato));
+    }
     const auto alvo = mapa.find(chave_pasta);
     const uint32_t pai = alvo != mapa.end() ? alvo->second : escritor.nid_ipm;
     const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);

@@ -5,6 +5,7 @@
 #include "correio/bin/escritor.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/codificacao.hpp"
+#include "correio/pst/escrita/erro.hpp"
 #include "correio/pst/escrita/escritor.hpp"
 #include "correio/pst/escrita/nomes.hpp"
 #include "correio/rtf/corpo.hpp"
@@ -122,6 +123,9 @@ struct Montagem {
     // the message counter; PR_ATTACH_DATA_OBJ names it and its size.
     std::error_code embutir(const MensagemPst& embutida, std::vector<PropriedadeNova>& propriedades,
                             ListaSubnos& filhos) {
+        if (escritor.proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
+            return make_error_code(escrita::ErroEscrita::ForaDoFormato);
+        }
         const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
         auto sub = mensagem(embutida);
         if (!sub) return sub.erro();

@@ -113,6 +113,9 @@ Colunas colunas_da_tabela(const LeitorPst& modelo, uint32_t nid_pasta, uint8_t t
 // The value of the first property with this plain id when it is PT_BINARY.
 std::optional<std::vector<std::byte>> valor_binario(std::span<const Propriedade> propriedades, uint16_t id);
 
+// NID indexes have 27 bits.
+inline constexpr uint32_t INDICE_NID_MAX = uint32_t{1} << 27;
+
 // Takes the writer's next index of a NID type (at least 1024) and gives the NID.
 uint32_t proximo_nid(EscritorPst& escritor, uint8_t tipo);
 
