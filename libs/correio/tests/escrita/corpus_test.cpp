@@ -17,21 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PastaTemporaria {
-public:
-    PastaTemporaria() {
-        std::string modelo = (fs::temp_directory_path() / "quorix-corpus-XXXXXX").string();
-        caminho_ = mkdtemp(modelo.data());
-    }
-    ~PastaTemporaria() {
-        std::error_code erro;
-        fs::remove_all(caminho_, erro);
-    }
-    const fs::path& caminho() const { return caminho_; }
-
-private:
-    fs::path caminho_;
-};
+using teste::PastaTemporaria;
 
 std::vector<std::string> arquivos_do_corpus() {
     std::vector<std::string> nomes;

@@ -177,24 +177,7 @@ TEST(NovoPst, RotuloDaSaida) {
     }
 }
 
-class PastaTemporaria {
-public:
-    PastaTemporaria() {
-        std::string modelo = (std::filesystem::temp_directory_path() / "quorix-loja-XXXXXX").string();
-        caminho_ = mkdtemp(modelo.data());
-    }
-    ~PastaTemporaria() {
-        std::error_code erro;
-        std::filesystem::remove_all(caminho_, erro);
-    }
-    const std::filesystem::path& caminho() const { return caminho_; }
-    size_t arquivos() const {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(caminho_), {}));
-    }
-
-private:
-    std::filesystem::path caminho_;
-};
+using teste::PastaTemporaria;
 
 TEST(NovoPst, CriaArquivoComNomeLivre) {
     nucleo::definir_idioma_atual("pt-BR");

@@ -159,22 +159,7 @@ teste::PstGerado montar_origem() {
     return o.g.gerar();
 }
 
-class PastaTemporaria {
-public:
-    PastaTemporaria() {
-        std::string modelo = (fs::temp_directory_path() / "quorix-ida-XXXXXX").string();
-        caminho_ = mkdtemp(modelo.data());
-    }
-    ~PastaTemporaria() {
-        if (std::getenv("QUORIX_MANTER_TEMPORARIOS") != nullptr) return;
-        std::error_code erro;
-        fs::remove_all(caminho_, erro);
-    }
-    const fs::path& caminho() const { return caminho_; }
-
-private:
-    fs::path caminho_;
-};
+using teste::PastaTemporaria;
 
 void gravar_arquivo(const fs::path& caminho, std::span<const std::byte> bytes) {
     std::ofstream saida(caminho, std::ios::binary);
