@@ -236,7 +236,8 @@ TEST_F(Salvar, OriginalSoAbertoParaLeitura) {
     const std::string arquivo_entrada = pasta.escrever("entrada.jsonl", entrada);
     const fs::path log = pasta.caminho() / "strace.log";
     const fs::path saida = pasta.caminho() / "saida.jsonl";
-    const std::string comando = "strace -f -qq -e trace=open,openat,openat2,creat,truncate -o '" + log.string() + "' " +
+    // The leak checker of a sanitized build cannot run under ptrace.
+    const std::string comando = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=open,openat,openat2,creat,truncate -o '" + log.string() + "' " +
                                 QUORIX_CLI + " < '" + arquivo_entrada + "' > '" + saida.string() + "'";
     ASSERT_EQ(std::system(comando.c_str()), 0);
 
