@@ -39,6 +39,12 @@ public:
     }
     ~PastaTeste() { fs::remove_all(caminho_); }
     const fs::path& caminho() const { return caminho_; }
+    // A copy of a file in the folder, under its own name: saves write beside it.
+    fs::path copiar(const fs::path& origem) const {
+        const fs::path copia = caminho_ / origem.filename();
+        fs::copy_file(origem, copia);
+        return copia;
+    }
     fs::path escrever(const std::string& nome, std::string_view conteudo) const {
         const fs::path arquivo = caminho_ / nome;
         std::ofstream(arquivo, std::ios::binary) << conteudo;

@@ -65,8 +65,7 @@ TEST(SalvarMbox, CadaMboxDoAcervo) {
     for (const auto& entrada : fs::directory_iterator(corpus("mbox"))) {
         SCOPED_TRACE(entrada.path().filename().string());
         PastaTeste pasta;
-        fs::copy_file(entrada.path(), pasta.caminho() / entrada.path().filename());
-        const Caixa caixa{pasta.caminho() / entrada.path().filename()};
+        const Caixa caixa{pasta.copiar(entrada.path())};
         const auto& indice = *caixa.indice;
         const std::string dados = texto_de(caixa.mapa.bytes());
         const auto selecao = correio::tarefa::selecionar_mensagens(indice.mensagens);

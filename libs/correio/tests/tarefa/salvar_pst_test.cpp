@@ -162,8 +162,7 @@ TEST(SalvarPst, CadaPstDoAcervo) {
     for (const auto& entrada : fs::directory_iterator(corpus("pst"))) {
         SCOPED_TRACE(entrada.path().filename().string());
         PastaTeste pasta;
-        const fs::path arquivo = pasta.caminho() / entrada.path().filename();
-        fs::copy_file(entrada.path(), arquivo);
+        const fs::path arquivo = pasta.copiar(entrada.path());
         const Caixa caixa{arquivo};
         ASSERT_TRUE(caixa.leitor);
         const Conteudo fonte = conteudo_da_fonte(*caixa.leitor);
@@ -257,8 +256,7 @@ TEST(ExportarPst, CadaPstDoAcervo) {
     for (const auto& entrada : fs::directory_iterator(corpus("pst"))) {
         SCOPED_TRACE(entrada.path().filename().string());
         PastaTeste pasta;
-        const fs::path arquivo = pasta.caminho() / entrada.path().filename();
-        fs::copy_file(entrada.path(), arquivo);
+        const fs::path arquivo = pasta.copiar(entrada.path());
         const Caixa caixa{arquivo};
         ASSERT_TRUE(caixa.leitor);
         const auto esperadas = contagens_da_fonte(*caixa.leitor);

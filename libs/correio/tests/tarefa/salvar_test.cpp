@@ -115,8 +115,7 @@ TEST(SalvarCaixa, FalhasComTextoEEntradas) {
 TEST(SalvarCaixa, DiscoCheioNaoDeixaSaidaPelaMetade) {
     nucleo::definir_idioma_atual("pt-BR");
     PastaTeste pasta;
-    const fs::path arquivo = pasta.caminho() / "grande.mbox";
-    fs::copy_file(corpus("mbox/aspose-net__ExampleMbox.mbox"), arquivo);
+    const fs::path arquivo = pasta.copiar(corpus("mbox/aspose-net__ExampleMbox.mbox"));
     const fs::path reparados = pasta.caminho() / "Reparados";
     for (FormatoSaida destino : {FormatoSaida::Mbox, FormatoSaida::Eml}) {
         const pid_t filho = ::fork();
