@@ -254,9 +254,11 @@ ResultadoEstrada salvar_pst(const Estrada& estrada, const pst::LeitorPst& leitor
 
     Gravado gravado;
     for (const auto& pronto : gravacao.temporarios()) {
+        // The writer names every part "<label>.pst"; the label numbers on in the output folder.
         std::string nome = pronto.filename().string();
-        nome.resize(nome.size() - std::string_view{".pst"}.size());
-        auto publicado = estrada.rascunho.publicar(pronto, nome, "pst");
+        const bool pst = nome.ends_with(".pst");
+        if (pst) nome.resize(nome.size() - std::string_view{".pst"}.size());
+        auto publicado = estrada.rascunho.publicar(pronto, nome, pst ? "pst" : "");
         if (!publicado) return nucleo::falha(nucleo::texto_do_erro(publicado.erro()));
         gravado.destinos.push_back(std::move(*publicado));
     }
