@@ -21,6 +21,7 @@ fi
 cli="$build/bin/quorix-cli"
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
+. "$(dirname "$0")/comum.sh"
 printf '%-48s %12s %10s %10s %6s %10s %10s %8s\n' arquivo bytes sha256_s diag_s razao pico_KB anonimo_KB eventos
 for arquivo in "$@"; do
     tamanho=$(stat -c %s "$arquivo")
@@ -29,22 +30,13 @@ for arquivo in "$@"; do
     sha256sum "$arquivo" > /dev/null
     fim=$(date +%s.%N)
     printf '{"cmd":"diagnosticar","args":{"caminho":"%s"}}\n' "$arquivo" > "$temp/entrada"
-    /usr/bin/time -v -o "$temp/tempo" "$cli" < "$temp/entrada" > "$temp/saida" &
-    anonimo=0
-    while kill -0 $! 2> /dev/null; do
-        for pid in $(pgrep -P $! 2> /dev/null || true); do
-            agora=$(awk '/^RssAnon:/ { print $2 }' /proc/$pid/status 2> /dev/null || echo 0)
-            if [ "${agora:-0}" -gt "$anonimo" ]; then anonimo=$agora; fi
-        done
-        sleep 0.02
-    done
-    wait $! || true
+    read -r decorrido pico anonimo <<EOF2
+$(medir "$temp/saida" sh -c 'exec "$0" < "$1"' "$cli" "$temp/entrada")
+EOF2
     if ! grep -q '"cmd":"diagnosticar","ok"' "$temp/saida"; then
         echo "$arquivo: the diagnosis failed: $(tail -c 300 "$temp/saida")" >&2
         continue
     fi
-    decorrido=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$temp/tempo")
-    pico=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$temp/tempo")
     eventos=$(grep -c '"event":"progresso"' "$temp/saida" || true)
     echo "$(basename "$arquivo") $tamanho $inicio $fim $decorrido $pico $anonimo $eventos" | awk '{
         sha = $4 - $3; razao = (sha > 0) ? $5 / sha : 0;

@@ -18,26 +18,7 @@ fi
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
 
-# Seconds, peak resident KB (/usr/bin/time -v) and peak anonymous KB (sampled
-# from /proc) of one command. The resident peak counts the mapped pages of the
-# mailbox, which the kernel may drop at any time; the anonymous peak is what
-# the program itself holds.
-medir() {
-    saida=$1
-    shift
-    /usr/bin/time -v -o "$temp/tempo" "$@" > "$saida" 2>&1 &
-    anonimo=0
-    while kill -0 $! 2> /dev/null; do
-        for pid in $(pgrep -P $! 2> /dev/null || true); do
-            agora=$(awk '/^RssAnon:/ { print $2 }' /proc/$pid/status 2> /dev/null || echo 0)
-            if [ "${agora:-0}" -gt "$anonimo" ]; then anonimo=$agora; fi
-        done
-        sleep 0.05
-    done
-    wait $! || echo "failed: $* ($(tail -c 300 "$saida"))" >&2
-    awk -F': ' -v anonimo="$anonimo" '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; t = s }
-                /Maximum resident set size/ { m = $2 } END { print t, m, anonimo }' "$temp/tempo"
-}
+. "$(dirname "$0")/comum.sh"
 
 printf '%-40s %11s %9s %9s %9s %9s %9s %9s %6s\n' arquivo bytes readpst_s pico_KB anon_KB exportar_s pico_KB anon_KB razao
 for arquivo in "$@"; do
