@@ -7,6 +7,18 @@ namespace {
 
 using apoio::Json;
 
+// Runs the driver over `entrada` and gives its output lines, parsed.
+std::vector<Json> executar_cli(const apoio::PastaTemporaria& pasta, const std::string& entrada) {
+    const std::string arquivo_entrada = pasta.escrever("entrada.jsonl", entrada);
+    const std::string arquivo_saida = (pasta.caminho() / "saida.jsonl").string();
+    const std::string comando = std::string(QUORIX_CLI) + " < '" + arquivo_entrada + "' > '" + arquivo_saida + "'";
+    EXPECT_EQ(std::system(comando.c_str()), 0);
+    std::ifstream saida(arquivo_saida);
+    std::vector<Json> linhas;
+    for (std::string linha; std::getline(saida, linha);) linhas.push_back(Json::parse(linha));
+    return linhas;
+}
+
 // The driver end to end: one call per line in, one line per event and reply out.
 TEST(QuorixCli, DiagnosticarPaginarELer) {
     apoio::PastaTemporaria pasta;
@@ -19,14 +31,7 @@ TEST(QuorixCli, DiagnosticarPaginarELer) {
     entrada += R"({"cmd":"ler","args":{"id":4294967296}})" "\n";
     entrada += "not json\n";
     entrada += R"({"cmd":"Sobre"})" "\n";
-    const std::string arquivo_entrada = pasta.escrever("entrada.jsonl", entrada);
-    const std::string arquivo_saida = (pasta.caminho() / "saida.jsonl").string();
-    const std::string comando = std::string(QUORIX_CLI) + " < '" + arquivo_entrada + "' > '" + arquivo_saida + "'";
-    ASSERT_EQ(std::system(comando.c_str()), 0);
-
-    std::ifstream saida(arquivo_saida);
-    std::vector<Json> linhas;
-    for (std::string linha; std::getline(saida, linha);) linhas.push_back(Json::parse(linha));
+    const std::vector<Json> linhas = executar_cli(pasta, entrada);
     std::vector<std::string> respostas;
     size_t eventos = 0;
     for (const Json& l : linhas) {
@@ -79,14 +84,7 @@ TEST(QuorixCli, RecusaLinhasHostisEDevolveOId) {
     for (int i = 0; i < 80000; ++i) muitas += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
     entrada += muitas + "}}\n";
     entrada += R"({"cmd":"sobre","id":[1,{"a":2}]})" "\n";
-    const std::string arquivo_entrada = pasta.escrever("entrada.jsonl", entrada);
-    const std::string arquivo_saida = (pasta.caminho() / "saida.jsonl").string();
-    const std::string comando = std::string(QUORIX_CLI) + " < '" + arquivo_entrada + "' > '" + arquivo_saida + "'";
-    ASSERT_EQ(std::system(comando.c_str()), 0);
-
-    std::ifstream saida(arquivo_saida);
-    std::vector<Json> linhas;
-    for (std::string linha; std::getline(saida, linha);) linhas.push_back(Json::parse(linha));
+    const std::vector<Json> linhas = executar_cli(pasta, entrada);
     ASSERT_EQ(linhas.size(), 4u);
     EXPECT_NE(linhas[0]["error"].get<std::string>().find("nested deeper"), std::string::npos);
     EXPECT_NE(linhas[1]["error"].get<std::string>().find("longer than"), std::string::npos);
