@@ -51,16 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
 
     std::vector<Propriedade> lista;
     if (escolha & COM_PR_BODY) {
-        lista.push_back(propriedade(correio::rtf::PR_BODY, correio::pst::PT_UNICODE, {html.begin(), html.end()}));
+        lista.push_back(propriedade(correio::PR_BODY, correio::pst::PT_UNICODE, {html.begin(), html.end()}));
     }
     if (escolha & COM_PR_HTML) {
         const uint16_t tipo = (escolha & HTML_COMO_TEXTO) ? correio::pst::PT_UNICODE : correio::pst::PT_BINARY;
-        lista.push_back(propriedade(correio::rtf::PR_HTML, tipo, {html.begin(), html.end()}));
+        lista.push_back(propriedade(correio::PR_HTML, tipo, {html.begin(), html.end()}));
     }
     if (escolha & COM_CPID) {
         std::vector<std::byte> valor;
         correio::bin::acrescentar<uint32_t>(valor, pagina);
-        lista.push_back(propriedade(correio::rtf::PR_INTERNET_CPID, correio::pst::PT_LONG, valor));
+        lista.push_back(propriedade(correio::PR_INTERNET_CPID, correio::pst::PT_LONG, valor));
     }
     std::vector<std::byte> valor_rtf(rtf.begin(), rtf.end());
     if (escolha & RTF_EM_MELA) {
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
         valor_rtf = com_cabecalho(correio::rtf::MAGICO_LZFU, rtf);
     }
     const uint16_t tipo_rtf = (escolha & RTF_COMO_TEXTO) ? correio::pst::PT_UNICODE : correio::pst::PT_BINARY;
-    lista.push_back(propriedade(correio::rtf::PR_RTF_COMPRESSED, tipo_rtf, std::move(valor_rtf)));
+    lista.push_back(propriedade(correio::PR_RTF_COMPRESSED, tipo_rtf, std::move(valor_rtf)));
 
     const auto corpo = correio::rtf::corpo_da_mensagem(lista);
     (void)corpo;

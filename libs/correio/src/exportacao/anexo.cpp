@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 
+#include "correio/pst/tags.hpp"
 #include "correio/cabecalho.hpp"
 #include "correio/codificacao.hpp"
 #include "correio/exportacao/codificacao_mime.hpp"
@@ -12,12 +13,6 @@
 namespace correio::exportacao {
 
 namespace {
-
-constexpr uint16_t PR_ATTACH_DATA_BIN = 0x3701;
-constexpr uint16_t PR_ATTACH_FILENAME = 0x3704;
-constexpr uint16_t PR_ATTACH_LONG_FILENAME = 0x3707;
-constexpr uint16_t PR_ATTACH_MIME_TAG = 0x370E;
-constexpr uint16_t PR_ATTACH_CONTENT_ID = 0x3712;
 
 // Base64 body lines of 76 characters.
 constexpr size_t BYTES_POR_LINHA_BASE64 = 57;
@@ -77,7 +72,7 @@ std::string tipo_do_anexo(std::span<const pst::Propriedade> propriedades, std::s
 }
 
 std::optional<std::string> nome_do_anexo(std::span<const pst::Propriedade> propriedades) {
-    for (uint16_t id : {PR_ATTACH_LONG_FILENAME, PR_ATTACH_FILENAME, pst::PR_DISPLAY_NAME}) {
+    for (uint16_t id : {PR_ATTACH_LONG_FILENAME, PR_ATTACH_FILENAME, PR_DISPLAY_NAME}) {
         if (auto texto = texto_da_propriedade(propriedades, id)) {
             const auto nome = aparar(*texto);
             if (nome.empty()) return std::nullopt;

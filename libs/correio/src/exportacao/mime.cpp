@@ -1,3 +1,4 @@
+#include "correio/pst/tags.hpp"
 #include "correio/exportacao/mime.hpp"
 
 #include <cstdio>
@@ -12,26 +13,6 @@
 namespace correio::exportacao {
 
 namespace {
-
-constexpr uint16_t PR_IMPORTANCE = 0x0017;
-constexpr uint16_t PR_CLIENT_SUBMIT_TIME = 0x0039;
-constexpr uint16_t PR_SENT_REPRESENTING_NAME = 0x0042;
-constexpr uint16_t PR_SENT_REPRESENTING_EMAIL_ADDRESS = 0x0065;
-constexpr uint16_t PR_TRANSPORT_MESSAGE_HEADERS = 0x007D;
-constexpr uint16_t PR_SENDER_NAME = 0x0C1A;
-constexpr uint16_t PR_SENDER_EMAIL_ADDRESS = 0x0C1F;
-constexpr uint16_t PR_RECIPIENT_TYPE = 0x0C15;
-constexpr uint16_t PR_MESSAGE_DELIVERY_TIME = 0x0E06;
-constexpr uint16_t PR_INTERNET_MESSAGE_ID = 0x1035;
-constexpr uint16_t PR_INTERNET_REFERENCES = 0x1039;
-constexpr uint16_t PR_IN_REPLY_TO_ID = 0x1042;
-constexpr uint16_t PR_CREATION_TIME = 0x3007;
-constexpr uint16_t PR_ADDRTYPE = 0x3002;
-constexpr uint16_t PR_EMAIL_ADDRESS = 0x3003;
-constexpr uint16_t PR_SMTP_ADDRESS = 0x39FE;
-constexpr uint16_t PR_SENDER_SMTP_ADDRESS = 0x5D01;
-constexpr uint16_t PR_SENT_REPRESENTING_SMTP_ADDRESS = 0x5D02;
-
 
 bool tem_arroba(const std::optional<std::string>& texto) {
     return texto && texto->find('@') != std::string::npos;
@@ -392,7 +373,7 @@ std::vector<std::string> enderecos_do_tipo(std::span<const pst::ListaPropriedade
             if (const auto v = pst::valor_inteiro(*p)) tipo_linha = static_cast<uint64_t>(*v) & 0xF;
         }
         if (tipo_linha != tipo) continue;
-        const auto nome = texto_da_propriedade(linha, pst::PR_DISPLAY_NAME);
+        const auto nome = texto_da_propriedade(linha, PR_DISPLAY_NAME);
         std::optional<std::string> endereco = texto_da_propriedade(linha, PR_SMTP_ADDRESS);
         if (!tem_arroba(endereco)) {
             endereco = texto_da_propriedade(linha, PR_EMAIL_ADDRESS);

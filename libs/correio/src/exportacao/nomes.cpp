@@ -45,7 +45,7 @@ bool nome_reservado(std::string_view base) {
 }
 
 std::string base_da_pasta(const pst::PastaLida& pasta) {
-    const auto nome = texto_da_propriedade(pasta.propriedades, pst::PR_DISPLAY_NAME);
+    const auto nome = texto_da_propriedade(pasta.propriedades, PR_DISPLAY_NAME);
     const bool vazio = !nome || aparar(*nome).empty();
     if (!vazio) return nome_pelo_assunto(*nome);
     const bool raiz = pasta.nid == 0 || pasta.nid == pst::NID_RAIZ || (pasta.nid & 0x8000'0000u) != 0;

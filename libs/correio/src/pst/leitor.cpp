@@ -1,3 +1,4 @@
+#include "correio/pst/tags.hpp"
 #include "correio/pst/leitor.hpp"
 
 #include "correio/pst/ltp/pc.hpp"
@@ -7,8 +8,6 @@
 namespace correio::pst {
 
 namespace {
-
-constexpr uint16_t PR_PST_PASSWORD = 0x67FF;
 
 bool tem_senha(const ListaPropriedades& propriedades) {
     const Propriedade* senha = primeira_propriedade(propriedades, PR_PST_PASSWORD);

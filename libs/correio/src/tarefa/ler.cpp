@@ -1,3 +1,4 @@
+#include "correio/pst/tags.hpp"
 #include "correio/tarefa/leitura.hpp"
 
 #include <correio/codificacao.hpp>
@@ -12,9 +13,6 @@ namespace correio::tarefa {
 
 namespace {
 
-constexpr uint16_t PR_SMTP_ADDRESS = 0x39FE;
-constexpr uint16_t PR_ATTACH_LONG_FILENAME = 0x3707;
-
 std::optional<std::string> texto_de(std::span<const pst::Propriedade> propriedades, uint16_t id) {
     const pst::Propriedade* p = pst::primeira_propriedade(propriedades, id);
     if (p == nullptr) return std::nullopt;
@@ -27,7 +25,7 @@ std::string destinatarios_pst(const pst::MensagemPst& mensagem) {
     std::string para;
     bool primeiro = true;
     for (const pst::ListaPropriedades& linha : mensagem.destinatarios) {
-        auto nome = texto_de(linha, pst::PR_DISPLAY_NAME);
+        auto nome = texto_de(linha, PR_DISPLAY_NAME);
         if (!nome) nome = texto_de(linha, PR_SMTP_ADDRESS);
         if (!nome) continue;
         if (!primeiro) para += ", ";
@@ -47,7 +45,7 @@ std::string texto_do_corpo(std::span<const pst::Propriedade> propriedades) {
 
 std::string nome_do_anexo(const pst::AnexoPst& anexo) {
     if (auto nome = texto_de(anexo.propriedades, PR_ATTACH_LONG_FILENAME)) return *nome;
-    if (auto nome = texto_de(anexo.propriedades, pst::PR_DISPLAY_NAME)) return *nome;
+    if (auto nome = texto_de(anexo.propriedades, PR_DISPLAY_NAME)) return *nome;
     if (anexo.embutida) {
         if (auto assunto = pst::assunto_da_mensagem(anexo.embutida->propriedades)) return *assunto;
     }

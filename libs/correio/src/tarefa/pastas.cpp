@@ -9,13 +9,12 @@ namespace correio::tarefa {
 
 namespace {
 
-
 std::string id_da_filha(const std::string& id, size_t posicao) {
     return id.empty() ? std::to_string(posicao) : id + "/" + std::to_string(posicao);
 }
 
 std::string nome_exibido(const pst::PastaLida& pasta) {
-    const pst::Propriedade* nome = pst::primeira_propriedade(pasta.propriedades, pst::PR_DISPLAY_NAME);
+    const pst::Propriedade* nome = pst::primeira_propriedade(pasta.propriedades, PR_DISPLAY_NAME);
     if (nome == nullptr) return {};
     return pst::propriedade_para_texto(*nome).value_or(std::string{});
 }

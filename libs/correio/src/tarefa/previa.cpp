@@ -1,3 +1,4 @@
+#include "correio/pst/tags.hpp"
 #include "correio/tarefa/leitura.hpp"
 
 #include <correio/pst/ltp/pc.hpp>
@@ -10,12 +11,6 @@ namespace correio::tarefa {
 
 namespace {
 
-constexpr uint16_t PR_SENT_REPRESENTING_NAME = 0x0042;
-constexpr uint16_t PR_SENDER_NAME = 0x0C1A;
-constexpr uint16_t PR_MESSAGE_DELIVERY_TIME = 0x0E06;
-constexpr uint16_t PR_CLIENT_SUBMIT_TIME = 0x0039;
-constexpr uint16_t PR_CREATION_TIME = 0x3007;
-constexpr uint16_t PR_MESSAGE_FLAGS = 0x0E07;
 constexpr uint8_t MSGFLAG_HASATTACH = 0x10;
 
 constexpr int64_t SEGUNDOS_1601_A_1970 = 11'644'473'600;

@@ -1,3 +1,4 @@
+#include "correio/pst/tags.hpp"
 #include "correio/tarefa/salvar_pst.hpp"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ namespace {
 constexpr uint64_t TAMANHO_BASE_MENSAGEM = 2048;
 constexpr uint64_t SOBRA_POR_PROPRIEDADE = 8;
 constexpr uint64_t TICKS_POR_DIA = 864'000'000'000ULL;
-constexpr uint16_t PR_MESSAGE_FLAGS = 0x0E07;
 constexpr uint8_t MSGFLAG_READ = 0x01;
 constexpr uint16_t DATAS_DE_ENTREGA[] = {0x0E06, 0x0039, 0x3007};
 
@@ -70,7 +70,7 @@ public:
         args_.pasta_saida = estrada.rascunho.pasta();
         args_.destinos = &temporarios_;
         args_.nome_caixa = leitor.nome.value_or(estrada.base);
-        const auto chave = pst::valor_binario(leitor.propriedades_caixa, pst::PR_RECORD_KEY);
+        const auto chave = pst::valor_binario(leitor.propriedades_caixa, PR_RECORD_KEY);
         if (chave && chave->size() == 16) {
             pst::UidPst uid{};
             std::copy(chave->begin(), chave->end(), uid.begin());

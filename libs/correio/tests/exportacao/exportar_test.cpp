@@ -250,12 +250,12 @@ TEST(ExportarPasta, ArvoreMuitoFunda) {
     pst::PastaLida raiz;
     pst::PastaLida* atual = &raiz;
     for (int nivel = 0; nivel < 40; ++nivel) {
-        atual->propriedades.push_back(teste::texto(pst::PR_DISPLAY_NAME, std::string(200, 'p')));
+        atual->propriedades.push_back(teste::texto(PR_DISPLAY_NAME, std::string(200, 'p')));
         atual->nid = nid_pasta(nivel);
         atual->filhas.emplace_back();
         atual = &atual->filhas.back();
     }
-    atual->propriedades.push_back(teste::texto(pst::PR_DISPLAY_NAME, "fundo"));
+    atual->propriedades.push_back(teste::texto(PR_DISPLAY_NAME, "fundo"));
     for (auto formato : {FormatoExportacao::Mbox, FormatoExportacao::Eml}) {
         PastaTemporaria tmp;
         ExportacaoPst contexto{leitor, formato, 0, {}, {}};

@@ -16,7 +16,7 @@ std::string repetir(std::string_view s, int n) {
 
 pst::PastaLida pasta(std::optional<std::string_view> nome, uint32_t nid = 0x8042) {
     pst::PastaLida p;
-    if (nome) p.propriedades.push_back(teste::texto(pst::PR_DISPLAY_NAME, *nome));
+    if (nome) p.propriedades.push_back(teste::texto(PR_DISPLAY_NAME, *nome));
     p.nid = nid;
     return p;
 }

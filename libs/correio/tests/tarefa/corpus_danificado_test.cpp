@@ -115,7 +115,7 @@ std::vector<uint64_t> blocos_do_anexo(const pst::LeitorPst& leitor, uint32_t nid
         const auto pc = hn ? pst::ler_pc(*hn, ndb, do_anexo) : std::nullopt;
         if (!pc) continue;
         for (const auto& e : pc->entradas) {
-            if (e.id != pst::PR_ATTACH_DATA_OBJ || e.tipo != pst::PT_OBJECT || e.valor.size() < 4) continue;
+            if (e.id != correio::PR_ATTACH_DATA_OBJ || e.tipo != pst::PT_OBJECT || e.valor.size() < 4) continue;
             const uint32_t objeto = correio::bin::de_bytes<uint32_t>(std::span<const std::byte>(e.valor).first(4));
             const auto sub = do_anexo.contains(objeto) ? do_anexo.find(objeto) : subnos.find(objeto);
             if (sub == subnos.end() || sub == do_anexo.end() || sub->second.bidData == 0) continue;

@@ -1,3 +1,4 @@
+#include "correio/pst/tags.hpp"
 #include "correio/tarefa/salvar_pst.hpp"
 
 #include <correio/pst/escrita/escritor.hpp>
@@ -19,8 +20,6 @@ namespace {
 using namespace salvar_teste;
 namespace pst = correio::pst;
 namespace tarefa = correio::tarefa;
-
-constexpr uint16_t PR_ATTACH_DATA_BIN = 0x3701;
 
 pst::Propriedade systime(uint16_t id, uint64_t t, uint16_t tipo = pst::PT_SYSTIME) {
     pst::Propriedade p;
@@ -68,7 +67,7 @@ struct Conteudo {
 void juntar_anexos(const pst::MensagemPst& mensagem, std::multiset<std::string>& anexos) {
     for (const auto& anexo : mensagem.anexos) {
         for (const auto& p : anexo.propriedades) {
-            if (p.nome.e_id(PR_ATTACH_DATA_BIN) && p.tipo == pst::PT_BINARY) {
+            if (p.nome.e_id(correio::PR_ATTACH_DATA_BIN) && p.tipo == pst::PT_BINARY) {
                 anexos.insert(correio::teste::sha256_hex(p.valor));
                 break;
             }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "correio/pst/tags.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
@@ -14,8 +15,6 @@ namespace correio::pst {
 
 // Attached messages are read down to this depth.
 inline constexpr unsigned PROFUNDIDADE_MAX_EMBUTIDA = 7;
-inline constexpr uint16_t PR_ATTACH_METHOD = 0x3705;
-inline constexpr uint16_t PR_ATTACH_DATA_OBJ = 0x3701;
 inline constexpr int64_t ATTACH_EMBEDDED_MSG = 5;
 // Attachment data one message read takes beyond twice the file's size (128
 // times for 4 KiB-page files, whose blocks may be compressed).

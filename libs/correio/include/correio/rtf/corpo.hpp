@@ -9,14 +9,9 @@
 #include <vector>
 
 #include "correio/pst/ltp/propriedade.hpp"
+#include "correio/pst/tags.hpp"
 
 namespace correio::rtf {
-
-inline constexpr uint16_t PR_BODY = 0x1000;
-inline constexpr uint16_t PR_RTF_COMPRESSED = 0x1009;
-inline constexpr uint16_t PR_HTML = 0x1013;
-inline constexpr uint16_t PR_INTERNET_CPID = 0x3FDE;
-inline constexpr uint16_t PR_MESSAGE_CODEPAGE = 0x3FFD;
 
 struct CorpoHtml {
     std::vector<std::byte> dados;

@@ -173,7 +173,7 @@ bool tipo_gravavel(uint16_t tipo) {
 }
 
 std::optional<uint32_t> pagina_da_mensagem(std::span<const PropriedadeNova> propriedades) {
-    for (const uint16_t id : {rtf::PR_MESSAGE_CODEPAGE, rtf::PR_INTERNET_CPID}) {
+    for (const uint16_t id : {PR_MESSAGE_CODEPAGE, PR_INTERNET_CPID}) {
         const auto* p = primeira(propriedades, id);
         if (p == nullptr || p->tipo != PT_LONG) continue;
         const auto pagina = bin::Leitor(p->valor).u32(0);

@@ -2,6 +2,7 @@
 // the message store, an empty name-to-id map, the root folder with the IPM
 // subtree, Search Root, Deleted Items and the spam search folder, their
 // tables, the table templates and the empty search queues.
+#include "correio/pst/tags.hpp"
 #include "correio/pst/escrita/modelo.hpp"
 
 #include <functional>
@@ -41,19 +42,11 @@ constexpr uint32_t NID_MODELO_PESQUISA = 0x610;
 constexpr uint8_t NID_TIPO_ASSOCIADO = 0x0F;
 
 // Store properties.
-constexpr uint16_t PR_RECORD_KEY = 0x0FF9;
-constexpr uint16_t PR_VALID_FOLDER_MASK = 0x35DF;
-constexpr uint16_t PR_IPM_SUBTREE_ENTRYID = 0x35E0;
-constexpr uint16_t PR_IPM_WASTEBASKET_ENTRYID = 0x35E3;
-constexpr uint16_t PR_FINDER_ENTRYID = 0x35E7;
 // IPM subtree, wastebasket and finder are valid.
 constexpr uint32_t PASTAS_VALIDAS = 0x01 | 0x08 | 0x80;
 constexpr std::string_view NOME_CAIXA = "Quorix Mail Repair";
 
 // Folder properties.
-constexpr uint16_t PR_CONTENT_COUNT = 0x3602;
-constexpr uint16_t PR_CONTENT_UNREAD = 0x3603;
-constexpr uint16_t PR_SUBFOLDERS = 0x360A;
 
 constexpr uint16_t PT_MV_LONG = 0x1003;
 
@@ -157,7 +150,6 @@ constexpr Guid PSETID_COMMON = {std::byte{0x08}, std::byte{0x20}, std::byte{0x06
                                 std::byte{0x00}, std::byte{0x00}, std::byte{0x00}, std::byte{0x00},
                                 std::byte{0xC0}, std::byte{0x00}, std::byte{0x00}, std::byte{0x00},
                                 std::byte{0x00}, std::byte{0x00}, std::byte{0x00}, std::byte{0x46}};
-constexpr uint32_t PID_LID_REMINDER_SET = 0x8503;
 
 // Readers refuse a name-to-id map whose entry, GUID or string stream is
 // empty, so the store starts with two names every mail client knows: the

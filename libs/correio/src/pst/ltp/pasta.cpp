@@ -1,3 +1,4 @@
+#include "correio/pst/tags.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 
 #include <cstdio>
@@ -11,7 +12,6 @@ namespace correio::pst {
 
 namespace {
 
-constexpr uint16_t PR_IPM_SUBTREE_ENTRYID = 0x35E0;
 constexpr size_t ENTRYID_MINIMO = 24;
 constexpr size_t ENTRYID_POSICAO_NID = 20;
 

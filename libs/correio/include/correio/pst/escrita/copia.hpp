@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "correio/pst/tags.hpp"
 #include "correio/pst/escrita/escritor.hpp"
 #include "correio/pst/escrita/finalizar.hpp"
 #include "correio/pst/escrita/pastas.hpp"
@@ -17,8 +18,6 @@
 #include "nucleo/resultado.hpp"
 
 namespace correio::pst {
-
-inline constexpr uint16_t PR_MESSAGE_FLAGS = 0x0E07;
 
 struct ContagemCopia {
     uint64_t salvas = 0;

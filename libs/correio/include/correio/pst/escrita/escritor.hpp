@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "correio/pst/tags.hpp"
 #include "correio/pst/escrita/arquivo.hpp"
 #include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/escrita/nomes.hpp"
@@ -29,11 +30,6 @@ struct LeitorPst;
 
 // A store UID (PR_RECORD_KEY of a message store).
 using UidPst = std::array<std::byte, 16>;
-
-inline constexpr uint16_t PR_RECORD_KEY = 0x0FF9;
-inline constexpr uint16_t PR_IPM_SUBTREE_ENTRYID = 0x35E0;
-inline constexpr uint16_t PR_IPM_WASTEBASKET_ENTRYID = 0x35E3;
-inline constexpr uint16_t PR_PST_PASSWORD = 0x67FF;
 
 inline constexpr uint8_t NID_TIPO_ASSOCIADO = 0x0F;
 // The template's table templates: the default layouts of a folder's

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "correio/pst/tags.hpp"
 #include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 
@@ -30,10 +31,6 @@ struct PastaNova {
     uint32_t pai = 0;  // the root is its own parent
     uint32_t nao_lidas = 0;
 };
-
-inline constexpr uint16_t PR_CONTENT_COUNT = 0x3602;
-inline constexpr uint16_t PR_CONTENT_UNREAD = 0x3603;
-inline constexpr uint16_t PR_SUBFOLDERS = 0x360A;
 
 // Source folder key -> NID of the folder made for it in the new PST.
 using MapaDePastas = std::unordered_map<uint32_t, uint32_t>;

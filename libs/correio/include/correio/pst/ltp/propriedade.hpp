@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "correio/pst/tags.hpp"
+
 namespace correio::pst {
 
 // MAPI property types the readers care about.
@@ -30,9 +32,6 @@ inline constexpr uint16_t PT_STRING8 = 0x001E;
 inline constexpr uint16_t PT_UNICODE = 0x001F;
 inline constexpr uint16_t PT_SYSTIME = 0x0040;
 inline constexpr uint16_t PT_BINARY = 0x0102;
-
-// The name of a folder, a store, a recipient or an attachment.
-inline constexpr uint16_t PR_DISPLAY_NAME = 0x3001;
 
 // A property set GUID in its 16-byte stored form (first three fields little-endian).
 using Guid = std::array<std::byte, 16>;
