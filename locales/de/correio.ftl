@@ -94,3 +94,6 @@ correio-pst-alem-do-fim = Abschnitte, auf die die Indizes noch verweisen, die ab
 correio-pst-indices-perdidos = Teile der internen Indizes, die nicht wiederhergestellt werden konnten (darin verzeichnete Nachrichten können verloren sein): { $n }.
 correio-pst-perdidas = Ordner und Nachrichten, die die Listen noch zeigen, die aber nicht mehr in der Datei sind (verloren): { $pastas } und { $mensagens }.
 correio-pst-nomes = Die Tabelle der Eigenschaftsnamen war beschädigt; benannte Felder (etwa Kategorien sowie Termin- und Kontaktdaten) können in den Nachrichten fehlen.
+correio-colunas-demais = Spalten der Empfängerlisten über der Formatgrenze von 255, ausgelassen: { $n }.
+correio-nomes-cheios = Benannte Eigenschaften ausgelassen, weil die Namenstabelle der neuen PST voll ist: { $n }.
+correio-tipos-invalidos = Eigenschaften mit ungültigem Typ (im Original unlesbar), ausgelassen: { $n }.

@@ -94,3 +94,6 @@ correio-pst-alem-do-fim = Pieces the indexes still point to, but that lay past w
 correio-pst-indices-perdidos = Parts of the internal indexes that could not be recovered (messages recorded there may be lost): { $n }.
 correio-pst-perdidas = Folders and messages the lists still show but that are no longer in the file (lost): { $pastas } and { $mensagens }.
 correio-pst-nomes = The map of property names was damaged; named fields (such as categories and appointment and contact details) may be missing from the messages.
+correio-colunas-demais = Recipient table columns beyond the format's limit of 255, left out: { $n }.
+correio-nomes-cheios = Named properties left out because the new PST's name map is full: { $n }.
+correio-tipos-invalidos = Properties of an invalid type (unreadable in the original), left out: { $n }.

@@ -94,3 +94,6 @@ correio-pst-alem-do-fim = Fragmentos a los que los índices aún apuntan, pero q
 correio-pst-indices-perdidos = Partes de los índices internos que no se pudieron recuperar (los mensajes registrados en ellas pueden haberse perdido): { $n }.
 correio-pst-perdidas = Carpetas y mensajes que las listas aún muestran, pero que ya no están en el archivo (perdidos): { $pastas } y { $mensagens }.
 correio-pst-nomes = El mapa de nombres de las propiedades estaba dañado; los campos con nombre propio (como categorías y datos de citas y contactos) pueden faltar en los mensajes.
+correio-colunas-demais = Columnas de las listas de destinatarios por encima del límite de 255 del formato, omitidas: { $n }.
+correio-nomes-cheios = Propiedades con nombre omitidas porque el mapa de nombres del nuevo PST está lleno: { $n }.
+correio-tipos-invalidos = Propiedades de tipo no válido (ilegibles en el original), omitidas: { $n }.

@@ -94,3 +94,6 @@ correio-pst-alem-do-fim = Fragments que les index désignent encore, mais qui se
 correio-pst-indices-perdidos = Parties des index internes impossibles à récupérer (les messages qui y étaient enregistrés peuvent être perdus) : { $n }.
 correio-pst-perdidas = Dossiers et messages que les listes mentionnent encore, mais qui ne sont plus dans le fichier (perdus) : { $pastas } et { $mensagens }.
 correio-pst-nomes = La table des noms de propriétés était endommagée ; des champs nommés (catégories, détails de rendez-vous et de contacts, par exemple) peuvent manquer dans les messages.
+correio-colunas-demais = Colonnes des listes de destinataires au-delà de la limite de 255 du format, laissées de côté : { $n }.
+correio-nomes-cheios = Propriétés nommées laissées de côté car la table des noms du nouveau PST est pleine : { $n }.
+correio-tipos-invalidos = Propriétés de type non valide (illisibles dans l'original), laissées de côté : { $n }.

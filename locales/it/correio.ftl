@@ -94,3 +94,6 @@ correio-pst-alem-do-fim = Parti a cui gli indici puntano ancora, ma che si trova
 correio-pst-indices-perdidos = Parti degli indici interni che non è stato possibile recuperare (i messaggi registrati lì potrebbero essere andati persi): { $n }.
 correio-pst-perdidas = Cartelle e messaggi che gli elenchi mostrano ancora, ma che non sono più nel file (persi): { $pastas } e { $mensagens }.
 correio-pst-nomes = La mappa dei nomi delle proprietà era danneggiata; i campi con nome (come categorie e dati di appuntamenti e contatti) potrebbero mancare nei messaggi.
+correio-colunas-demais = Colonne degli elenchi dei destinatari oltre il limite di 255 del formato, tralasciate: { $n }.
+correio-nomes-cheios = Proprietà con nome tralasciate perché la mappa dei nomi del nuovo PST è piena: { $n }.
+correio-tipos-invalidos = Proprietà di tipo non valido (illeggibili nell'originale), tralasciate: { $n }.

@@ -94,3 +94,6 @@ correio-pst-alem-do-fim = インデックスが指しているのに、ファイ
 correio-pst-indices-perdidos = 復元できなかった内部インデックスの部分 (そこに記録されていたメッセージは失われた可能性があります): { $n }。
 correio-pst-perdidas = 一覧には残っているのに、ファイルにはもう存在しないフォルダーとメッセージ (失われました): { $pastas } と { $mensagens }。
 correio-pst-nomes = プロパティ名の対応表が破損していました。名前付きのフィールド (分類や予定・連絡先の詳細など) がメッセージから欠けている可能性があります。
+correio-colunas-demais = 形式の上限 255 を超えたため省いた宛先一覧の列: { $n }。
+correio-nomes-cheios = 新しい PST の名前マップがいっぱいのため省いた名前付きプロパティ: { $n }。
+correio-tipos-invalidos = 無効な種類のため省いたプロパティ (元のファイルで読めなかったもの): { $n }。

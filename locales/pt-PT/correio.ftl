@@ -94,3 +94,6 @@ correio-pst-alem-do-fim = Trechos que os índices ainda indicam, mas que ficavam
 correio-pst-indices-perdidos = Partes dos índices internos que não foi possível recuperar (as mensagens registadas nelas podem ter-se perdido): { $n }.
 correio-pst-perdidas = Pastas e mensagens que as listas ainda mostram, mas que já não estão no ficheiro (perdidas): { $pastas } e { $mensagens }.
 correio-pst-nomes = O mapa de nomes das propriedades estava danificado; campos com nome próprio (como categorias e dados de compromissos e contactos) podem faltar nas mensagens.
+correio-colunas-demais = Colunas das listas de destinatários além do limite de 255 do formato, deixadas de fora: { $n }.
+correio-nomes-cheios = Propriedades com nome deixadas de fora porque o mapa de nomes do novo PST ficou cheio: { $n }.
+correio-tipos-invalidos = Propriedades de tipo inválido (ilegíveis no original) deixadas de fora: { $n }.

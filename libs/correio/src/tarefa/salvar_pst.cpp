@@ -127,6 +127,8 @@ private:
         ++escritor.mensagens;
         ++(*parte)->mensagens;
 
+        resumo_.colunas_descartadas += montado->colunas_descartadas;
+        resumo_.tipos_invalidos += montado->tipos_invalidos;
         ++resumo_.salvas;
         estrada_.progredir(resumo_.salvas);
         if (mensagem->danificada) ++resumo_.danificadas;
@@ -172,6 +174,7 @@ private:
     std::error_code finalizar() {
         while (!partes_.empty()) {
             auto no = partes_.extract(partes_.begin());
+            resumo_.nomes_recusados += no.mapped().escritor.nomes.recusadas;
             auto pronto = pst::finalizar_pst(std::move(no.mapped().escritor));
             if (!pronto) return pronto.erro();
             if (auto erro = pronto->saida.fechar()) return erro;

@@ -126,6 +126,12 @@ void resumir_gravacao(const ResumoGravacao& resumo, nucleo::Diario& diario) {
         nucleo::registrar(diario, nucleo::Nivel::Info, ETAPA_GRAVACAO,
                           nucleo::traduzir("correio-sistema", n(resumo.sistema)));
     }
+    const std::pair<uint64_t, const char*> deixados[] = {{resumo.colunas_descartadas, "correio-colunas-demais"},
+                                                         {resumo.nomes_recusados, "correio-nomes-cheios"},
+                                                         {resumo.tipos_invalidos, "correio-tipos-invalidos"}};
+    for (const auto& [quantos, id] : deixados) {
+        if (quantos > 0) nucleo::registrar(diario, nucleo::Nivel::Aviso, ETAPA_GRAVACAO, nucleo::traduzir(id, n(quantos)));
+    }
 }
 
 size_t contar_caracteres(std::string_view texto) {

@@ -118,6 +118,23 @@ TEST(MontarMensagem, TiposQueUmPstNaoGuardaFicamDeFora) {
     EXPECT_EQ(no->propriedades[1].tipo, 0x1003);
 }
 
+// A recipient with more columns than a table holds keeps the first 255; the
+// rest is counted for the save's journal.
+TEST(MontarMensagem, ColunasDeDestinatariosAlemDoLimiteSaoContadas) {
+    auto e = teste::escritor_em_memoria();
+    MensagemPst m;
+    std::vector<Propriedade> destinatario{prop(0x3001, PT_UNICODE, texto_para_utf16("Ana")),
+                                          prop(0x0C15, PT_LONG, le32(1))};
+    for (uint16_t id = 0x6000; id < 0x6000 + 300; ++id) destinatario.push_back(prop(id, PT_LONG, le32(id)));
+    m.destinatarios.push_back(std::move(destinatario));
+    const auto no = montar_mensagem(e, m);
+    ASSERT_TRUE(no.ok());
+    EXPECT_GT(no->colunas_descartadas, 0u);
+    const auto cabe = montar_mensagem(e, MensagemPst{});
+    ASSERT_TRUE(cabe.ok());
+    EXPECT_EQ(cabe->colunas_descartadas, 0u);
+}
+
 TEST(MontarMensagem, SubnosDeAnexosEValoresLongos) {
     auto e = teste::escritor_em_memoria();
     MensagemPst m;

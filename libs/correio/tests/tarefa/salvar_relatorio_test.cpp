@@ -141,6 +141,19 @@ TEST(Relatorio, ResumoSoComOQueHouve) {
     EXPECT_EQ(cheio.eventos[2].mensagem, nucleo::traduzir("correio-ilegiveis", {{"n", "2"}}));
     EXPECT_EQ(cheio.eventos[3].nivel, Nivel::Info);
     for (const auto& e : cheio.eventos) EXPECT_EQ(e.etapa, "gravação");
+
+    // What the new PST had to leave out is a warning each, never silent.
+    nucleo::Diario deixados;
+    correio::tarefa::ResumoGravacao resumo;
+    resumo.colunas_descartadas = 45;
+    resumo.nomes_recusados = 7;
+    resumo.tipos_invalidos = 2;
+    correio::tarefa::resumir_gravacao(resumo, deixados);
+    ASSERT_EQ(deixados.eventos.size(), 4u);
+    EXPECT_EQ(deixados.eventos[1].mensagem, nucleo::traduzir("correio-colunas-demais", {{"n", "45"}}));
+    EXPECT_EQ(deixados.eventos[2].mensagem, nucleo::traduzir("correio-nomes-cheios", {{"n", "7"}}));
+    EXPECT_EQ(deixados.eventos[3].mensagem, nucleo::traduzir("correio-tipos-invalidos", {{"n", "2"}}));
+    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(deixados.eventos[i].nivel, Nivel::Aviso);
 }
 
 }  // namespace

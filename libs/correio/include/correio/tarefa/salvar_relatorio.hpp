@@ -18,10 +18,15 @@ struct ResumoGravacao {
     uint64_t ilegiveis = 0;
     uint64_t danificadas = 0;
     uint64_t sistema = 0;
+    // What the new PST could not hold, though the messages were saved.
+    uint64_t colunas_descartadas = 0;
+    uint64_t nomes_recusados = 0;
+    uint64_t tipos_invalidos = 0;
 };
 
-// "correio-salvas" always, then "correio-incompletas", "correio-ilegiveis" and
-// "correio-sistema" when their count is above 0; stage "gravação".
+// "correio-salvas" always, then "correio-incompletas", "correio-ilegiveis",
+// "correio-sistema" and the warnings of what the new PST left out when their
+// count is above 0; stage "gravação".
 void resumir_gravacao(const ResumoGravacao& resumo, nucleo::Diario& diario);
 
 // Characters of a UTF-8 text (not bytes).

@@ -50,6 +50,7 @@ uint64_t tamanho_total(const escrita::Pedacos& pedacos) {
 struct Montagem {
     EscritorPst& escritor;
     uint64_t tipos_invalidos = 0;
+    uint64_t colunas_descartadas = 0;
 
     std::vector<PropriedadeNova> converter(std::span<const Propriedade> origem) {
         auto propriedades = converter_propriedades(escritor.nomes, origem).propriedades;
@@ -95,6 +96,7 @@ struct Montagem {
         no.blocos = std::move(*blocos);
         no.propriedades = std::move(propriedades);
         no.tipos_invalidos = tipos_invalidos;
+        no.colunas_descartadas = colunas_descartadas;
         return no;
     }
 
@@ -108,6 +110,7 @@ struct Montagem {
             for (const auto& p : linhas_convertidas.back()) tags.push_back(p.tag());
         }
         const Colunas colunas = montar_colunas(tags);
+        colunas_descartadas += colunas.descartadas.size();
         std::vector<LinhaTabela> linhas;
         for (size_t i = 0; i < linhas_convertidas.size(); ++i) {
             linhas.push_back({static_cast<uint32_t>(i + 1),

@@ -27,6 +27,8 @@ struct NoMontado {
     // damaged source's unreadable entries come back); other readers refuse
     // the whole object over one of them.
     uint64_t tipos_invalidos = 0;
+    // Recipient table columns past the format's 255, left out of the table.
+    uint64_t colunas_descartadas = 0;
 };
 
 // Whether a PST property of this type can be written: the fixed-size,
