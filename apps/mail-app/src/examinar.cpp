@@ -2,7 +2,7 @@
 
 #include "app/registros_json.hpp"
 
-#include <correio/pst/ndb/cabecalho.hpp>
+#include <correio/tipo_caixa.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/idioma.hpp>
 
@@ -59,7 +59,7 @@ Resultado<InfoArquivo> examinar(const std::string& caminho) {
     info.nome = ultimo_componente(caminho);
     info.tamanho = static_cast<uint64_t>(dados.st_size);
     info.tamanho_legivel = nucleo::formatar_tamanho(info.tamanho);
-    info.mbox = correio::pst::e_mbox(caminho);
+    info.mbox = correio::e_mbox(caminho);
     info.extensao = extensao_do_nome(info.nome);
     return info;
 }

@@ -1,6 +1,6 @@
 #include "app/tarefas.hpp"
 
-#include <correio/pst/ndb/cabecalho.hpp>
+#include <correio/tipo_caixa.hpp>
 #include <correio/tarefa/diagnostico_pst.hpp>
 #include <correio/tarefa/leitura.hpp>
 #include <correio/tarefa/resumo_mbox.hpp>
@@ -29,7 +29,7 @@ Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& e
     nucleo::Diario diario;
     tarefa::Exame exame;
     std::optional<FonteCaixa> fonte;
-    if (correio::pst::e_mbox(caminho)) {
+    if (correio::e_mbox(caminho)) {
         auto indice = correio::mbox::varrer_mbox(bytes);
         exame = tarefa::resumir_mbox(indice, diario);
         fonte.emplace(FonteMbox{bytes, std::move(indice)});

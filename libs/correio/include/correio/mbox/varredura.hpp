@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "correio/situacao.hpp"
+
 namespace correio::mbox {
 
-// The verdict on a mailbox; the values are the ones the jobs and the page use.
-enum class Situacao : uint8_t { Integro = 0, Reparavel = 1, Parcial = 2, SemConteudo = 3 };
+using Situacao = correio::Situacao;
 
 // Problem codes of a message, in the order in which the scan finds them.
 inline constexpr uint8_t PROBLEMA_NULOS = 0;           // NUL bytes inside it

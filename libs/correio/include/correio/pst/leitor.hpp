@@ -6,16 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "correio/mbox/varredura.hpp"
 #include "correio/pst/ltp/nomes.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 #include "correio/pst/ndb/ndb.hpp"
+#include "correio/situacao.hpp"
 
 namespace correio::pst {
 
-// One verdict type for every mailbox kind.
-using Situacao = correio::mbox::Situacao;
+using Situacao = correio::Situacao;
 
 inline constexpr uint32_t NID_CAIXA = 0x21;
 

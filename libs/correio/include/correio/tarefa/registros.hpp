@@ -2,7 +2,7 @@
 // rows of a message page, one message in full, and the progress counts.
 #pragma once
 
-#include <correio/mbox/varredura.hpp>
+#include <correio/situacao.hpp>
 #include <nucleo/diario.hpp>
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 
 namespace correio::tarefa {
 
-using Situacao = correio::mbox::Situacao;
+using Situacao = correio::Situacao;
 
 enum class TipoCaixa : uint8_t { Pst = 0, Mbox = 1 };
 

@@ -57,8 +57,4 @@ std::optional<CabecalhoPst> ler_cabecalho(Bytes arquivo);
 using bin::crc_pst;
 using bin::crc_pst_continuar;
 
-// Whether the file at `caminho` is to be read as MBOX (true) or as PST/OST
-// (false): the "!BDN" magic decides, else a pst/ost extension. Never fails.
-bool e_mbox(const std::filesystem::path& caminho);
-
 }  // namespace correio::pst
