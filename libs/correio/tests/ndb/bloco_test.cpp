@@ -1,5 +1,6 @@
 #include "correio/pst/ndb/bloco.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "auxiliar.hpp"
@@ -57,6 +58,43 @@ TEST(Bloco, DecodesDataBlocksByCryptMethodButNeverInternalOnes) {
             EXPECT_TRUE(impar->integro);
             EXPECT_EQ(impar->dados == texto, cripto != CRIPTO_CICLICA);
         }
+    }
+}
+
+// `ver_bloco` judges every block as `ler_bloco` does, and lends the file's own
+// bytes exactly where nothing has to be decoded.
+TEST(Bloco, SeenBlocksBorrowTheFileOnlyWhenNothingIsDecoded) {
+    const Vetor texto = bytes_de("a block of plain data, long enough to cross a key step");
+    for (uint8_t cripto : {CRIPTO_NENHUMA, CRIPTO_PERMUTACAO, CRIPTO_CICLICA}) {
+        SCOPED_TRACE(testing::Message() << "cripto " << int(cripto));
+        GeradorPst gerador(FormatoPst::Unicode4k, cripto);
+        const uint64_t dados = gerador.bloco(texto);
+        const uint64_t interno = gerador.bloco_interno(texto);
+        const uint64_t comprimido = gerador.bloco_comprimido(repetido(1000), -1, false);
+        auto g = gerador.gerar();
+        g.bytes[g.ib_por_bid.at(interno)] ^= std::byte{1};  // a failed CRC, still lent
+        Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
+        auto no_arquivo = [&](Bytes b) {
+            return !b.empty() && b.data() >= ndb.dados.data() && b.data() < ndb.dados.data() + ndb.dados.size();
+        };
+        struct Caso {
+            uint64_t bid;
+            bool emprestado;
+        };
+        const Caso casos[] = {{dados, cripto == CRIPTO_NENHUMA}, {interno, true}, {comprimido, false}};
+        for (const auto& c : casos) {
+            auto visto = ver_bloco(ndb, c.bid);
+            auto lido = ler_bloco(ndb, c.bid);
+            ASSERT_TRUE(visto && lido) << c.bid;
+            EXPECT_EQ(no_arquivo(visto->dados), c.emprestado) << c.bid;
+            EXPECT_EQ(visto->integro, lido->integro) << c.bid;
+            EXPECT_TRUE(std::ranges::equal(visto->dados, lido->dados)) << c.bid;
+            // Moving keeps the view on the same bytes.
+            const BlocoVisto movido = std::move(*visto);
+            EXPECT_TRUE(std::ranges::equal(movido.dados, lido->dados)) << c.bid;
+        }
+        EXPECT_FALSE(ver_bloco(ndb, interno)->integro);
+        EXPECT_FALSE(ver_bloco(ndb, 0x7777774));
     }
 }
 

@@ -41,7 +41,7 @@ std::optional<BlocoConferido> conferir_bloco_de_dados(const Ndb& ndb, uint64_t b
     if (ndb.formato() == FormatoPst::Unicode4k) {
         const auto trailer = ler_trailer_bloco(ndb, entrada->ib, entrada->cb);
         if (trailer && entrada->cb < trailer->cb_inflado) {
-            auto bloco = ler_bloco(ndb, bid);
+            auto bloco = ver_bloco(ndb, bid);
             if (!bloco) return std::nullopt;
             return BlocoConferido{bloco->dados.size(), bloco->integro};
         }
@@ -97,7 +97,7 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
         ler_folha(p, bid);
         return;
     }
-    auto bloco = ler_bloco(p.ndb, bid);
+    auto bloco = ver_bloco(p.ndb, bid);
     if (!bloco) {
         ++p.dados.faltando;
         if (p.guardar) p.dados.pedacos.emplace_back();
@@ -137,7 +137,7 @@ void ler_no_subnos(PasseioSubnos& p, uint64_t bid, unsigned profundidade) {
         ++p.ruins;
         return;
     }
-    auto bloco = ler_bloco(p.ndb, bid);
+    auto bloco = ver_bloco(p.ndb, bid);
     if (!bloco || bloco->dados.size() < 4 || static_cast<uint8_t>(bloco->dados[0]) != BTYPE_SUBNOS) {
         ++p.ruins;
         return;

@@ -201,24 +201,39 @@ void decodificar_ciclico(std::span<std::byte> dados, uint32_t chave) {
     }
 }
 
-std::optional<BlocoLido> ler_bloco(const Ndb& ndb, uint64_t bid) {
+std::optional<BlocoVisto> ver_bloco(const Ndb& ndb, uint64_t bid) {
     const EntradaBloco* entrada = ndb.bloco(bid);
     if (!entrada) return std::nullopt;
     auto bytes = bin::Leitor(ndb.dados).fatia(entrada->ib, entrada->cb);
     if (!bytes) return std::nullopt;
 
-    BlocoLido lido;
-    lido.dados.assign(bytes->begin(), bytes->end());
+    BlocoVisto visto;
+    visto.dados = *bytes;
     auto trailer = ler_trailer_bloco(ndb, entrada->ib, entrada->cb);
-    lido.integro = trailer_confere(ndb, trailer, entrada->ib, entrada->cb, bid);
+    visto.integro = trailer_confere(ndb, trailer, entrada->ib, entrada->cb, bid);
 
-    if (!bid_interno(bid)) {
-        if (ndb.cripto() == CRIPTO_PERMUTACAO) decodificar_permutacao(lido.dados);
-        else if (ndb.cripto() == CRIPTO_CICLICA) decodificar_ciclico(lido.dados, static_cast<uint32_t>(bid));
+    const bool cifrado = !bid_interno(bid) && (ndb.cripto() == CRIPTO_PERMUTACAO || ndb.cripto() == CRIPTO_CICLICA);
+    const bool comprimido = ndb.formato() == FormatoPst::Unicode4k && trailer && entrada->cb < trailer->cb_inflado;
+    if (!cifrado && !comprimido) return visto;
+
+    visto.proprios.assign(bytes->begin(), bytes->end());
+    if (cifrado) {
+        if (ndb.cripto() == CRIPTO_PERMUTACAO) decodificar_permutacao(visto.proprios);
+        else decodificar_ciclico(visto.proprios, static_cast<uint32_t>(bid));
     }
-    if (ndb.formato() == FormatoPst::Unicode4k && trailer && entrada->cb < trailer->cb_inflado) {
-        if (!descomprimir(lido.dados, trailer->cb_inflado, lido.integro)) return std::nullopt;
-    }
+    if (comprimido && !descomprimir(visto.proprios, trailer->cb_inflado, visto.integro)) return std::nullopt;
+    visto.dados = visto.proprios;
+    return visto;
+}
+
+std::optional<BlocoLido> ler_bloco(const Ndb& ndb, uint64_t bid) {
+    auto visto = ver_bloco(ndb, bid);
+    if (!visto) return std::nullopt;
+    BlocoLido lido;
+    lido.integro = visto->integro;
+    // A decoded block is handed over; a borrowed one is copied once.
+    if (visto->proprios.empty() && !visto->dados.empty()) lido.dados.assign(visto->dados.begin(), visto->dados.end());
+    else lido.dados = std::move(visto->proprios);
     return lido;
 }
 

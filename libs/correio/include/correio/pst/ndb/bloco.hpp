@@ -28,6 +28,22 @@ struct BlocoLido {
     bool integro = false;          // trailer matched and CRC right
 };
 
+// A block as `ler_bloco` gives it, without a copy where none is needed: the
+// bytes of an internal or unencoded, uncompressed block are those of the
+// file itself; the others are decoded into `proprios`. `dados` is valid while
+// the Ndb and this object live; moving keeps it valid, copying is not allowed.
+struct BlocoVisto {
+    Bytes dados;
+    std::vector<std::byte> proprios;
+    bool integro = false;
+
+    BlocoVisto() = default;
+    BlocoVisto(BlocoVisto&&) = default;
+    BlocoVisto& operator=(BlocoVisto&&) = default;
+    BlocoVisto(const BlocoVisto&) = delete;
+    BlocoVisto& operator=(const BlocoVisto&) = delete;
+};
+
 // BIDs with bit 1 set name internal blocks, which are never encoded.
 constexpr bool bid_interno(uint64_t bid) { return (bid & 2) != 0; }
 
@@ -49,5 +65,8 @@ void decodificar_ciclico(std::span<std::byte> dados, uint32_t chave);
 // Reads the block named by `bid`; nothing when it is not in the block map, lies
 // past the end, or is a compressed block that cannot be inflated at all.
 std::optional<BlocoLido> ler_bloco(const Ndb& ndb, uint64_t bid);
+// The same block with the same checks and the same failures, borrowed where it
+// needs no decoding.
+std::optional<BlocoVisto> ver_bloco(const Ndb& ndb, uint64_t bid);
 
 }  // namespace correio::pst
