@@ -10,7 +10,7 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/rtf/comprimido.hpp"
-#include "correio/rtf/corpo.hpp"
+#include "correio/pst/corpo.hpp"
 
 namespace {
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const uint16_t tipo_rtf = (escolha & RTF_COMO_TEXTO) ? correio::pst::PT_UNICODE : correio::pst::PT_BINARY;
     lista.push_back(propriedade(correio::PR_RTF_COMPRESSED, tipo_rtf, std::move(valor_rtf)));
 
-    const auto corpo = correio::rtf::corpo_da_mensagem(lista);
+    const auto corpo = correio::pst::corpo_da_mensagem(lista);
     (void)corpo;
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "correio/cabecalho.hpp"
 #include "correio/codificacao.hpp"
 #include "correio/exportacao/codificacao_mime.hpp"
-#include "correio/rtf/corpo.hpp"
+#include "correio/pst/corpo.hpp"
 #include "propriedades.hpp"
 #include "utf8.hpp"
 
@@ -224,7 +224,7 @@ void campos_gerados(const pst::MensagemPst& mensagem, const CabecalhosPresentes&
 }
 
 // HTML in UTF-16 cannot be cut into lines byte by byte: it goes out as UTF-8.
-rtf::CorpoHtml html_para_saida(rtf::CorpoHtml html) {
+pst::CorpoHtml html_para_saida(pst::CorpoHtml html) {
     const auto codificacao = codificacao_por_rotulo(html.rotulo);
     if (codificacao == UTF_16LE || codificacao == UTF_16BE) {
         const std::string texto = decodificar_com_bom(*codificacao, html.dados);
@@ -246,8 +246,8 @@ std::string rotulo_seguro(std::string_view rotulo) {
 }
 
 ParteMime arvore_de_partes(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade) {
-    auto corpo = rtf::corpo_da_mensagem(mensagem.propriedades);
-    std::optional<rtf::CorpoHtml> html;
+    auto corpo = pst::corpo_da_mensagem(mensagem.propriedades);
+    std::optional<pst::CorpoHtml> html;
     if (corpo.html) html = html_para_saida(std::move(*corpo.html));
 
     std::vector<ParteMime> relacionadas;

@@ -1,4 +1,4 @@
-#include "correio/rtf/corpo.hpp"
+#include "correio/pst/corpo.hpp"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "correio/rtf/pagina_de_codigo.hpp"
 #include "correio/rtf/texto.hpp"
 
-namespace correio::rtf {
+namespace correio::pst {
 
 namespace {
 
@@ -30,10 +30,10 @@ std::vector<std::byte> bytes_de(std::string_view texto) {
 }
 
 // The plain text: PR_BODY without its trailing U+0000, unless nothing but white space is left.
-std::optional<std::string> texto_candidato(std::span<const pst::Propriedade> propriedades) {
-    const auto* corpo = pst::primeira_propriedade(propriedades, PR_BODY);
+std::optional<std::string> texto_candidato(std::span<const Propriedade> propriedades) {
+    const auto* corpo = primeira_propriedade(propriedades, PR_BODY);
     if (corpo == nullptr) return std::nullopt;
-    auto texto = pst::propriedade_para_texto(*corpo);
+    auto texto = propriedade_para_texto(*corpo);
     if (!texto) return std::nullopt;
     while (!texto->empty() && texto->back() == '\0') texto->pop_back();
     if (so_espacos(*texto)) return std::nullopt;
@@ -41,10 +41,10 @@ std::optional<std::string> texto_candidato(std::span<const pst::Propriedade> pro
 }
 
 // The code page stated for binary HTML: PR_INTERNET_CPID, else PR_MESSAGE_CODEPAGE.
-std::optional<uint32_t> pagina_declarada(std::span<const pst::Propriedade> propriedades) {
+std::optional<uint32_t> pagina_declarada(std::span<const Propriedade> propriedades) {
     for (const uint16_t id : {PR_INTERNET_CPID, PR_MESSAGE_CODEPAGE}) {
-        if (const auto* p = pst::primeira_propriedade(propriedades, id)) {
-            if (const auto valor = pst::valor_inteiro(*p)) return static_cast<uint32_t>(*valor);
+        if (const auto* p = primeira_propriedade(propriedades, id)) {
+            if (const auto valor = valor_inteiro(*p)) return static_cast<uint32_t>(*valor);
         }
     }
     return std::nullopt;
@@ -89,19 +89,19 @@ bool tem_conteudo(std::span<const std::byte> dados, std::string_view rotulo) {
 }
 
 // The HTML of PR_HTML with its label, when it holds more than blanks.
-std::optional<CorpoHtml> html_de_pr_html(std::span<const pst::Propriedade> propriedades) {
-    const auto* html = pst::primeira_propriedade(propriedades, PR_HTML);
+std::optional<CorpoHtml> html_de_pr_html(std::span<const Propriedade> propriedades) {
+    const auto* html = primeira_propriedade(propriedades, PR_HTML);
     if (html == nullptr) return std::nullopt;
     CorpoHtml corpo;
-    if (html->tipo == pst::PT_BINARY) {
+    if (html->tipo == PT_BINARY) {
         corpo.dados = html->valor;
         const auto pagina = pagina_declarada(propriedades);
-        if (pagina) corpo.rotulo = rotulo_da_codificacao(codificacao_da_pagina(*pagina));
+        if (pagina) corpo.rotulo = rtf::rotulo_da_codificacao(rtf::codificacao_da_pagina(*pagina));
         // The reader lets a byte-order mark decide before the label, so a UTF-16 one counts too.
         tirar_zeros_finais(corpo.dados, e_utf16(corpo.rotulo) || tem_bom_utf16(corpo.dados));
         if (!pagina) corpo.rotulo = e_utf8_valido(corpo.dados) ? "utf-8" : "windows-1252";
     } else {
-        const auto texto = pst::propriedade_para_texto(*html);
+        const auto texto = propriedade_para_texto(*html);
         if (!texto) return std::nullopt;
         corpo.dados = bytes_de(*texto);
         corpo.rotulo = "utf-8";
@@ -111,15 +111,15 @@ std::optional<CorpoHtml> html_de_pr_html(std::span<const pst::Propriedade> propr
 }
 
 // The RTF document of PR_RTF_COMPRESSED.
-std::optional<std::vector<std::byte>> rtf_da_mensagem(std::span<const pst::Propriedade> propriedades) {
-    const auto* rtf = pst::primeira_propriedade(propriedades, PR_RTF_COMPRESSED);
-    if (rtf == nullptr || rtf->tipo != pst::PT_BINARY) return std::nullopt;
-    return rtf_descomprimido(rtf->valor);
+std::optional<std::vector<std::byte>> rtf_da_mensagem(std::span<const Propriedade> propriedades) {
+    const auto* rtf = primeira_propriedade(propriedades, PR_RTF_COMPRESSED);
+    if (rtf == nullptr || rtf->tipo != PT_BINARY) return std::nullopt;
+    return rtf::rtf_descomprimido(rtf->valor);
 }
 
 }  // namespace
 
-CorpoMensagem corpo_da_mensagem(std::span<const pst::Propriedade> propriedades) {
+CorpoMensagem corpo_da_mensagem(std::span<const Propriedade> propriedades) {
     CorpoMensagem corpo;
     corpo.texto = texto_candidato(propriedades);
 
@@ -130,8 +130,8 @@ CorpoMensagem corpo_da_mensagem(std::span<const pst::Propriedade> propriedades) 
 
     const auto rtf = rtf_da_mensagem(propriedades);
     if (!rtf) return corpo;
-    const bool html_em_rtf = e_html_em_rtf(*rtf);
-    std::string extraido = extrair_texto_rtf(*rtf, html_em_rtf);
+    const bool html_em_rtf = rtf::e_html_em_rtf(*rtf);
+    std::string extraido = rtf::extrair_texto_rtf(*rtf, html_em_rtf);
     if (html_em_rtf) {
         corpo.html = CorpoHtml{bytes_de(extraido), "utf-8"};
     } else if (!corpo.texto && !so_espacos(extraido)) {
@@ -140,4 +140,4 @@ CorpoMensagem corpo_da_mensagem(std::span<const pst::Propriedade> propriedades) 
     return corpo;
 }
 
-}  // namespace correio::rtf
+}  // namespace correio::pst

@@ -4,7 +4,7 @@
 #include <correio/codificacao.hpp>
 #include <correio/mime/texto.hpp>
 #include <correio/pst/mensagem.hpp>
-#include <correio/rtf/corpo.hpp>
+#include <correio/pst/corpo.hpp>
 #include <nucleo/idioma.hpp>
 
 #include <limits>
@@ -36,7 +36,7 @@ std::string destinatarios_pst(const pst::MensagemPst& mensagem) {
 }
 
 std::string texto_do_corpo(std::span<const pst::Propriedade> propriedades) {
-    rtf::CorpoMensagem corpo = rtf::corpo_da_mensagem(propriedades);
+    pst::CorpoMensagem corpo = pst::corpo_da_mensagem(propriedades);
     if (corpo.texto) return std::move(*corpo.texto);
     if (!corpo.html) return {};
     const Codificacao codificacao = codificacao_por_rotulo(corpo.html->rotulo).value_or(UTF_8);

@@ -8,7 +8,7 @@
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/copia.hpp"
 #include "correio/pst/escrita/escritor.hpp"
-#include "correio/rtf/corpo.hpp"
+#include "correio/pst/corpo.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "escrita/loja.hpp"

@@ -16,10 +16,10 @@
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/mensagem.hpp"
 #include "correio/rtf/comprimido.hpp"
-#include "correio/rtf/corpo.hpp"
+#include "correio/pst/corpo.hpp"
 #include "comum/arquivos.hpp"
 
-namespace correio::rtf {
+namespace correio::pst {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,12 +29,12 @@ struct Documentos {
     std::vector<std::string> html;  // HTML that PR_HTML gave
 };
 
-void coletar(const pst::MensagemPst& mensagem, Documentos& docs) {
-    if (const auto* p = pst::primeira_propriedade(mensagem.propriedades, PR_RTF_COMPRESSED)) {
-        if (const auto rtf = rtf_descomprimido(p->valor)) docs.rtf.push_back(teste::sha256_hex(*rtf));
+void coletar(const MensagemPst& mensagem, Documentos& docs) {
+    if (const auto* p = primeira_propriedade(mensagem.propriedades, PR_RTF_COMPRESSED)) {
+        if (const auto rtf = rtf::rtf_descomprimido(p->valor)) docs.rtf.push_back(teste::sha256_hex(*rtf));
     }
     const CorpoMensagem corpo = corpo_da_mensagem(mensagem.propriedades);
-    if (corpo.html && pst::primeira_propriedade(mensagem.propriedades, PR_HTML) != nullptr) {
+    if (corpo.html && primeira_propriedade(mensagem.propriedades, PR_HTML) != nullptr) {
         docs.html.push_back(teste::sha256_hex(corpo.html->dados));
     }
     for (const auto& anexo : mensagem.anexos) {
@@ -66,13 +66,13 @@ TEST_P(CorpoDoCorpus, IgualAoQueOLeitorIndependenteExtraiu) {
     if (arquivo.empty()) GTEST_SKIP() << "corpus file missing: " << nome;
 
     const auto bytes = teste::ler_arquivo(arquivo);
-    const auto leitor = pst::abrir_pst(bytes);
+    const auto leitor = abrir_pst(bytes);
     ASSERT_TRUE(leitor.has_value());
     std::vector<uint32_t> nids;
-    pst::percorrer_pastas(leitor->raiz, nids);
+    percorrer_pastas(leitor->raiz, nids);
     Documentos docs;
     for (const uint32_t nid : nids) {
-        if (const auto mensagem = pst::ler_mensagem_por_nid(*leitor, nid)) coletar(*mensagem, docs);
+        if (const auto mensagem = ler_mensagem_por_nid(*leitor, nid)) coletar(*mensagem, docs);
     }
     const fs::path dados = fs::path(QUORIX_DADOS_TESTE) / "rtf";
     conferir_contidos(dados / (nome + ".rtf.sha256"), docs.rtf);
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpoDoCorpus,
                                          "rubymsg__attachAndInline", "rubymsg__msgInMsg"));
 
 }  // namespace
-}  // namespace correio::rtf
+}  // namespace correio::pst

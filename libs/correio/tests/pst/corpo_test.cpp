@@ -1,31 +1,38 @@
 #include "correio/bin/escritor.hpp"
-#include "correio/rtf/corpo.hpp"
+#include "correio/pst/corpo.hpp"
 
 #include <gtest/gtest.h>
 
-#include "auxiliares.hpp"
+#include "rtf/auxiliares.hpp"
 
-namespace correio::rtf {
+namespace correio::pst {
 namespace {
 
-using pst::ListaPropriedades;
-using pst::PT_BINARY;
-using teste::bytes;
-using teste::com_u32;
-using teste::hex;
-using teste::prop;
-using teste::prop_long;
-using teste::prop_unicode;
+using rtf::teste::bytes;
+using rtf::teste::com_u32;
+using rtf::teste::hex;
 
-std::vector<std::byte> utf16(std::string_view utf8) { return pst::texto_para_utf16(utf8); }
+Propriedade prop(uint16_t id, uint16_t tipo, std::vector<std::byte> valor) {
+    return Propriedade{std::move(valor), NomePropriedade::Id{id}, tipo};
+}
+
+Propriedade prop_unicode(uint16_t id, std::string_view utf8) { return prop(id, PT_UNICODE, texto_para_utf16(utf8)); }
+
+Propriedade prop_long(uint16_t id, uint32_t valor) {
+    std::vector<std::byte> v;
+    bin::acrescentar<uint32_t>(v, valor);
+    return prop(id, PT_LONG, v);
+}
+
+std::vector<std::byte> utf16(std::string_view utf8) { return texto_para_utf16(utf8); }
 
 std::vector<std::byte> mais(std::vector<std::byte> a, const std::vector<std::byte>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-pst::Propriedade html_binario(std::vector<std::byte> v) { return prop(PR_HTML, PT_BINARY, std::move(v)); }
-pst::Propriedade rtf(std::vector<std::byte> v) { return prop(PR_RTF_COMPRESSED, PT_BINARY, std::move(v)); }
+Propriedade html_binario(std::vector<std::byte> v) { return prop(PR_HTML, PT_BINARY, std::move(v)); }
+Propriedade rtf(std::vector<std::byte> v) { return prop(PR_RTF_COMPRESSED, PT_BINARY, std::move(v)); }
 
 struct Caso {
     const char* nome;
@@ -43,7 +50,7 @@ void conferir(const std::vector<Caso>& casos) {
         const CorpoMensagem corpo = corpo_da_mensagem(c.propriedades);
         ASSERT_EQ(corpo.html.has_value(), c.html.has_value());
         if (c.html) {
-            EXPECT_EQ(teste::texto(corpo.html->dados), teste::texto(c.html->dados));
+            EXPECT_EQ(rtf::teste::texto(corpo.html->dados), rtf::teste::texto(c.html->dados));
             EXPECT_EQ(corpo.html->rotulo, c.html->rotulo);
         }
         EXPECT_EQ(corpo.texto, c.texto);
@@ -54,7 +61,7 @@ TEST(CorpoMensagem, TextoSimples) {
     conferir({
         {"nada", {}, std::nullopt, std::nullopt},
         {"unicode", {prop_unicode(PR_BODY, "Olá")}, std::nullopt, "Olá"},
-        {"string8_ate_o_nul", {prop(PR_BODY, pst::PT_STRING8, bytes(std::string("x\0\0\0", 4)))}, std::nullopt, "x"},
+        {"string8_ate_o_nul", {prop(PR_BODY, PT_STRING8, bytes(std::string("x\0\0\0", 4)))}, std::nullopt, "x"},
         {"nao_aparado", {prop_unicode(PR_BODY, "  a \r\n")}, std::nullopt, "  a \r\n"},
         {"so_brancos_unicode", {prop_unicode(PR_BODY, " \r\n\t\xE3\x80\x80\xC2\xA0")}, std::nullopt, std::nullopt},
         {"binario_nao_e_texto", {prop(PR_BODY, PT_BINARY, bytes("abc"))}, std::nullopt, std::nullopt},
@@ -67,7 +74,7 @@ TEST(CorpoMensagem, HtmlEmPrHtml) {
     const auto i8 = [](uint64_t v) {
         std::vector<std::byte> b;
         bin::acrescentar<uint64_t>(b, v);
-        return prop(PR_INTERNET_CPID, pst::PT_I8, b);
+        return prop(PR_INTERNET_CPID, PT_I8, b);
     };
     conferir({
         {"cpid_932_sem_nuls_finais",
@@ -78,7 +85,7 @@ TEST(CorpoMensagem, HtmlEmPrHtml) {
           prop_long(PR_MESSAGE_CODEPAGE, 1251)},
          html("<p>", "windows-1251"), std::nullopt},
         {"cpid_curto_usa_message_codepage",
-         {html_binario(bytes("<p>")), prop(PR_INTERNET_CPID, pst::PT_LONG, hex("e3 04")),
+         {html_binario(bytes("<p>")), prop(PR_INTERNET_CPID, PT_LONG, hex("e3 04")),
           prop_long(PR_MESSAGE_CODEPAGE, 1251)},
          html("<p>", "windows-1251"), std::nullopt},
         {"cpid_i8_modulo_2_32", {html_binario(bytes("<p>")), i8((uint64_t{1} << 32) + 65001)}, html("<p>", "utf-8"),
@@ -92,10 +99,10 @@ TEST(CorpoMensagem, HtmlEmPrHtml) {
         {"sem_pagina_sobrelongo_nao_e_utf8", {html_binario(hex("c0 af"))}, html(hex("c0 af"), "windows-1252"),
          std::nullopt},
         {"como_unicode", {prop_unicode(PR_HTML, "<b>ç</b>")}, html("<b>ç</b>", "utf-8"), std::nullopt},
-        {"como_string8", {prop(PR_HTML, pst::PT_STRING8, bytes("<b>\xE7</b>"))}, html("<b>ç</b>", "utf-8"),
+        {"como_string8", {prop(PR_HTML, PT_STRING8, bytes("<b>\xE7</b>"))}, html("<b>ç</b>", "utf-8"),
          std::nullopt},
         {"tipo_long_ignorado", {prop_long(PR_HTML, 7)}, std::nullopt, std::nullopt},
-        {"vence_o_rtf", {html_binario(bytes("<i>")), rtf(teste::rtf_mela("{\\rtf1\\fromhtml1 x}"))},
+        {"vence_o_rtf", {html_binario(bytes("<i>")), rtf(rtf::teste::rtf_mela("{\\rtf1\\fromhtml1 x}"))},
          html("<i>", "utf-8"), std::nullopt},
     });
 }
@@ -114,7 +121,7 @@ TEST(CorpoMensagem, HtmlUtf16PerdeSoUnidadesNulasInteiras) {
         {"bom_com_outra_pagina", {html_binario(mais(bom, hex("00 00"))), prop_long(PR_INTERNET_CPID, 1252)},
          html(bom, "windows-1252"), std::nullopt},
         {"so_brancos_rtf_decide",
-         {html_binario(utf16(" \r\n")), prop_long(PR_INTERNET_CPID, 1200), rtf(teste::rtf_mela("{\\rtf1 r}"))},
+         {html_binario(utf16(" \r\n")), prop_long(PR_INTERNET_CPID, 1200), rtf(rtf::teste::rtf_mela("{\\rtf1 r}"))},
          std::nullopt, "r"},
     });
 }
@@ -123,27 +130,27 @@ TEST(CorpoMensagem, RtfComprimido) {
     const auto exemplo = hex(
         "2d000000 2b000000 4c5a4675 f1c5c7a7 03000a00 72637067 31323542 320af320 68656c09 00206277 05b06c64 "
         "7d0a800f a0");
-    const auto embrulhado = teste::rtf_lzfu_literal(
+    const auto embrulhado = rtf::teste::rtf_lzfu_literal(
         "{\\rtf1\\ansi\\ansicpg1252\\fromhtml1 {\\*\\htmltag64 <p>}\\htmlrtf {\\b}\\htmlrtf0 Ol\\'e1}");
     conferir({
         {"exemplo_publicado", {rtf(exemplo)}, std::nullopt, "hello world"},
-        {"simples_sem_pr_body", {rtf(teste::rtf_lzfu_literal("{\\rtf1 Hello\\par World}"))}, std::nullopt,
+        {"simples_sem_pr_body", {rtf(rtf::teste::rtf_lzfu_literal("{\\rtf1 Hello\\par World}"))}, std::nullopt,
          "Hello\r\nWorld"},
-        {"simples_pr_body_vence", {prop_unicode(PR_BODY, "B"), rtf(teste::rtf_mela("{\\rtf1 R}"))}, std::nullopt, "B"},
-        {"simples_em_branco", {rtf(teste::rtf_mela("{\\rtf1 \\par \\tab }"))}, std::nullopt, std::nullopt},
+        {"simples_pr_body_vence", {prop_unicode(PR_BODY, "B"), rtf(rtf::teste::rtf_mela("{\\rtf1 R}"))}, std::nullopt, "B"},
+        {"simples_em_branco", {rtf(rtf::teste::rtf_mela("{\\rtf1 \\par \\tab }"))}, std::nullopt, std::nullopt},
         {"html_embrulhado", {prop_unicode(PR_BODY, "b"), rtf(embrulhado)}, html("<p>Olá", "utf-8"), "b"},
-        {"html_embrulhado_vazio_conta", {rtf(teste::rtf_mela("{\\rtf1\\fromhtml1 }"))}, html("", "utf-8"),
+        {"html_embrulhado_vazio_conta", {rtf(rtf::teste::rtf_mela("{\\rtf1\\fromhtml1 }"))}, html("", "utf-8"),
          std::nullopt},
         {"html_em_branco_rtf_decide", {html_binario(bytes(" \t\r\n\f\0")), rtf(embrulhado)}, html("<p>Olá", "utf-8"),
          std::nullopt},
-        {"tipo_errado", {prop(PR_RTF_COMPRESSED, pst::PT_UNICODE, teste::rtf_mela("{\\rtf1 R}"))}, std::nullopt,
+        {"tipo_errado", {prop(PR_RTF_COMPRESSED, PT_UNICODE, rtf::teste::rtf_mela("{\\rtf1 R}"))}, std::nullopt,
          std::nullopt},
-        {"so_o_primeiro_conta", {rtf(hex("00")), rtf(teste::rtf_mela("{\\rtf1 R}"))}, std::nullopt, std::nullopt},
+        {"so_o_primeiro_conta", {rtf(hex("00")), rtf(rtf::teste::rtf_mela("{\\rtf1 R}"))}, std::nullopt, std::nullopt},
     });
 }
 
 TEST(CorpoMensagem, RtfDanificadoNuncaQuebra) {
-    const auto bom = teste::rtf_lzfu_literal("{\\rtf1 Hello World}");
+    const auto bom = rtf::teste::rtf_lzfu_literal("{\\rtf1 Hello World}");
     std::vector<std::byte> lixo = com_u32(bom, 0, 4096);
     for (size_t i = 16; i < 4100; ++i) lixo.push_back(static_cast<std::byte>((i * 131) ^ 0xA5));
     conferir({
@@ -161,4 +168,4 @@ TEST(CorpoMensagem, RtfDanificadoNuncaQuebra) {
 }
 
 }  // namespace
-}  // namespace correio::rtf
+}  // namespace correio::pst

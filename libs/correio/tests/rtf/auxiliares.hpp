@@ -1,5 +1,4 @@
-// Small builders shared by the body tests: byte strings, properties and
-// compressed-RTF values.
+// Small builders shared by the RTF tests: byte strings and compressed-RTF values.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +8,7 @@
 #include <vector>
 
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/ltp/propriedade.hpp"
-#include "correio/pst/ndb/cabecalho.hpp"
+#include "correio/bin/crc.hpp"
 #include "correio/rtf/comprimido.hpp"
 
 namespace correio::rtf::teste {
@@ -72,20 +70,6 @@ inline std::vector<std::byte> rtf_lzfu_literal(std::string_view rtf) {
         carga.push_back(static_cast<std::byte>(rtf[i]));
     }
     return rtf_comprimido(MAGICO_LZFU, carga, static_cast<uint32_t>(rtf.size()));
-}
-
-inline pst::Propriedade prop(uint16_t id, uint16_t tipo, std::vector<std::byte> valor) {
-    return pst::Propriedade{std::move(valor), pst::NomePropriedade::Id{id}, tipo};
-}
-
-inline pst::Propriedade prop_unicode(uint16_t id, std::string_view utf8) {
-    return prop(id, pst::PT_UNICODE, pst::texto_para_utf16(utf8));
-}
-
-inline pst::Propriedade prop_long(uint16_t id, uint32_t valor) {
-    std::vector<std::byte> v;
-    bin::acrescentar<uint32_t>(v, valor);
-    return prop(id, pst::PT_LONG, v);
 }
 
 }  // namespace correio::rtf::teste

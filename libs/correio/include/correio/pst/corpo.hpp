@@ -11,7 +11,7 @@
 #include "correio/pst/ltp/propriedade.hpp"
 #include "correio/pst/tags.hpp"
 
-namespace correio::rtf {
+namespace correio::pst {
 
 struct CorpoHtml {
     std::vector<std::byte> dados;
@@ -28,6 +28,6 @@ struct CorpoMensagem {
 // Picks the HTML and the plain text of a message from its properties: PR_HTML
 // first; else the compressed RTF, whose wrapped HTML or text it extracts. Never
 // fails: parts that are missing, of the wrong type or damaged are left out.
-CorpoMensagem corpo_da_mensagem(std::span<const pst::Propriedade> propriedades);
+CorpoMensagem corpo_da_mensagem(std::span<const Propriedade> propriedades);
 
-}  // namespace correio::rtf
+}  // namespace correio::pst

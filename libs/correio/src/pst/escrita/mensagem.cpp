@@ -8,7 +8,7 @@
 #include "correio/pst/escrita/erro.hpp"
 #include "correio/pst/escrita/escritor.hpp"
 #include "correio/pst/escrita/nomes.hpp"
-#include "correio/rtf/corpo.hpp"
+#include "correio/pst/corpo.hpp"
 #include "correio/rtf/pagina_de_codigo.hpp"
 
 namespace correio::pst {
