@@ -2,14 +2,16 @@
 # Times the diagnosis job (quorix-cli diagnosticar: open, read every message,
 # verdict and folder tree) next to sha256sum of the same file, in the same run,
 # from the page cache both times, with the peak memory of the diagnosis. The
-# diagnosis should take at most twice as long as sha256sum, with memory bounded
+# diagnosis should take at most 1.5 times as long as sha256sum, with memory bounded
 # by the largest message, not by the file. The peak resident size counts the
 # mapped pages of the file, which the kernel can drop at any time; the peak of
 # anonymous memory (sampled from /proc) is what the program itself holds.
 # Usage: bench/diagnostico.sh <build dir> [mailbox...]
 # Without files it takes every PST/OST of the corpus and, when bench/mbox.sh
 # has made it, the large MBOX in /tmp. Use a build without sanitizers.
-# The large PST: build-<you>/bin/bench_gerar_pst 1536 writes /tmp/quorix_bench_grande.pst.
+# The large PST: build-<you>/bin/bench_gerar_pst 1536 writes /tmp/quorix_bench_grande.pst;
+# bench_gerar_pst 200 /tmp/medio.pst makes the middle size. On a loaded machine
+# the elapsed times swing widely: repeat, and compare the smallest.
 set -eu
 build=$1
 shift
