@@ -16,8 +16,6 @@ namespace correio::pst {
 
 using Situacao = correio::Situacao;
 
-inline constexpr uint32_t NID_CAIXA = 0x21;
-
 struct LeitorPst {
     std::optional<uint64_t> danificadas;  // set by the diagnosis job
     std::optional<uint64_t> ilegiveis;    // set by the diagnosis job

@@ -101,8 +101,6 @@ PropriedadeNova nova_de_bruta(PropriedadeBruta bruta) {
     return {bruta.id, bruta.tipo, std::move(bruta.valor)};
 }
 
-constexpr uint32_t nid_com_tipo(uint32_t nid, uint8_t tipo) { return (nid & ~uint32_t{0x1F}) | tipo; }
-
 struct ModeloAberto {
     LeitorPst leitor;
     UidPst uid;
@@ -195,7 +193,7 @@ EscritorPst montar_escritor(const ModeloAberto& modelo, escrita::SaidaPst saida,
     };
     for (const auto& [nid, no] : leitor.ndb.nos) {
         uint32_t& proximo = escritor.proximos_indices[tipo_nid(nid)];
-        proximo = std::max(proximo, (nid >> 5) + 1);
+        proximo = std::max(proximo, indice_nid(nid) + 1);
         const uint8_t tipo = tipo_nid(nid);
         if (tipo == NID_TIPO_PASTA) {
             escritor.pastas.emplace(nid, pasta_do_modelo(escritor, modelo, nid, no.nidParent));
@@ -284,10 +282,10 @@ std::optional<std::vector<std::byte>> valor_binario(std::span<const Propriedade>
 }
 
 uint32_t proximo_nid(EscritorPst& escritor, uint8_t tipo) {
-    uint32_t& proximo = escritor.proximos_indices[tipo & 0x1F];
+    uint32_t& proximo = escritor.proximos_indices[tipo_nid(tipo)];
     const uint32_t indice = std::max<uint32_t>(proximo, 1024);
     proximo = indice + 1;
-    return indice << 5 | (tipo & 0x1F);
+    return montar_nid(indice, tipo);
 }
 
 void trocar_uid(std::span<std::byte> bytes, const UidPst& de, const UidPst& para) {

@@ -59,8 +59,6 @@ std::vector<PropriedadeNova> com_contagens(const PastaNova& pasta, uint64_t linh
     return propriedades;
 }
 
-constexpr uint32_t nid_com_tipo(uint32_t nid, uint8_t tipo) { return (nid & ~uint32_t{0x1F}) | tipo; }
-
 using Contagens = std::unordered_map<uint32_t, uint64_t>;
 
 ResultadoVazio gravar_pasta(EscritorPst& escritor, const Contagens& contagens, uint32_t nid, PastaNova& pasta) {

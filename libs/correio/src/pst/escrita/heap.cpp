@@ -7,6 +7,7 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/ltp/heap.hpp"
+#include "correio/pst/ndb/nid.hpp"
 
 namespace correio::pst {
 
@@ -82,7 +83,7 @@ ResultadoLtp<uint32_t> alocar_hn(HnNovo& heap, std::span<const std::byte> dados)
     bloco.alocacoes.push_back(static_cast<uint16_t>(bloco.bytes.size()));
     bloco.bytes.insert(bloco.bytes.end(), dados.begin(), dados.end());
     const auto indice_bloco = static_cast<uint32_t>(heap.blocos.size() - 1);
-    return static_cast<uint32_t>(bloco.alocacoes.size()) << 5 | indice_bloco << 16;
+    return montar_hid(static_cast<uint32_t>(bloco.alocacoes.size()), indice_bloco);
 }
 
 ResultadoLtp<uint32_t> construir_bth(HnNovo& heap, uint8_t cbKey, uint8_t cbEnt,

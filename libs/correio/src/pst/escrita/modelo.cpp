@@ -34,12 +34,7 @@ constexpr uint32_t NID_FILA_PESQUISA = 0x1E1;     // search management queue
 constexpr uint32_t NID_ATIVIDADE_PESQUISA = 0x201;  // search activity list
 constexpr uint32_t NID_DOMINIO_PESQUISA = 0x261;  // search domain object
 
-constexpr uint32_t NID_MODELO_HIERARQUIA = 0x60D;
-constexpr uint32_t NID_MODELO_CONTEUDO = 0x60E;
-constexpr uint32_t NID_MODELO_ASSOCIADO = 0x60F;
 constexpr uint32_t NID_MODELO_PESQUISA = 0x610;
-
-constexpr uint8_t NID_TIPO_ASSOCIADO = 0x0F;
 
 // Store properties.
 // IPM subtree, wastebasket and finder are valid.
@@ -220,10 +215,9 @@ escrita::Resultado<void> gravar_pasta(Construtor& c, const PastaModelo& p) {
     if (auto r = c.pc(p.nid, p.pai, propriedades_da_pasta(p)); !r) return r;
     std::vector<LinhaTabela> filhas;
     for (uint32_t nid : p.filhas) filhas.push_back(linha_da_filha(pasta(nid)));
-    const uint32_t base = p.nid & ~uint32_t{0x1F};
-    if (auto r = c.tc(base | NID_TIPO_HIERARQUIA, COLUNAS_HIERARQUIA, filhas); !r) return r;
-    if (auto r = c.tc(base | NID_TIPO_CONTEUDO, COLUNAS_CONTEUDO, {}); !r) return r;
-    return c.tc(base | NID_TIPO_ASSOCIADO, COLUNAS_ASSOCIADO, {});
+    if (auto r = c.tc(nid_com_tipo(p.nid, NID_TIPO_HIERARQUIA), COLUNAS_HIERARQUIA, filhas); !r) return r;
+    if (auto r = c.tc(nid_com_tipo(p.nid, NID_TIPO_CONTEUDO), COLUNAS_CONTEUDO, {}); !r) return r;
+    return c.tc(nid_com_tipo(p.nid, NID_TIPO_ASSOCIADO), COLUNAS_ASSOCIADO, {});
 }
 
 escrita::Resultado<std::vector<std::byte>> construir_modelo() {

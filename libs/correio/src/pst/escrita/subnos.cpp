@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "correio/bin/escritor.hpp"
+#include "correio/pst/ndb/nid.hpp"
 
 namespace correio::pst::escrita {
 
@@ -86,7 +87,7 @@ uint32_t ListaSubnos::tomar_indice() {
     return indice;
 }
 
-uint32_t ListaSubnos::novo_nid(uint32_t tipo) { return tomar_indice() * 32 + (tipo & 0x1F); }
+uint32_t ListaSubnos::novo_nid(uint32_t tipo) { return montar_nid(tomar_indice(), tipo); }
 
 ResultadoBid gravar_subnos(const ListaSubnos& subnos, ArquivoPst& arquivo) {
     if (!cabe_no_formato(subnos)) return nucleo::falha(make_error_code(ErroEscrita::SubnosDemais));

@@ -3,20 +3,11 @@
 #include <unordered_set>
 
 #include "correio/bin/leitor.hpp"
+#include "correio/pst/ndb/nid.hpp"
 
 namespace correio::pst {
 
 namespace {
-
-struct PartesHid {
-    uint32_t indice;
-    uint32_t bloco;
-};
-
-PartesHid partes_do_hid(FormatoPst formato, uint32_t hid) {
-    if (formato == FormatoPst::Unicode4k) return {(hid >> 5) & 0x3FFF, hid >> 19};
-    return {(hid >> 5) & 0x7FF, hid >> 16};
-}
 
 // One BTH walk: `visitados` keeps every item already read, so index records
 // that point back, or many times at one item, add nothing more.
@@ -62,7 +53,7 @@ std::optional<HnLido> abrir_hn(const Ndb& ndb, uint64_t bidData) {
 }
 
 std::optional<std::span<const std::byte>> item_do_hid(const HnLido& hn, uint32_t hid) {
-    if ((hid & 0x1F) != 0) return std::nullopt;
+    if (!e_hid(hid)) return std::nullopt;
     const auto [indice, bloco] = partes_do_hid(hn.formato, hid);
     if (bloco >= hn.pedacos.size()) return std::nullopt;
     const bin::Leitor l(hn.pedacos[bloco]);
@@ -103,7 +94,7 @@ SubnosLidos ler_mapa_de_subnos(const Ndb& ndb, uint64_t bidSub) {
 
 std::optional<ValorLido> ler_hnid(const HnLido& hn, uint32_t hnid, const Ndb& ndb, const MapaSubnos& subnos) {
     if (hnid == 0) return ValorLido{};
-    if ((hnid & 0x1F) == 0) {
+    if (e_hid(hnid)) {
         const auto item = item_do_hid(hn, hnid);
         if (!item) return std::nullopt;
         return ValorLido{{item->begin(), item->end()}, true};
@@ -127,9 +118,9 @@ LeitorDeValores::LeitorDeValores(const HnLido& hn, const Ndb& ndb, const MapaSub
 }
 
 std::optional<ValorLido> LeitorDeValores::ler(uint32_t hnid) {
-    if (hnid != 0 && (hnid & 0x1F) != 0 && !subnos_lidos_.insert(hnid).second) return std::nullopt;
+    if (hnid != 0 && !e_hid(hnid) && !subnos_lidos_.insert(hnid).second) return std::nullopt;
     auto valor = ler_hnid(hn_, hnid, ndb_, subnos_);
-    if (valor && (hnid & 0x1F) == 0) {
+    if (valor && e_hid(hnid)) {
         bytes_de_itens_ += valor->bytes.size();
         if (bytes_de_itens_ > limite_de_itens_) return std::nullopt;
     }

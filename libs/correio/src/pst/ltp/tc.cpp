@@ -102,7 +102,7 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
 
     std::vector<std::vector<std::byte>> pedacos;
     bool com_faltas = false;
-    if ((hnidRows & 0x1F) != 0) {
+    if (!e_hid(hnidRows)) {
         const auto achado = subnos.find(hnidRows);
         if (achado != subnos.end() && achado->second.bidData != 0) {
             DadosLidos dados;

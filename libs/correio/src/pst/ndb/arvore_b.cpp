@@ -4,6 +4,7 @@
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "correio/pst/ndb/ndb.hpp"
+#include "correio/pst/ndb/nid.hpp"
 #include "correio/pst/ndb/varredura.hpp"
 #include "layout.hpp"
 
@@ -76,15 +77,15 @@ bool vazia(Bytes entrada) {
 // A HID (type 0) or an attachment (type 5, always a subnode) never has a node
 // of its own; stores use the other types, some not published.
 bool tipo_de_no_plausivel(uint32_t nid) {
-    const uint32_t tipo = nid & 0x1F;
-    return tipo != 0x00 && tipo != 0x05;
+    const uint32_t tipo = tipo_nid(nid);
+    return tipo != NID_TIPO_HID && tipo != 0x05;
 }
 
 // Folders, search folders and messages have data and live under a folder;
 // internal nodes and queues may have no data at all.
 bool sob_pasta(uint32_t nid) {
-    const uint32_t tipo = nid & 0x1F;
-    return tipo == 0x02 || tipo == 0x03 || tipo == 0x04 || tipo == 0x08;
+    const uint32_t tipo = tipo_nid(nid);
+    return tipo == NID_TIPO_PASTA || tipo == 0x03 || tipo == 0x04 || tipo == 0x08;
 }
 
 // A BBT entry of a page that failed its CRC, taken only when the block it names
@@ -158,7 +159,7 @@ bool entrada_nbt_plausivel(const Ndb& ndb, Bytes entrada) {
     const uint64_t bidSub = largo ? *e.u64(16) : *e.u32(8);
     const uint32_t nidParent = *e.u32(largo ? 24 : 12);
     const bool dados_ok = bidData == 0 ? !sob_pasta(nid) : ndb.bloco(bidData) != nullptr;
-    const bool pai_ok = !sob_pasta(nid) || nidParent == 0 || (nidParent & 0x1F) == 0x02;
+    const bool pai_ok = !sob_pasta(nid) || nidParent == 0 || tipo_nid(nidParent) == NID_TIPO_PASTA;
     return nid != 0 && tipo_de_no_plausivel(nid) && pai_ok && dados_ok && (bidSub == 0 || ndb.bloco(bidSub) != nullptr);
 }
 

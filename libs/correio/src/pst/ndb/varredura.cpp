@@ -6,6 +6,7 @@
 
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
+#include "correio/pst/ndb/nid.hpp"
 #include "layout.hpp"
 
 namespace correio::pst {
@@ -14,7 +15,6 @@ namespace {
 
 constexpr uint64_t PASSO_PAGINAS = 512;
 constexpr uint8_t ASSINATURA_HN = 0xEC;  // bSig of a heap-on-node header
-constexpr uint32_t NID_CAIXA = 0x21;     // the message store
 
 uint64_t passo_blocos(FormatoPst formato) { return formato == FormatoPst::Unicode4k ? 512 : 64; }
 

@@ -18,8 +18,6 @@ using escrita::ListaSubnos;
 
 inline constexpr uint32_t TAG_ID_LINHA = 0x67F20003;      // row id column
 inline constexpr uint32_t TAG_VERSAO_LINHA = 0x67F30003;  // row version column
-// NID type of the subnodes that hold long values and row matrices (NID_TYPE_LTP).
-inline constexpr uint8_t NID_TIPO_LTP = 0x1F;
 // cCols and iBit are 8-bit: row id and row version included.
 inline constexpr size_t MAX_COLUNAS = 255;
 

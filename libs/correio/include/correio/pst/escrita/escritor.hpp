@@ -31,12 +31,6 @@ struct LeitorPst;
 // A store UID (PR_RECORD_KEY of a message store).
 using UidPst = std::array<std::byte, 16>;
 
-inline constexpr uint8_t NID_TIPO_ASSOCIADO = 0x0F;
-// The template's table templates: the default layouts of a folder's
-// hierarchy, contents and associated contents tables.
-inline constexpr uint32_t NID_MODELO_HIERARQUIA = 0x60D;
-inline constexpr uint32_t NID_MODELO_CONTEUDO = 0x60E;
-inline constexpr uint32_t NID_MODELO_ASSOCIADO = 0x60F;
 
 // Which kind of split the save makes; it names the output file.
 enum class TipoDivisao : uint8_t { Nenhuma = 0, Ano = 1, Tamanho = 2 };

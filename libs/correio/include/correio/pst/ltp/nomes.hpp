@@ -8,12 +8,12 @@
 
 #include "correio/pst/ltp/propriedade.hpp"
 #include "correio/pst/ndb/ndb.hpp"
+#include "correio/pst/ndb/nid.hpp"
 
 namespace correio::pst {
 
 struct LeitorPst;
 
-inline constexpr uint32_t NID_MAPA_NOMES = 0x61;
 
 // PS_MAPI and PS_PUBLIC_STRINGS in stored form.
 extern const Guid PS_MAPI;

@@ -11,20 +11,14 @@
 #include <vector>
 
 #include "correio/pst/ltp/propriedade.hpp"
+#include "correio/pst/ndb/nid.hpp"
 
 namespace correio::pst {
 
 struct LeitorPst;
 
-inline constexpr uint32_t NID_RAIZ = 0x122;
-inline constexpr uint8_t NID_TIPO_PASTA = 0x02;
-inline constexpr uint8_t NID_TIPO_MENSAGEM = 0x04;
-inline constexpr uint8_t NID_TIPO_HIERARQUIA = 0x0D;
-inline constexpr uint8_t NID_TIPO_CONTEUDO = 0x0E;
 // Folders at this depth keep their messages but get no children.
 inline constexpr unsigned PROFUNDIDADE_MAX_PASTAS = 64;
-
-constexpr uint8_t tipo_nid(uint32_t nid) { return static_cast<uint8_t>(nid & 0x1F); }
 
 // How a folder was found.
 inline constexpr uint8_t ORIGEM_LISTADA = 0;      // the root, or listed in its parent's hierarchy table

@@ -8,13 +8,12 @@
 
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
+#include "correio/pst/ndb/nid.hpp"
 
 namespace correio::pst {
 
 struct LeitorPst;
 
-inline constexpr uint32_t NID_TABELA_DESTINATARIOS = 0x692;
-inline constexpr uint32_t NID_TABELA_ANEXOS = 0x671;
 
 struct ColunaTc {
     uint32_t tag = 0;  // type in the low 16 bits, id in the high 16 bits
