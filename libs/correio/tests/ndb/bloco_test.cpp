@@ -177,17 +177,20 @@ TEST(Bloco, CompressedBlocksOf4kFilesInflate) {
         {"zlib of 999 stated 1000 keeps its bytes", &novecentos, 1000, false, false, 999},
         {"stream longer than stated is cut at it", &enorme, 2000, false, false, 2000},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        GeradorPst gerador(FormatoPst::Unicode4k, CRIPTO_PERMUTACAO);
-        const uint64_t bid = gerador.bloco_comprimido(*c.dados, c.declarado, c.cru);
-        auto g = gerador.gerar();
-        Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
-        auto lido = ler_bloco(ndb, bid);
-        ASSERT_TRUE(lido);
-        EXPECT_EQ(lido->integro, c.integro);
-        ASSERT_EQ(lido->dados.size(), c.tamanho);
-        EXPECT_TRUE(std::equal(lido->dados.begin(), lido->dados.end(), c.dados->begin()));
+    // Unencoded blocks are inflated straight from the file, encoded ones after decoding.
+    for (const uint8_t cripto : {CRIPTO_NENHUMA, CRIPTO_PERMUTACAO}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(testing::Message() << c.nome << ", crypt " << int{cripto});
+            GeradorPst gerador(FormatoPst::Unicode4k, cripto);
+            const uint64_t bid = gerador.bloco_comprimido(*c.dados, c.declarado, c.cru);
+            auto g = gerador.gerar();
+            Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
+            auto lido = ler_bloco(ndb, bid);
+            ASSERT_TRUE(lido);
+            EXPECT_EQ(lido->integro, c.integro);
+            ASSERT_EQ(lido->dados.size(), c.tamanho);
+            EXPECT_TRUE(std::equal(lido->dados.begin(), lido->dados.end(), c.dados->begin()));
+        }
     }
 }
 

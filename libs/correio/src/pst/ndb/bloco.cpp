@@ -1,9 +1,11 @@
 #include "correio/pst/ndb/bloco.hpp"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <array>
 #include <limits>
+#include <memory>
 
 #include "correio/bin/leitor.hpp"
 #include "layout.hpp"
@@ -99,30 +101,46 @@ std::optional<Inflado> inflar(Bytes entrada, int janela_bits, uint64_t capacidad
 constexpr int JANELA_ZLIB = 15;
 constexpr int JANELA_DEFLATE = -15;
 
-// Replaces the bytes of a compressed block by its inflated data. False when
-// neither a zlib nor a raw deflate stream gives anything.
-bool descomprimir(std::vector<std::byte>& dados, uint16_t cb_inflado, bool& integro) {
-    // A stream longer than stated is cut one byte past it: enough to see it is
-    // wrong, never a way to blow a small block up into gigabytes.
+// A sound block inflates to exactly its stated size, which is what a
+// whole-buffer inflater wants: libdeflate does it two to three times faster
+// than zlib's streaming inflate, and most of a compressed file's diagnosis is
+// spent here. Gives false on any fault, leaving `saida` undefined.
+bool inflar_exato(Bytes entrada, std::span<std::byte> saida) {
+    // The scratch tables are per thread: a decompressor must not be shared,
+    // and allocating one per block would cost as much as a small inflation.
+    thread_local const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
+        descompressor{libdeflate_alloc_decompressor(), &libdeflate_free_decompressor};
+    if (!descompressor) return false;
+    // No room for the actual size: libdeflate then fails unless the stream
+    // gives exactly `saida.size()` bytes.
+    if (libdeflate_zlib_decompress(descompressor.get(), entrada.data(), entrada.size(), saida.data(), saida.size(),
+                                   nullptr) == LIBDEFLATE_SUCCESS) {
+        return true;
+    }
+    return libdeflate_deflate_decompress(descompressor.get(), entrada.data(), entrada.size(), saida.data(),
+                                         saida.size(), nullptr) == LIBDEFLATE_SUCCESS;
+}
+
+// The inflated data of a compressed block. Nothing when neither a zlib nor a
+// raw deflate stream gives anything.
+std::optional<std::vector<std::byte>> descomprimir(Bytes entrada, uint16_t cb_inflado, bool& integro) {
+    std::vector<std::byte> saida(cb_inflado);
+    if (inflar_exato(entrada, saida)) return saida;
+    // A damaged stream: zlib's streaming inflate keeps what came out before
+    // the fault. A stream longer than stated is cut one byte past it: enough
+    // to see it is wrong, never a way to blow a small block up into gigabytes.
     const uint64_t limite = uint64_t{cb_inflado} + 1;
-    auto zlib = inflar(dados, JANELA_ZLIB, cb_inflado, limite);
-    if (zlib && zlib->completo && zlib->dados.size() == cb_inflado) {
-        dados = std::move(zlib->dados);
-        return true;
-    }
-    auto cru = inflar(dados, JANELA_DEFLATE, cb_inflado, limite);
-    if (cru && cru->completo && cru->dados.size() == cb_inflado) {
-        dados = std::move(cru->dados);
-        return true;
-    }
+    auto zlib = inflar(entrada, JANELA_ZLIB, cb_inflado, limite);
+    if (zlib && zlib->completo && zlib->dados.size() == cb_inflado) return std::move(zlib->dados);
+    auto cru = inflar(entrada, JANELA_DEFLATE, cb_inflado, limite);
+    if (cru && cru->completo && cru->dados.size() == cb_inflado) return std::move(cru->dados);
     // Neither gave the stated length: keep what was inflated rather than lose
     // the block, and say it is not intact.
     auto& melhor = zlib ? zlib : cru;
-    if (!melhor) return false;
+    if (!melhor) return std::nullopt;
     if (melhor->dados.size() > cb_inflado) melhor->dados.resize(cb_inflado);
-    dados = std::move(melhor->dados);
     integro = false;
-    return true;
+    return std::move(melhor->dados);
 }
 
 }  // namespace
@@ -216,12 +234,19 @@ std::optional<BlocoVisto> ver_bloco(const Ndb& ndb, uint64_t bid) {
     const bool comprimido = ndb.formato() == FormatoPst::Unicode4k && trailer && entrada->cb < trailer->cb_inflado;
     if (!cifrado && !comprimido) return visto;
 
-    visto.proprios.assign(bytes->begin(), bytes->end());
+    // A compressed block that is not encoded is inflated straight from the file.
+    Bytes codificado = *bytes;
     if (cifrado) {
+        visto.proprios.assign(bytes->begin(), bytes->end());
         if (ndb.cripto() == CRIPTO_PERMUTACAO) decodificar_permutacao(visto.proprios);
         else decodificar_ciclico(visto.proprios, static_cast<uint32_t>(bid));
+        codificado = visto.proprios;
     }
-    if (comprimido && !descomprimir(visto.proprios, trailer->cb_inflado, visto.integro)) return std::nullopt;
+    if (comprimido) {
+        auto inflado = descomprimir(codificado, trailer->cb_inflado, visto.integro);
+        if (!inflado) return std::nullopt;
+        visto.proprios = std::move(*inflado);
+    }
     visto.dados = visto.proprios;
     return visto;
 }
