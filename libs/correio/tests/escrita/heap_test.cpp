@@ -24,7 +24,7 @@ HnLido lido(escrita::Pedacos blocos) {
     hn.hid_raiz = u32(blocos.front(), 4);
     hn.assinatura = static_cast<uint8_t>(blocos.front()[3]);
     hn.integro = true;
-    hn.pedacos = std::move(blocos);
+    for (auto& bloco : blocos) hn.pedacos.emplace_back(std::move(bloco));
     return hn;
 }
 

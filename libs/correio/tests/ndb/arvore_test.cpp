@@ -87,6 +87,65 @@ TEST(ArvoreDados, DamageIsCountedAndTheRestStillRead) {
     EXPECT_EQ(dados.pedacos[0].size(), 7u);
 }
 
+// Leaves that need no decoding are the file's own bytes; decoded and inflated
+// ones are held by their piece, and a copy or a move of the pieces must still
+// show the right bytes once the original is gone.
+TEST(ArvoreDados, LeavesBorrowTheFileUnlessDecodedAndCopiesKeepTheirBytes) {
+    struct Caso {
+        const char* nome;
+        FormatoPst formato;
+        uint8_t cripto;
+        bool comprimido;
+        bool emprestado;
+    };
+    const Caso casos[] = {
+        {"unencoded", FormatoPst::Unicode, CRIPTO_NENHUMA, false, true},
+        {"permutation", FormatoPst::Unicode, CRIPTO_PERMUTACAO, false, false},
+        {"cyclic", FormatoPst::Ansi, CRIPTO_CICLICA, false, false},
+        {"compressed", FormatoPst::Unicode4k, CRIPTO_NENHUMA, true, false},
+    };
+    const Vetor abc = bytes_de(std::string(600, 'a') + "bc"), def = bytes_de(std::string(600, 'd') + "ef");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        GeradorPst gerador(c.formato, c.cripto);
+        const uint64_t a = c.comprimido ? gerador.bloco_comprimido(abc) : gerador.bloco(abc);
+        const uint64_t d = c.comprimido ? gerador.bloco_comprimido(def) : gerador.bloco(def);
+        const uint64_t x = gerador.xblock({a, d});
+        auto g = gerador.gerar();
+        Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
+        auto ler = [&] {
+            DadosLidos dados;
+            ler_arvore_dados(ndb, x, dados);
+            return dados;
+        };
+        std::vector<Pedaco> copia, movida;
+        {
+            const DadosLidos dados = ler();
+            ASSERT_EQ(dados.pedacos.size(), 2u);
+            EXPECT_EQ(dados.ruins, 0u);
+            for (const auto& p : dados.pedacos) {
+                const bool no_arquivo = p.data() >= g.bytes.data() && p.data() < g.bytes.data() + g.bytes.size();
+                EXPECT_EQ(p.emprestado(), c.emprestado);
+                EXPECT_EQ(no_arquivo, c.emprestado);
+            }
+            copia = dados.pedacos;
+        }
+        {
+            DadosLidos dados = ler();
+            for (auto& p : dados.pedacos) movida.push_back(std::move(p));
+            EXPECT_TRUE(dados.pedacos[0].empty());  // a moved-from piece is left empty
+        }
+        for (const auto* pedacos : {&copia, &movida}) {
+            ASSERT_EQ(pedacos->size(), 2u);
+            EXPECT_TRUE(std::ranges::equal((*pedacos)[0].bytes(), abc));
+            EXPECT_TRUE(std::ranges::equal((*pedacos)[1].bytes(), def));
+        }
+        Pedaco sozinho = copia[1];
+        copia.clear();
+        EXPECT_TRUE(std::ranges::equal(sozinho.bytes(), def));
+    }
+}
+
 // A tree whose internal blocks name themselves or one child over and over
 // ends at once: each block is read once per walk and every repeat counts.
 TEST(ArvoreDados, RepeatedBlocksInOneTreeAreReadOnceAndCounted) {

@@ -207,8 +207,10 @@ EscritorPst montar_escritor(const ModeloAberto& modelo, escrita::SaidaPst saida,
         if (no.bidData != 0) {
             DadosLidos dados;
             ler_arvore_dados(leitor.ndb, no.bidData, dados);
-            for (auto& pedaco : dados.pedacos) trocar_uid(pedaco, modelo.uid, escritor.uid_novo);
-            pendente.pedacos = std::move(dados.pedacos);
+            for (const auto& pedaco : dados.pedacos) {
+                trocar_uid(pendente.pedacos.emplace_back(pedaco.begin(), pedaco.end()), modelo.uid,
+                           escritor.uid_novo);
+            }
         }
         escritor.pendentes.push_back(std::move(pendente));
     }

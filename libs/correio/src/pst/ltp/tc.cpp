@@ -35,7 +35,7 @@ std::optional<size_t> tamanho_fixo(uint16_t tipo) {
 // keeps the place of the rows it held, so the rows after it keep their positions.
 class MatrizDeLinhas {
 public:
-    MatrizDeLinhas(const std::vector<std::vector<std::byte>>& pedacos, bool com_faltas, size_t tamanho_linha)
+    MatrizDeLinhas(const std::vector<Pedaco>& pedacos, bool com_faltas, size_t tamanho_linha)
         : tamanho_linha_(tamanho_linha) {
         uint64_t linhas_por_bloco = 0;
         for (const auto& p : pedacos) linhas_por_bloco = std::max<uint64_t>(linhas_por_bloco, p.size() / tamanho_linha);
@@ -63,7 +63,7 @@ private:
     struct Trecho {
         uint64_t inicio;
         uint64_t linhas;
-        const std::vector<std::byte>* pedaco;  // null for a lost piece
+        const Pedaco* pedaco;  // null for a lost piece
     };
     size_t tamanho_linha_;
     std::vector<Trecho> trechos_;
@@ -100,7 +100,7 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
     }
     if (hnidRows == 0 || tamanho_linha == 0) return tabela;  // no rows
 
-    std::vector<std::vector<std::byte>> pedacos;
+    std::vector<Pedaco> pedacos;
     bool com_faltas = false;
     if (!e_hid(hnidRows)) {
         const auto achado = subnos.find(hnidRows);
@@ -114,7 +114,7 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
             pedacos = std::move(dados.pedacos);
         }
     } else if (const auto item = item_do_hid(hn, hnidRows)) {
-        pedacos.emplace_back(item->begin(), item->end());
+        pedacos.push_back(Pedaco::emprestar(*item));  // the heap outlives the matrix
     }
     const MatrizDeLinhas matriz(pedacos, com_faltas, tamanho_linha);
 

@@ -66,7 +66,7 @@ void ler_folha(PasseioDados& p, uint64_t bid) {
         p.bytes += conferido->tamanho;
         return;
     }
-    auto bloco = ler_bloco(p.ndb, bid);
+    auto bloco = ver_bloco(p.ndb, bid);
     if (!bloco) {
         ++p.dados.faltando;
         p.dados.pedacos.emplace_back();
@@ -79,7 +79,9 @@ void ler_folha(PasseioDados& p, uint64_t bid) {
         return;
     }
     p.bytes += bloco->dados.size();
-    p.dados.pedacos.push_back(std::move(bloco->dados));
+    // The file's bytes are borrowed unless decoding made new ones.
+    if (bloco->proprios.empty()) p.dados.pedacos.push_back(Pedaco::emprestar(bloco->dados));
+    else p.dados.pedacos.emplace_back(std::move(bloco->proprios));
 }
 
 void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {

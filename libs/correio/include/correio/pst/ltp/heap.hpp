@@ -22,7 +22,7 @@ inline constexpr uint8_t CLIENTE_TC = 0x7C;
 inline constexpr unsigned PROFUNDIDADE_MAX_BTH = 7;
 
 struct HnLido {
-    std::vector<std::vector<std::byte>> pedacos;  // heap block k is pedacos[k]
+    std::vector<Pedaco> pedacos;  // heap block k is pedacos[k]
     uint32_t hid_raiz = 0;                        // hidUserRoot
     bool integro = false;                         // no block missing or bad
     FormatoPst formato = FormatoPst::Unicode;

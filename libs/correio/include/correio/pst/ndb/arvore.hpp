@@ -2,8 +2,11 @@
 // trees (SLBLOCK/SIBLOCK) of a node, read without ever failing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "correio/pst/ndb/ndb.hpp"
@@ -17,8 +20,55 @@ inline constexpr unsigned PROFUNDIDADE_MAX_SUBNOS = 5;
 // Most bytes one data-tree read collects; what lies past it counts as missing.
 inline constexpr uint64_t LIMITE_BYTES_ARVORE = uint64_t{1} << 30;
 
+// The data of one leaf block, read as a span of bytes. Where the block needed
+// no decoding it borrows the file's own bytes, valid while the Ndb lives;
+// where it was decoded or inflated it owns them. Copies and moves keep the
+// view right.
+class Pedaco {
+public:
+    Pedaco() = default;
+    // Owns `proprios`; a vector given where a piece is wanted becomes one.
+    Pedaco(std::vector<std::byte> proprios) : proprios_(std::move(proprios)), vista_(proprios_) {}
+    static Pedaco emprestar(std::span<const std::byte> vista) {
+        Pedaco p;
+        p.vista_ = vista;
+        return p;
+    }
+
+    Pedaco(const Pedaco& outro) { *this = outro; }
+    Pedaco(Pedaco&& outro) noexcept { *this = std::move(outro); }
+    Pedaco& operator=(const Pedaco& outro) {
+        if (this == &outro) return *this;
+        proprios_ = outro.proprios_;
+        vista_ = outro.emprestado() ? outro.vista_ : std::span<const std::byte>(proprios_);
+        return *this;
+    }
+    Pedaco& operator=(Pedaco&& outro) noexcept {
+        if (this == &outro) return *this;
+        const bool emprestado = outro.emprestado();
+        proprios_ = std::move(outro.proprios_);
+        vista_ = emprestado ? outro.vista_ : std::span<const std::byte>(proprios_);
+        outro.proprios_.clear();
+        outro.vista_ = {};
+        return *this;
+    }
+
+    std::span<const std::byte> bytes() const { return vista_; }
+    const std::byte* data() const { return vista_.data(); }
+    size_t size() const { return vista_.size(); }
+    bool empty() const { return vista_.empty(); }
+    const std::byte* begin() const { return vista_.data(); }
+    const std::byte* end() const { return vista_.data() + vista_.size(); }
+    // Whether the bytes are the file's own rather than held here.
+    bool emprestado() const { return proprios_.empty() && !vista_.empty(); }
+
+private:
+    std::vector<std::byte> proprios_;
+    std::span<const std::byte> vista_;
+};
+
 struct DadosLidos {
-    std::vector<std::vector<std::byte>> pedacos;  // leaf data in tree order
+    std::vector<Pedaco> pedacos;  // leaf data in tree order
     uint64_t faltando = 0;  // unreadable blocks, entries outside their block, data past the limit
     uint64_t ruins = 0;     // failed checks, unusable or repeated internal blocks
 
