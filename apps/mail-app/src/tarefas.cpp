@@ -77,7 +77,7 @@ Resultado<std::vector<tarefa::ResumoMensagem>> tarefa_previa(const Estado& estad
                                                              uint64_t inicio, uint64_t quantas) {
     return com_caixa_aberta(estado, [&](const CaixaAberta& caixa) -> Resultado<std::vector<tarefa::ResumoMensagem>> {
         if (const auto* mbox = std::get_if<FonteMbox>(&caixa.fonte)) {
-            return tarefa::previa_mbox(mbox->indice, inicio, quantas);
+            return tarefa::previa_mbox(mbox->indice, mbox->dados, inicio, quantas);
         }
         return tarefa::previa_pst(std::get<FontePst>(caixa.fonte).leitor, pasta, inicio, quantas);
     });

@@ -1,11 +1,13 @@
 // Fuzz entry point for the MBOX scanner: any bytes are a mailbox. Besides not
 // crashing, the index must describe the input: spans in order, inside the
-// data, each message ending where the next one's text begins.
+// data, each message ending where the next one's text begins; and the header
+// values of every message decode from those bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "correio/mbox/valores.hpp"
 #include "correio/mbox/varredura.hpp"
 
 namespace {
@@ -29,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
         exigir(texto <= m.inicio && m.inicio <= m.fim && m.fim <= tamanho);
         exigir(i == 0 || texto == anterior);
         exigir(m.estado != ESTADO_PREAMBULO || i == 0);
+        const ValoresMbox valores = valores_da_mensagem(bytes, m);
+        exigir(m.estado != ESTADO_PREAMBULO || !valores.de);
         anterior = m.fim;
     }
     exigir(indice.mensagens.empty() || indice.mensagens.back().fim == tamanho);

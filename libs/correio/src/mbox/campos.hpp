@@ -1,9 +1,9 @@
-// The few header fields the scanner reads of each message. A message's header
-// block can be long; only the lines of the wanted fields go through the shared
-// parser, so that no allocation is made for the others.
+// The few header fields read of each message. A message's header block can
+// be long; only the lines of the wanted fields go through the shared parser,
+// so that no allocation is made for the others.
 #pragma once
 
-#include "correio/mbox/varredura.hpp"
+#include "correio/mbox/valores.hpp"
 
 #include <optional>
 #include <span>
@@ -20,8 +20,16 @@ namespace correio::mbox {
 bool achar_campos(std::string_view janela, std::span<const std::string_view> nomes,
                   std::span<std::string_view> trechos);
 
-// Fills `de`, `para`, `assunto`, `data` and `message_id` from the first field
-// of each name in the header block at the start of `janela`, decoded.
-void ler_valores(std::string_view janela, MensagemMbox& mensagem);
+// The values of the header block at the start of `janela`.
+ValoresMbox valores_da_janela(std::string_view janela);
+
+// Only the Message-ID of that block, as `valores_da_janela` gives it: the
+// scan asks it of every message to find the repeated ones.
+std::optional<std::string> message_id_da_janela(std::string_view janela);
+
+// The part of the data that holds the message's header block: at most
+// JANELA_CABECALHO bytes from its start. Empty for the text before the first
+// message, and for offsets that do not lie inside the data.
+std::string_view janela_de_cabecalho(std::string_view dados, const MensagemMbox& mensagem);
 
 }  // namespace correio::mbox

@@ -8,6 +8,8 @@
 #include "regras.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace correio::mbox {
 
@@ -20,23 +22,14 @@ bool e_delimitador(std::string_view linha, const std::string& delimitador) {
     return linha.substr(0, n) == delimitador;
 }
 
-InicioMensagem montar_inicio(bool tem_separador, uint64_t inicio_separador, uint64_t inicio, uint8_t estado,
-                             const std::optional<std::string>& fronteira) {
-    InicioMensagem novo;
-    novo.tem_separador = tem_separador;
-    novo.inicio_separador = inicio_separador;
-    novo.inicio = inicio;
-    novo.estado = estado;
-    if (fronteira) novo.delimitador_final = "--" + *fronteira + "--";
-    return novo;
-}
-
-// The line scan: each line in order, keeping the list of message starts.
+// The line scan: each line in order, handing each message to the index as
+// the start of the next one ends it.
 class Varredura {
 public:
-    explicit Varredura(std::string_view dados) : dados_(dados), farejador_(dados), fronteiras_(dados) {}
+    explicit Varredura(std::string_view dados)
+        : dados_(dados), farejador_(dados), fronteiras_(dados), montagem_(dados) {}
 
-    ResultadoVarredura percorrer() {
+    IndiceMbox percorrer() && {
         proximo_nulo_ = buscar_nulo(0);
         uint64_t pos = 0;
         while (pos < dados_.size()) {
@@ -44,7 +37,8 @@ public:
             examinar(linha);
             pos = linha.proxima;
         }
-        return std::move(resultado_);
+        fechar_atual(dados_.size(), true);
+        return std::move(montagem_).concluir(separadores_falsos_);
     }
 
 private:
@@ -58,16 +52,13 @@ private:
                 iniciar(true, linha.inicio, linha.proxima, ESTADO_SEPARADOR);
                 return;
             }
-            if (!resultado_.inicios.empty()) ++resultado_.separadores_falsos;
+            if (atual_) ++separadores_falsos_;
         } else if (em_branco_ && pode_farejar() && e_texto_de_cabecalho(linha.texto) &&
                    farejador_.e_mensagem(linha.inicio)) {
             iniciar(false, 0, linha.inicio, ESTADO_FAREJADA);
             return;
         }
-        if (!resultado_.inicios.empty()) {
-            InicioMensagem& atual = resultado_.inicios.back();
-            if (atual.delimitador_final && e_delimitador(linha.texto, *atual.delimitador_final)) atual.fechado = true;
-        }
+        if (delimitador_final_ && e_delimitador(linha.texto, *delimitador_final_)) atual_->fechado = true;
         em_branco_ = e_linha_em_branco(linha.texto);
     }
 
@@ -81,11 +72,7 @@ private:
             std::count(linha.texto.begin() + static_cast<std::ptrdiff_t>(proximo_nulo_ - linha.inicio),
                        linha.texto.end(), '\0'));
         proximo_nulo_ = buscar_nulo(linha.proxima);
-        if (resultado_.inicios.empty()) {
-            resultado_.nulos_antes += nulos;
-        } else {
-            resultado_.inicios.back().nulos += nulos;
-        }
+        (atual_ ? atual_->nulos : nulos_antes_) += nulos;
         return 2 * nulos >= linha.texto.size();
     }
 
@@ -95,41 +82,49 @@ private:
     }
 
     // Header blocks of parts inside an open multipart body start no message.
-    bool pode_farejar() const {
-        if (resultado_.inicios.empty()) return true;
-        const InicioMensagem& atual = resultado_.inicios.back();
-        return !atual.delimitador_final || atual.fechado;
-    }
+    bool pode_farejar() const { return !atual_ || !atual_->multipart || atual_->fechado; }
 
     void iniciar(bool tem_separador, uint64_t inicio_separador, uint64_t inicio, uint8_t estado) {
-        resultado_.inicios.push_back(
-            montar_inicio(tem_separador, inicio_separador, inicio, estado, fronteiras_.fronteira(inicio)));
+        InicioMensagem novo;
+        novo.tem_separador = tem_separador;
+        novo.inicio_separador = inicio_separador;
+        novo.inicio = inicio;
+        novo.estado = estado;
+        fechar_atual(novo.inicio_do_texto(), false);
+        delimitador_final_.reset();
+        if (const auto fronteira = fronteiras_.fronteira(inicio)) delimitador_final_ = "--" + *fronteira + "--";
+        novo.multipart = delimitador_final_.has_value();
+        atual_ = novo;
         em_branco_ = false;
+    }
+
+    // Ends the message in hand (or the text before the first one) at `fim`.
+    void fechar_atual(uint64_t fim, bool ultima) {
+        if (atual_) {
+            montagem_.fechar(*atual_, fim, ultima);
+        } else {
+            montagem_.fechar_preambulo(fim, nulos_antes_);
+        }
     }
 
     std::string_view dados_;
     Farejador farejador_;
     BuscaFronteira fronteiras_;
-    ResultadoVarredura resultado_;
+    Montagem montagem_;
+    std::optional<InicioMensagem> atual_;  // the message the scan is in
+    // "--" boundary "--" of the message in hand when it is multipart: the line that closes it.
+    std::optional<std::string> delimitador_final_;
+    uint64_t nulos_antes_ = 0;  // NUL bytes seen before the first message start
+    uint64_t separadores_falsos_ = 0;
     bool em_branco_ = true;
     uint64_t proximo_nulo_ = 0;  // the next NUL byte at or after the line in hand
 };
 
 }  // namespace
 
-InicioMensagem novo_inicio(std::span<const std::byte> dados, bool tem_separador, uint64_t inicio_separador,
-                           uint64_t inicio, uint8_t estado) {
-    const std::string_view texto = como_texto(dados);
-    std::optional<std::string> fronteira;
-    if (inicio < texto.size()) {
-        fronteira = fronteira_multipart(texto.substr(static_cast<size_t>(inicio), static_cast<size_t>(JANELA_CABECALHO)));
-    }
-    return montar_inicio(tem_separador, inicio_separador, inicio, estado, fronteira);
-}
-
 IndiceMbox varrer_mbox(std::span<const std::byte> dados) {
     const std::string_view texto = como_texto(dados);
-    return montar_indice(texto, Varredura(texto).percorrer());
+    return Varredura(texto).percorrer();
 }
 
 }  // namespace correio::mbox

@@ -2,6 +2,7 @@
 #include "correio/tarefa/leitura.hpp"
 
 #include <correio/codificacao.hpp>
+#include <correio/mbox/valores.hpp>
 #include <correio/mime/texto.hpp>
 #include <correio/pst/mensagem.hpp>
 #include <correio/pst/corpo.hpp>
@@ -55,11 +56,12 @@ std::string nome_do_anexo(const pst::AnexoPst& anexo) {
 std::optional<Mensagem> ler_mbox(const mbox::IndiceMbox& indice, std::span<const std::byte> dados, uint64_t id) {
     if (id >= indice.mensagens.size()) return std::nullopt;
     const mbox::MensagemMbox& m = indice.mensagens[static_cast<size_t>(id)];
+    mbox::ValoresMbox valores = mbox::valores_da_mensagem(dados, m);
     Mensagem mensagem;
-    mensagem.assunto = m.assunto.value_or(std::string{});
-    mensagem.de = m.de.value_or(std::string{});
-    mensagem.para = m.para.value_or(std::string{});
-    mensagem.data = m.data.value_or(std::string{});
+    mensagem.assunto = std::move(valores.assunto).value_or(std::string{});
+    mensagem.de = std::move(valores.de).value_or(std::string{});
+    mensagem.para = std::move(valores.para).value_or(std::string{});
+    mensagem.data = std::move(valores.data).value_or(std::string{});
     // The scan keeps inicio <= fim <= its size, but the span is checked all the same.
     if (m.inicio <= m.fim && m.fim <= dados.size()) {
         mensagem.texto = texto_do_mime(dados.subspan(static_cast<size_t>(m.inicio), static_cast<size_t>(m.fim - m.inicio)), 0);

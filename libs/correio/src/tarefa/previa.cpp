@@ -1,6 +1,7 @@
 #include "correio/pst/tags.hpp"
 #include "correio/tarefa/leitura.hpp"
 
+#include <correio/mbox/valores.hpp>
 #include <correio/pst/ltp/pc.hpp>
 #include <correio/tarefa/pastas.hpp>
 
@@ -97,17 +98,19 @@ ResumoMensagem resumo_pst(uint32_t nid, std::span<const pst::Propriedade> propri
     return resumo;
 }
 
-std::vector<ResumoMensagem> previa_mbox(const mbox::IndiceMbox& indice, uint64_t inicio, uint64_t quantas) {
+std::vector<ResumoMensagem> previa_mbox(const mbox::IndiceMbox& indice, std::span<const std::byte> dados,
+                                        uint64_t inicio, uint64_t quantas) {
     const Janela janela = janela_da_pagina(indice.mensagens.size(), inicio, quantas);
     std::vector<ResumoMensagem> pagina;
     pagina.reserve(static_cast<size_t>(janela.quantidade));
     for (uint64_t p = janela.inicio; p < janela.inicio + janela.quantidade; ++p) {
         const mbox::MensagemMbox& m = indice.mensagens[static_cast<size_t>(p)];
+        mbox::ValoresMbox valores = mbox::valores_da_mensagem(dados, m);
         ResumoMensagem resumo;
         resumo.id = p;
-        resumo.assunto = m.assunto.value_or(std::string{});
-        resumo.de = m.de.value_or(std::string{});
-        resumo.data = m.data.value_or(std::string{});
+        resumo.assunto = std::move(valores.assunto).value_or(std::string{});
+        resumo.de = std::move(valores.de).value_or(std::string{});
+        resumo.data = std::move(valores.data).value_or(std::string{});
         resumo.danificada = m.tem_problema(mbox::PROBLEMA_NULOS) || m.tem_problema(mbox::PROBLEMA_CORTADA);
         pagina.push_back(std::move(resumo));
     }

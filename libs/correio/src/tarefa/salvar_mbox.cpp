@@ -5,6 +5,7 @@
 #include <string>
 
 #include <correio/exportacao/nomes.hpp>
+#include <correio/mbox/valores.hpp>
 #include <correio/tarefa/numeros.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/idioma.hpp>
@@ -79,8 +80,8 @@ nucleo::Resultado<std::filesystem::path, std::string> gravar_eml(const Estrada& 
     auto pasta = nucleo::criar_pasta_livre(estrada.rascunho.pasta(), nome_pasta);
     if (!pasta) return nucleo::falha(nucleo::texto_do_erro(pasta.erro()));
     for (const auto& [posicao, mensagem] : selecao.mantidas) {
-        const std::string nome =
-            numero_da_mensagem(posicao) + " " + exportacao::nome_pelo_assunto(mensagem->assunto.value_or(""));
+        const auto assunto = mbox::valores_da_mensagem(fonte.dados, *mensagem).assunto;
+        const std::string nome = numero_da_mensagem(posicao) + " " + exportacao::nome_pelo_assunto(assunto.value_or(""));
         auto arquivo = nucleo::criar_arquivo_livre(*pasta, nome, "eml");
         if (!arquivo) return nucleo::falha(nucleo::texto_do_erro(arquivo.erro()));
         const auto corpo = limpar_mensagem(fonte.dados, mensagem->inicio, mensagem->fim);
@@ -137,7 +138,7 @@ ResultadoEstrada salvar_mbox(const Estrada& estrada, const FonteMboxSalvar& font
     Gravado gravado;
     gravado.salvas = selecao.mantidas.size();
     gravado.danificadas = static_cast<uint64_t>(std::ranges::count_if(
-        selecao.mantidas, [](const auto& par) { return !par.second->problemas.empty(); }));
+        selecao.mantidas, [](const auto& par) { return !par.second->problemas.vazio(); }));
     gravado.destinos.push_back(std::move(*destino));
 
     nucleo::registrar(estrada.diario, nucleo::Nivel::Ok, ETAPA_GRAVACAO,

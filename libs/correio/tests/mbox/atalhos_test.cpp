@@ -59,8 +59,8 @@ std::optional<std::string> fronteira_literal(std::string_view dados, uint64_t in
     return correio::fronteira_multipart(dados.substr(static_cast<size_t>(inicio), static_cast<size_t>(JANELA_CABECALHO)));
 }
 
-MensagemMbox valores_literais(std::string_view janela) {
-    MensagemMbox m;
+ValoresMbox valores_literais(std::string_view janela) {
+    ValoresMbox m;
     const auto campos = correio::ler_cabecalhos(janela);
     const auto pegar = [&](const char* nome) -> std::optional<std::string> {
         if (const std::string* v = correio::primeiro_campo(campos, nome)) return correio::decodificar_palavras(*v);
@@ -168,14 +168,15 @@ TEST(Atalhos, WantedFieldsParseAsTheWholeBlock) {
         const std::string_view dados = entrada;
         for (const uint64_t pos : inicios_de_linha(dados)) {
             const auto janela = dados.substr(static_cast<size_t>(pos), 2048);
-            MensagemMbox rapido;
-            ler_valores(janela, rapido);
-            const MensagemMbox literal = valores_literais(janela);
+            const ValoresMbox rapido = valores_da_janela(janela);
+            const ValoresMbox literal = valores_literais(janela);
             ASSERT_EQ(rapido.de, literal.de) << "at " << pos;
             ASSERT_EQ(rapido.para, literal.para) << "at " << pos;
             ASSERT_EQ(rapido.assunto, literal.assunto) << "at " << pos;
             ASSERT_EQ(rapido.data, literal.data) << "at " << pos;
             ASSERT_EQ(rapido.message_id, literal.message_id) << "at " << pos;
+            // The scan asks for the Message-ID alone, which must not change it.
+            ASSERT_EQ(message_id_da_janela(janela), literal.message_id) << "at " << pos;
         }
     }
 }

@@ -1,6 +1,7 @@
 // Real mailboxes: the messages we find against Python's mailbox module, and
 // damaged copies of a real mailbox against the problem codes they must show.
 #include "correio/mbox/varredura.hpp"
+#include "correio/mbox/valores.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST(Corpus, LineEndsAndVerdictsOfTheCleanFiles) {
         SCOPED_TRACE(nome);
         const IndiceMbox indice = varrer(correio::teste::ler_texto(caminho_do_fixture(nome)));
         EXPECT_EQ(indice.situacao, Situacao::Integro);
-        for (const auto& m : indice.mensagens) EXPECT_TRUE(m.problemas.empty());
+        for (const auto& m : indice.mensagens) EXPECT_TRUE(m.problemas.vazio());
     }
 }
 
@@ -121,7 +122,7 @@ TEST(Corpus, MultipartBodiesThatNeverCloseAreCutShort) {
     for (size_t i = 0; i < indice.mensagens.size(); ++i) {
         SCOPED_TRACE(i);
         const bool cortada = i == 1 || i == 6;
-        EXPECT_EQ(indice.mensagens[i].problemas, cortada ? std::vector<uint8_t>{PROBLEMA_CORTADA} : std::vector<uint8_t>{});
+        EXPECT_EQ(indice.mensagens[i].problemas, cortada ? Problemas{PROBLEMA_CORTADA} : Problemas{});
     }
     EXPECT_EQ(indice.cortadas, 2u);
     EXPECT_EQ(indice.situacao, Situacao::Parcial);
@@ -159,7 +160,7 @@ struct Dano {
     std::string alvo;            // picks the damaged message by its header
     int mensagens_a_mais;        // against the original's count; -1: the damage ends the file
     int indice_marcado;          // offset from the target of the message with the codes; -1: the last one
-    std::vector<uint8_t> problemas;
+    Problemas problemas;
     uint64_t falsos, farejadas, repetidas;
     Situacao situacao;
 };
@@ -179,7 +180,7 @@ TEST_P(Danificado, ShowsTheDamageOnlyOnTheMessageItHit) {
     const size_t marcada = dano.indice_marcado < 0 ? indice.mensagens.size() - 1 : alvo + dano.indice_marcado;
     for (size_t i = 0; i < indice.mensagens.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(indice.mensagens[i].problemas, i == marcada ? dano.problemas : std::vector<uint8_t>{});
+        EXPECT_EQ(indice.mensagens[i].problemas, i == marcada ? dano.problemas : Problemas{});
     }
     EXPECT_EQ(indice.separadores_falsos, dano.falsos);
     EXPECT_EQ(indice.sem_separador, dano.farejadas);
@@ -253,7 +254,7 @@ TEST(Devolucao, AMultipartReportKeepsTheQuotedHeadersInsideIt) {
         CABECALHOS_CITADOS + "\n--R1--\n";
     const IndiceMbox indice = varrer(texto);
     ASSERT_EQ(indice.mensagens.size(), 1u);
-    EXPECT_TRUE(indice.mensagens[0].problemas.empty());
+    EXPECT_TRUE(indice.mensagens[0].problemas.vazio());
     EXPECT_EQ(indice.situacao, Situacao::Integro);
 }
 
@@ -264,11 +265,12 @@ TEST(Devolucao, APlainBounceQuotingAWholeHeaderBlockSplitsThere) {
         "From MAILER-DAEMON Mon Mar  3 10:00:01 2003\n"
         "From: Mail Delivery System <MAILER-DAEMON@example.com>\n\n"
         "The message could not be delivered. Its headers were:\n\n";
-    const IndiceMbox indice = varrer(inicio + CABECALHOS_CITADOS + "\n");
+    const std::string texto = inicio + CABECALHOS_CITADOS + "\n";
+    const IndiceMbox indice = varrer(texto);
     ASSERT_EQ(indice.mensagens.size(), 2u);
     EXPECT_EQ(indice.mensagens[1].estado, ESTADO_FAREJADA);
     EXPECT_EQ(indice.mensagens[1].inicio, inicio.size());
-    EXPECT_EQ(indice.mensagens[1].assunto, "hello");
+    EXPECT_EQ(valores_da_mensagem(std::as_bytes(std::span(texto)), indice.mensagens[1]).assunto, "hello");
     EXPECT_EQ(indice.situacao, Situacao::Reparavel);
 
     // Quoted with "> " the block is only text.

@@ -1,4 +1,5 @@
 #include "correio/mbox/varredura.hpp"
+#include "correio/mbox/valores.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ std::vector<uint8_t> estados(const IndiceMbox& indice) {
     for (const auto& m : indice.mensagens) saida.push_back(m.estado);
     return saida;
 }
+
+ValoresMbox valores(std::string_view texto, const MensagemMbox& m) { return valores_da_mensagem(bytes_de(texto), m); }
 
 std::string trecho(std::string_view texto, const MensagemMbox& m) {
     return std::string(texto.substr(m.inicio, m.fim - m.inicio));
@@ -78,33 +81,35 @@ TEST(Varredura, GivesEachMessageItsSpanWithTheBlankLinesBeforeTheNextSeparator) 
     EXPECT_EQ(trecho(texto, m1), "From: a\n\none\n\n\n");
     EXPECT_EQ(m2.inicio_separador, m1.fim);
     EXPECT_EQ(trecho(texto, m2), "From: b\n\ntwo\n");
-    EXPECT_EQ(m1.de, "a");
-    EXPECT_EQ(m2.de, "b");
-    EXPECT_TRUE(m1.problemas.empty());
-    EXPECT_TRUE(m2.problemas.empty());
+    EXPECT_EQ(valores(texto, m1).de, "a");
+    EXPECT_EQ(valores(texto, m2).de, "b");
+    EXPECT_TRUE(m1.problemas.vazio());
+    EXPECT_TRUE(m2.problemas.vazio());
     EXPECT_EQ(indice.situacao, Situacao::Integro);
 }
 
 TEST(Varredura, TakesTheFirstOfEachHeaderFieldDecoded) {
-    const IndiceMbox indice = varrer(SEP +
-                                     "Subject: =?UTF-8?B?T2zDoQ==?=\n"
-                                     "FROM: =?ISO-8859-1?Q?Jos=E9?= <j@x>\n"
-                                     "To: a@x,\n b@x\n"
-                                     "Date: Sat, 1 Jan 2000 10:00:00 +0000\n"
-                                     "Message-ID: <1@x>\n"
-                                     "Subject: second\n"
-                                     "\n"
-                                     "To: not a header any more\n");
+    const std::string texto = SEP +
+                              "Subject: =?UTF-8?B?T2zDoQ==?=\n"
+                              "FROM: =?ISO-8859-1?Q?Jos=E9?= <j@x>\n"
+                              "To: a@x,\n b@x\n"
+                              "Date: Sat, 1 Jan 2000 10:00:00 +0000\n"
+                              "Message-ID: <1@x>\n"
+                              "Subject: second\n"
+                              "\n"
+                              "To: not a header any more\n";
+    const IndiceMbox indice = varrer(texto);
     ASSERT_EQ(indice.mensagens.size(), 1u);
-    const auto& m = indice.mensagens[0];
+    const ValoresMbox m = valores(texto, indice.mensagens[0]);
     EXPECT_EQ(m.assunto, "Olá");
     EXPECT_EQ(m.de, "José <j@x>");
     EXPECT_EQ(m.para, "a@x, b@x");
     EXPECT_EQ(m.data, "Sat, 1 Jan 2000 10:00:00 +0000");
     EXPECT_EQ(m.message_id, "<1@x>");
 
-    const IndiceMbox sem = varrer(SEP + "X-A: b\n\nSubject: body\n");
-    EXPECT_FALSE(sem.mensagens[0].assunto || sem.mensagens[0].de || sem.mensagens[0].message_id);
+    const std::string sem_campos = SEP + "X-A: b\n\nSubject: body\n";
+    const ValoresMbox sem = valores(sem_campos, varrer(sem_campos).mensagens[0]);
+    EXPECT_FALSE(sem.assunto || sem.de || sem.message_id);
 }
 
 TEST(Varredura, KeepsTextBeforeTheFirstMessageOnlyWhenItHoldsSomething) {
@@ -121,10 +126,18 @@ TEST(Varredura, KeepsTextBeforeTheFirstMessageOnlyWhenItHoldsSomething) {
         ASSERT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_PREAMBULO, ESTADO_SEPARADOR}));
         const auto& preambulo = indice.mensagens[0];
         EXPECT_FALSE(preambulo.tem_separador);
-        EXPECT_EQ(preambulo.problemas, (std::vector<uint8_t>{PROBLEMA_SEM_CABECALHO, PROBLEMA_NULOS}));
+        EXPECT_EQ(preambulo.problemas, (Problemas{PROBLEMA_SEM_CABECALHO, PROBLEMA_NULOS}));
         EXPECT_EQ(trecho(texto, preambulo), std::string("junk\0\n", 6));
-        EXPECT_TRUE(indice.mensagens[1].problemas.empty());
+        EXPECT_TRUE(indice.mensagens[1].problemas.vazio());
         EXPECT_EQ(indice.situacao, Situacao::Parcial);
+    }
+    {
+        // Header-like text before the first message is no message: it has no values.
+        const std::string texto = "Subject: stray\n\n" + SEP + "Subject: real\n\nx\n";
+        const IndiceMbox indice = varrer(texto);
+        ASSERT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_PREAMBULO, ESTADO_SEPARADOR}));
+        EXPECT_FALSE(valores(texto, indice.mensagens[0]).assunto);
+        EXPECT_EQ(valores(texto, indice.mensagens[1]).assunto, "real");
     }
 }
 
@@ -163,7 +176,7 @@ TEST(Farejo, StartsAMessageAtAHeaderBlockThatLooksLikeOne) {
         ASSERT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_FAREJADA}));
         EXPECT_FALSE(indice.mensagens[0].tem_separador);
         EXPECT_EQ(indice.mensagens[0].inicio, 0u);
-        EXPECT_TRUE(indice.mensagens[0].problemas.empty());
+        EXPECT_TRUE(indice.mensagens[0].problemas.vazio());
         EXPECT_EQ(indice.sem_separador, 1u);
         EXPECT_EQ(indice.situacao, Situacao::Reparavel);
     }
@@ -229,7 +242,7 @@ TEST(Multipart, HeaderBlocksInsideAnOpenBodyStartNoMessage) {
     const std::string aberta = SEP + MULTIPART_CABECALHO + PARTE_COM_CABECALHO + "--b--\n";
     const IndiceMbox indice = varrer(aberta);
     ASSERT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_SEPARADOR}));
-    EXPECT_TRUE(indice.mensagens[0].problemas.empty());
+    EXPECT_TRUE(indice.mensagens[0].problemas.vazio());
 
     // Once the body is closed (trailing white space allowed) sniffing resumes.
     const std::string depois = SEP + MULTIPART_CABECALHO + "--b-- \t\n" + PARTE_COM_CABECALHO;
@@ -240,18 +253,18 @@ TEST(Multipart, ABodyNeverClosedIsCutShortWhereverItIs) {
     const std::string texto = SEP + MULTIPART_CABECALHO + "part\n" + SEP + "From: d\n\nx\n";
     const IndiceMbox indice = varrer(texto);
     ASSERT_EQ(indice.mensagens.size(), 2u);
-    EXPECT_EQ(indice.mensagens[0].problemas, (std::vector<uint8_t>{PROBLEMA_CORTADA}));
-    EXPECT_TRUE(indice.mensagens[1].problemas.empty());
+    EXPECT_EQ(indice.mensagens[0].problemas, (Problemas{PROBLEMA_CORTADA}));
+    EXPECT_TRUE(indice.mensagens[1].problemas.vazio());
     EXPECT_EQ(indice.cortadas, 1u);
     EXPECT_EQ(indice.situacao, Situacao::Parcial);
 }
 
 TEST(Corte, TheLastMessageIsCutWhenTheFileEndsMidLineOrEmpty) {
-    EXPECT_TRUE(varrer(SEP + "From: a\n\nbody\n").mensagens.back().problemas.empty());
-    EXPECT_EQ(varrer(SEP + "From: a\n\nbo").mensagens.back().problemas, (std::vector<uint8_t>{PROBLEMA_CORTADA}));
-    EXPECT_EQ(varrer(SEP + "From: a").mensagens.back().problemas, (std::vector<uint8_t>{PROBLEMA_CORTADA}));
+    EXPECT_TRUE(varrer(SEP + "From: a\n\nbody\n").mensagens.back().problemas.vazio());
+    EXPECT_EQ(varrer(SEP + "From: a\n\nbo").mensagens.back().problemas, (Problemas{PROBLEMA_CORTADA}));
+    EXPECT_EQ(varrer(SEP + "From: a").mensagens.back().problemas, (Problemas{PROBLEMA_CORTADA}));
     const IndiceMbox sniffed = varrer("From: a\nDate: b\nReceived: c");
-    EXPECT_EQ(sniffed.mensagens.back().problemas, (std::vector<uint8_t>{PROBLEMA_CORTADA}));
+    EXPECT_EQ(sniffed.mensagens.back().problemas, (Problemas{PROBLEMA_CORTADA}));
 }
 
 // ---- NUL bytes --------------------------------------------------------------------
@@ -264,14 +277,14 @@ TEST(Nulos, CountsThemAndPassesOverLinesThatAreHalfNul) {
     const IndiceMbox pulada = varrer(SEP + "From: a\n\nbody\n" + meio_nulo + cabecalho);
     EXPECT_EQ(pulada.bytes_nulos, 5u);
     ASSERT_EQ(estados(pulada), (std::vector<uint8_t>{ESTADO_SEPARADOR, ESTADO_FAREJADA}));
-    EXPECT_EQ(pulada.mensagens[0].problemas, (std::vector<uint8_t>{PROBLEMA_NULOS}));
+    EXPECT_EQ(pulada.mensagens[0].problemas, (Problemas{PROBLEMA_NULOS}));
 
     // Four NULs: the line is scanned as text and is not blank.
     const std::string menos = std::string("ab\0\0\0\0cdef\n", 11);
     const IndiceMbox lida = varrer(SEP + "From: a\n\nbody\n" + menos + cabecalho);
     EXPECT_EQ(lida.bytes_nulos, 4u);
     ASSERT_EQ(estados(lida), (std::vector<uint8_t>{ESTADO_SEPARADOR}));
-    EXPECT_EQ(lida.mensagens[0].problemas, (std::vector<uint8_t>{PROBLEMA_NULOS}));
+    EXPECT_EQ(lida.mensagens[0].problemas, (Problemas{PROBLEMA_NULOS}));
     EXPECT_EQ(lida.zeradas, 1u);
     EXPECT_EQ(lida.situacao, Situacao::Parcial);
 }
@@ -280,8 +293,8 @@ TEST(Nulos, AZeroedBlockBelongsToTheMessageItInterrupts) {
     std::string texto = SEP + "From: a\n\nbe" + std::string(5000, '\0') + "\n" + SEP + "From: b\n\nx\n";
     const IndiceMbox indice = varrer(texto);
     ASSERT_EQ(indice.mensagens.size(), 2u);
-    EXPECT_EQ(indice.mensagens[0].problemas, (std::vector<uint8_t>{PROBLEMA_NULOS}));
-    EXPECT_TRUE(indice.mensagens[1].problemas.empty());
+    EXPECT_EQ(indice.mensagens[0].problemas, (Problemas{PROBLEMA_NULOS}));
+    EXPECT_TRUE(indice.mensagens[1].problemas.vazio());
     EXPECT_EQ(indice.bytes_nulos, 5000u);
 }
 
@@ -291,10 +304,10 @@ TEST(Repetidas, MarksEveryRepeatOfAMessageIdAfterTheFirst) {
     const std::string msg = SEP + "Message-ID: <1@x>\n\nx\n";
     const IndiceMbox indice = varrer(msg + msg + SEP + "Message-ID: <2@x>\n\ny\n" + msg);
     ASSERT_EQ(indice.mensagens.size(), 4u);
-    EXPECT_TRUE(indice.mensagens[0].problemas.empty());
-    EXPECT_EQ(indice.mensagens[1].problemas, (std::vector<uint8_t>{PROBLEMA_REPETIDA}));
-    EXPECT_TRUE(indice.mensagens[2].problemas.empty());
-    EXPECT_EQ(indice.mensagens[3].problemas, (std::vector<uint8_t>{PROBLEMA_REPETIDA}));
+    EXPECT_TRUE(indice.mensagens[0].problemas.vazio());
+    EXPECT_EQ(indice.mensagens[1].problemas, (Problemas{PROBLEMA_REPETIDA}));
+    EXPECT_TRUE(indice.mensagens[2].problemas.vazio());
+    EXPECT_EQ(indice.mensagens[3].problemas, (Problemas{PROBLEMA_REPETIDA}));
     EXPECT_EQ(indice.repetidas, 2u);
     EXPECT_EQ(indice.situacao, Situacao::Reparavel);
 }
@@ -302,7 +315,7 @@ TEST(Repetidas, MarksEveryRepeatOfAMessageIdAfterTheFirst) {
 TEST(Repetidas, AnEmptyMessageIdIsNoRepeat) {
     const std::string msg = SEP + "Message-ID:\n\nx\n";
     const IndiceMbox indice = varrer(msg + msg);
-    EXPECT_EQ(indice.mensagens[1].message_id, "");
+    EXPECT_EQ(valores(msg + msg, indice.mensagens[1]).message_id, "");
     EXPECT_EQ(indice.repetidas, 0u);
     EXPECT_EQ(indice.situacao, Situacao::Integro);
 }

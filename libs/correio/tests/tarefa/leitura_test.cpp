@@ -102,11 +102,9 @@ TEST(ResumoPst, CamposPelasPropriedades) {
     EXPECT_TRUE(tarefa::resumo_pst(7, {}, false).danificada);
 }
 
-correio::mbox::MensagemMbox mensagem_mbox(std::vector<uint8_t> problemas, uint64_t inicio, uint64_t fim) {
+correio::mbox::MensagemMbox mensagem_mbox(correio::mbox::Problemas problemas, uint64_t inicio, uint64_t fim) {
     correio::mbox::MensagemMbox m;
-    m.problemas = std::move(problemas);
-    m.assunto = "assunto";
-    m.de = "de@x";
+    m.problemas = problemas;
     m.inicio = inicio;
     m.fim = fim;
     return m;
@@ -116,9 +114,10 @@ TEST(LeituraMbox, DanoNaPreviaENaLeitura) {
     const std::string texto = "Subject: a\n\ncorpo um\nSubject: b\n\ncorpo dois\n";
     const auto dados = std::as_bytes(std::span(texto.data(), texto.size()));
     correio::mbox::IndiceMbox indice;
-    indice.mensagens = {mensagem_mbox({}, 0, 20), mensagem_mbox({3}, 20, texto.size()),
-                        mensagem_mbox({2}, 20, texto.size()), mensagem_mbox({0}, 20, texto.size())};
-    const auto pagina = tarefa::previa_mbox(indice, 0, 10);
+    const uint64_t meio = texto.find("Subject: b");
+    indice.mensagens = {mensagem_mbox({}, 0, meio), mensagem_mbox({3}, meio, texto.size()),
+                        mensagem_mbox({2}, meio, texto.size()), mensagem_mbox({0}, meio, texto.size())};
+    const auto pagina = tarefa::previa_mbox(indice, dados, 0, 10);
     ASSERT_EQ(pagina.size(), 4u);
     // A missing header does not damage a summary row but marks the message
     // when read, as the diagnosis counts it; a repeated Message-ID alone
@@ -128,15 +127,22 @@ TEST(LeituraMbox, DanoNaPreviaENaLeitura) {
     for (uint64_t i = 0; i < 4; ++i) {
         EXPECT_EQ(pagina[i].id, i);
         EXPECT_EQ(pagina[i].danificada, previa[i]) << i;
+        // Row and read decode the subject from the message's own bytes.
+        EXPECT_EQ(pagina[i].assunto, i == 0 ? "a" : "b") << i;
         const auto lida = tarefa::ler_mbox(indice, dados, i);
         ASSERT_TRUE(lida);
+        EXPECT_EQ(lida->assunto, pagina[i].assunto) << i;
         EXPECT_EQ(lida->danificada, leitura[i]) << i;
         EXPECT_TRUE(lida->anexos.empty());
     }
     EXPECT_NE(tarefa::ler_mbox(indice, dados, 0)->texto.find("corpo um"), std::string::npos);
     EXPECT_EQ(tarefa::ler_mbox(indice, dados, 0)->texto.find("dois"), std::string::npos);
     EXPECT_FALSE(tarefa::ler_mbox(indice, dados, 4));
-    EXPECT_EQ(tarefa::previa_mbox(indice, 4, 10).size(), 0u);
+    EXPECT_EQ(tarefa::previa_mbox(indice, dados, 4, 10).size(), 0u);
+
+    // An entry that does not lie inside the bytes decodes nothing.
+    indice.mensagens = {mensagem_mbox({}, 12, texto.size() + 1)};
+    EXPECT_EQ(tarefa::previa_mbox(indice, dados, 0, 1).at(0).assunto, "");
 }
 
 TEST(LeituraPst, IdAlemDe32BitsNaoEOutraMensagem) {

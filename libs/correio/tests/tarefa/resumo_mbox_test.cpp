@@ -12,11 +12,11 @@ using correio::mbox::MensagemMbox;
 using correio::mbox::Situacao;
 using nucleo::Nivel;
 
-IndiceMbox indice_com(std::vector<std::vector<uint8_t>> problemas, Situacao situacao) {
+IndiceMbox indice_com(std::vector<correio::mbox::Problemas> problemas, Situacao situacao) {
     IndiceMbox indice;
-    for (auto& p : problemas) {
+    for (const auto& p : problemas) {
         MensagemMbox m;
-        m.problemas = std::move(p);
+        m.problemas = p;
         indice.mensagens.push_back(std::move(m));
     }
     indice.tamanho = 2048;

@@ -1,6 +1,7 @@
 #include "correio/tarefa/salvar_mbox.hpp"
 
 #include <correio/exportacao/nomes.hpp>
+#include <correio/mbox/valores.hpp>
 #include <correio/tarefa/numeros.hpp>
 #include <nucleo/idioma.hpp>
 
@@ -82,7 +83,7 @@ TEST(SalvarMbox, CadaMboxDoAcervo) {
         uint64_t danificadas = 0;
         for (const auto& [p, m] : selecao.mantidas) {
             esperado += separador(dados, *m) + E + citado(limpo(std::string_view(dados).substr(m->inicio, m->fim - m->inicio))) + E + E;
-            danificadas += !m->problemas.empty();
+            danificadas += !m->problemas.vazio();
         }
         EXPECT_EQ(r.danificadas, danificadas);
         EXPECT_EQ(correio::teste::ler_texto(r.destinos[0]), esperado);
@@ -109,7 +110,9 @@ TEST(SalvarMbox, CadaMboxDoAcervo) {
         EXPECT_EQ(pasta_eml.filename(), caixa.caminho.stem().string() + " (EML)");
         std::vector<std::string> nomes;
         for (const auto& [p, m] : selecao.mantidas) {
-            const std::string nome = numero(p) + correio::exportacao::nome_pelo_assunto(m->assunto.value_or("")) + ".eml";
+            const std::string nome = numero(p) + correio::exportacao::nome_pelo_assunto(
+                                                     correio::mbox::valores_da_mensagem(std::as_bytes(std::span(dados)), *m)
+                                                         .assunto.value_or("")) + ".eml";
             nomes.push_back(nome);
             EXPECT_EQ(correio::teste::ler_texto(pasta_eml / nome), limpo(std::string_view(dados).substr(m->inicio, m->fim - m->inicio))) << nome;
         }

@@ -5,9 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <initializer_list>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "correio/situacao.hpp"
@@ -32,25 +31,43 @@ inline constexpr uint64_t JANELA_CABECALHO = 0x40000;
 // The look-ahead over a candidate header block stops after this many lines.
 inline constexpr uint32_t MAX_LINHAS_FAREJADAS = 400;
 
+// The set of problem codes of a message.
+class Problemas {
+public:
+    constexpr Problemas() = default;
+    constexpr Problemas(std::initializer_list<uint8_t> codigos) {
+        for (const uint8_t codigo : codigos) marcar(codigo);
+    }
+
+    constexpr void marcar(uint8_t codigo) { bits_ = static_cast<uint8_t>(bits_ | bit(codigo)); }
+    constexpr bool tem(uint8_t codigo) const { return (bits_ & bit(codigo)) != 0; }
+    constexpr bool vazio() const { return bits_ == 0; }
+    // Whether every code in the set is one of `codigos`.
+    constexpr bool so(Problemas codigos) const { return (bits_ & ~codigos.bits_) == 0; }
+    constexpr bool operator==(const Problemas&) const = default;
+
+private:
+    static constexpr uint8_t bit(uint8_t codigo) { return static_cast<uint8_t>(1u << (codigo & 7u)); }
+    uint8_t bits_ = 0;
+};
+
+// One message of the index: where its bytes lie and what is wrong with it. Its
+// header values are decoded from those bytes when asked for (valores.hpp), so
+// that the index stays a few bytes a message however large the mailbox.
 struct MensagemMbox {
-    bool tem_separador = false;
     // Offset of the separator line; meaningful only with `tem_separador` (else 0).
     uint64_t inicio_separador = 0;
-    std::vector<uint8_t> problemas;
-    std::optional<std::string> de;
-    std::optional<std::string> para;
-    std::optional<std::string> assunto;
-    std::optional<std::string> data;
-    std::optional<std::string> message_id;
     // The message's bytes are [inicio, fim) of the scanned data.
     uint64_t inicio = 0;
     uint64_t fim = 0;
+    Problemas problemas;
     uint8_t estado = ESTADO_SEPARADOR;
+    bool tem_separador = false;
 
-    bool tem_problema(uint8_t codigo) const;
+    bool tem_problema(uint8_t codigo) const { return problemas.tem(codigo); }
     // Whole when nothing but a repeated Message-ID is wrong with it: a repeat
     // is a complete copy. The diagnosis counts and the read flags by this.
-    bool inteira() const;
+    bool inteira() const { return problemas.so({PROBLEMA_REPETIDA}); }
 };
 
 struct IndiceMbox {
@@ -65,23 +82,6 @@ struct IndiceMbox {
     bool crlf = false;
     Situacao situacao = Situacao::SemConteudo;
 };
-
-// The scanner's working record of one message start.
-struct InicioMensagem {
-    bool tem_separador = false;
-    uint64_t inicio_separador = 0;
-    // "--" boundary "--" of a multipart message: the line that closes it.
-    std::optional<std::string> delimitador_final;
-    uint64_t inicio = 0;
-    uint64_t nulos = 0;
-    bool fechado = false;
-    uint8_t estado = ESTADO_SEPARADOR;
-};
-
-// A message start at `inicio`, with the closing line of its multipart body
-// taken from its header block (the JANELA_CABECALHO bytes from `inicio`).
-InicioMensagem novo_inicio(std::span<const std::byte> dados, bool tem_separador, uint64_t inicio_separador,
-                           uint64_t inicio, uint8_t estado);
 
 // Indexes the whole mailbox. Never fails: any bytes give an index, whose
 // offsets refer to `dados` (the caller keeps them mapped while it is used).

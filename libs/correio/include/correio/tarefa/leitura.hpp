@@ -28,8 +28,10 @@ Janela janela_da_pagina(uint64_t n, uint64_t inicio, uint64_t quantas);
 // "{ano}-{mm}-{dd} {hh}:{mm}" in UTC of a FILETIME (100 ns ticks since 1601).
 std::string texto_da_data(uint64_t filetime);
 
-// One page of an MBOX: every message is in the one folder.
-std::vector<ResumoMensagem> previa_mbox(const mbox::IndiceMbox& indice, uint64_t inicio, uint64_t quantas);
+// One page of an MBOX: every message is in the one folder. The rows' values
+// are decoded from `dados`, the bytes that were indexed.
+std::vector<ResumoMensagem> previa_mbox(const mbox::IndiceMbox& indice, std::span<const std::byte> dados,
+                                        uint64_t inicio, uint64_t quantas);
 
 // One page of the own messages of the PST folder named by `pasta`; an id that
 // names no folder gives an empty page. Only each message's property context is read.
