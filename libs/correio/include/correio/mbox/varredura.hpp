@@ -69,6 +69,8 @@ struct MensagemMbox {
     // is a complete copy. The diagnosis counts and the read flags by this.
     bool inteira() const { return problemas.so({PROBLEMA_REPETIDA}); }
 };
+// A large mailbox has millions of these: keep the entry this small.
+static_assert(sizeof(MensagemMbox) <= 32);
 
 struct IndiceMbox {
     std::vector<MensagemMbox> mensagens;
