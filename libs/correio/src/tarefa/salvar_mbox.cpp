@@ -138,7 +138,7 @@ ResultadoEstrada salvar_mbox(const Estrada& estrada, const FonteMboxSalvar& font
     Gravado gravado;
     gravado.salvas = selecao.mantidas.size();
     gravado.danificadas = static_cast<uint64_t>(std::ranges::count_if(
-        selecao.mantidas, [](const auto& par) { return !par.second->problemas.vazio(); }));
+        selecao.mantidas, [](const auto& par) { return !par.second->inteira(); }));
     gravado.destinos.push_back(std::move(*destino));
 
     nucleo::registrar(estrada.diario, nucleo::Nivel::Ok, ETAPA_GRAVACAO,

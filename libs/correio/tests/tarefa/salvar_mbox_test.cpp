@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "salvar_apoio.hpp"
@@ -83,7 +84,7 @@ TEST(SalvarMbox, CadaMboxDoAcervo) {
         uint64_t danificadas = 0;
         for (const auto& [p, m] : selecao.mantidas) {
             esperado += separador(dados, *m) + E + citado(limpo(std::string_view(dados).substr(m->inicio, m->fim - m->inicio))) + E + E;
-            danificadas += !m->problemas.vazio();
+            danificadas += !m->inteira();  // the rule the diagnosis and the read count by
         }
         EXPECT_EQ(r.danificadas, danificadas);
         EXPECT_EQ(correio::teste::ler_texto(r.destinos[0]), esperado);
@@ -125,6 +126,24 @@ TEST(SalvarMbox, CadaMboxDoAcervo) {
             EXPECT_EQ(lidas, std::to_string(e.salvas) + "\n");
         }
     }
+}
+
+// The save counts a message damaged by the rule the diagnosis and the read use:
+// a repeated Message-ID alone leaves a message whole, a cut one is damaged.
+TEST(SalvarMbox, DanificadasPelaMesmaRegraDoDiagnostico) {
+    nucleo::definir_idioma_atual("pt-BR");
+    PastaTeste pasta;
+    const std::string mensagem = "From a@b Mon Jan  1 00:00:00 2024\nMessage-ID: <um@b>\nSubject: s\n\ncorpo\n\n";
+    const Caixa caixa{pasta.escrever("repetidas.mbox", mensagem + mensagem)};
+    ASSERT_TRUE(caixa.indice);
+    ASSERT_EQ(caixa.indice->repetidas, 1u);
+    const uint64_t inteiras = static_cast<uint64_t>(std::ranges::count_if(
+        caixa.indice->mensagens, [](const mbox::MensagemMbox& m) { return m.inteira(); }));
+    const auto salvo = salvar(caixa, FormatoSaida::Mbox);
+    ASSERT_TRUE(salvo.resultado.ok()) << salvo.resultado.erro();
+    EXPECT_EQ(salvo.resultado->salvas, 2u);
+    EXPECT_EQ(inteiras, 2u);
+    EXPECT_EQ(salvo.resultado->danificadas, 0u);
 }
 
 }  // namespace
