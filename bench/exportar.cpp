@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no PST structure found in %s\n", argv[1]);
         return 1;
     }
-    correio::exportacao::ExportacaoPst contexto{*leitor, formato, leitor->mensagens, {}, {}};
+    correio::exportacao::ExportacaoPst contexto{*leitor, formato, leitor->contagem.mensagens, {}, {}};
     correio::exportacao::NomesUsados usados;
     const auto r = correio::exportacao::exportar_pasta(contexto, leitor->raiz, argv[2], usados);
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();

@@ -1,7 +1,7 @@
-#include "correio/pst/tags.hpp"
 #include "correio/pst/leitor.hpp"
 
 #include "correio/pst/ltp/pc.hpp"
+#include "correio/pst/tags.hpp"
 #include "correio/pst/ndb/varredura.hpp"
 #include "nucleo/idioma.hpp"
 
@@ -35,7 +35,9 @@ void ler_caixa(LeitorPst& leitor) {
     leitor.nomes = std::move(mapa_nomes.nomes);
     leitor.nomes_ilegiveis = mapa_nomes.ilegivel;
 
-    if (auto caixa = ler_propriedades_no(leitor, NID_CAIXA)) leitor.propriedades_caixa = std::move(caixa->propriedades);
+    if (auto caixa = ler_propriedades_no(leitor.ndb, leitor.nomes, NID_CAIXA)) {
+        leitor.propriedades_caixa = std::move(caixa->propriedades);
+    }
     if (const Propriedade* nome = primeira_propriedade(leitor.propriedades_caixa, PR_DISPLAY_NAME)) {
         leitor.nome = propriedade_para_texto(*nome);
     }
@@ -56,34 +58,37 @@ PastaLida pasta_de_recuperados(std::vector<PastaLida> pastas, std::vector<uint32
 // The tree from the root, the orphan folders and messages, the IPM subtree and
 // the recovered-items folder, with the counters.
 void montar_arvore(LeitorPst& leitor) {
-    const MapaPorPai mapa_por_pai = montar_mapa_por_pai(leitor);
-    std::unordered_set<uint32_t> visitadas;
-    std::unordered_set<uint32_t> mensagens_vistas;
-    leitor.raiz = ler_pasta(leitor, NID_RAIZ, ORIGEM_LISTADA, mapa_por_pai, visitadas, mensagens_vistas, 0);
+    const Ndb& ndb = leitor.ndb;
+    PercursoPastas percurso = iniciar_percurso(ndb);
+    leitor.raiz = ler_pasta(ndb, leitor.nomes, percurso, NID_RAIZ, ORIGEM_LISTADA, 0);
 
+    const auto& visitadas = percurso.visitadas;
     std::vector<uint32_t> orfas;
-    for (const auto& [nid, no] : leitor.ndb.nos) {
+    for (const auto& [nid, no] : ndb.nos) {
         if (tipo_nid(nid) == NID_TIPO_PASTA && nid != NID_RAIZ && !visitadas.contains(nid)) orfas.push_back(nid);
     }
     std::vector<PastaLida> pastas_orfas;
     for (const uint32_t nid : orfas) {
         if (visitadas.contains(nid)) continue;  // read inside an earlier orphan's subtree
-        pastas_orfas.push_back(ler_pasta(leitor, nid, ORIGEM_ACHADA, mapa_por_pai, visitadas, mensagens_vistas, 0));
+        pastas_orfas.push_back(ler_pasta(ndb, leitor.nomes, percurso, nid, ORIGEM_ACHADA, 0));
     }
 
     leitor.nid_ipm = escolher_ipm_subtree(leitor.propriedades_caixa, leitor.raiz);
 
     std::vector<uint32_t> mensagens_orfas;
-    for (const auto& [nid, no] : leitor.ndb.nos) {
-        if (tipo_nid(nid) == NID_TIPO_MENSAGEM && !mensagens_vistas.contains(nid)) mensagens_orfas.push_back(nid);
+    for (const auto& [nid, no] : ndb.nos) {
+        if (tipo_nid(nid) == NID_TIPO_MENSAGEM && !percurso.mensagens_vistas.contains(nid)) {
+            mensagens_orfas.push_back(nid);
+        }
     }
-    leitor.mensagens_sem_pasta = mensagens_orfas.size();
-
+    ContagemPastas& contagem = percurso.contagem;
+    contagem.mensagens_sem_pasta = mensagens_orfas.size();
+    contagem.mensagens += mensagens_orfas.size();
     if (!pastas_orfas.empty() || !mensagens_orfas.empty()) {
-        ++leitor.pastas;
+        ++contagem.pastas;
         acrescentar_recuperados(leitor, pasta_de_recuperados(std::move(pastas_orfas), std::move(mensagens_orfas)));
     }
-    leitor.mensagens = mensagens_vistas.size() + leitor.mensagens_sem_pasta;
+    leitor.contagem = contagem;
 }
 
 }  // namespace
@@ -115,11 +120,13 @@ std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
 
 bool ha_perda(const LeitorPst& leitor) {
     const Perdas& p = leitor.ndb.perdas;
-    return p.paginas_nbt > 0 || p.alem_do_fim > 0 || leitor.pastas_perdidas > 0 || leitor.mensagens_perdidas > 0;
+    const ContagemPastas& c = leitor.contagem;
+    return p.paginas_nbt > 0 || p.alem_do_fim > 0 || c.pastas_perdidas > 0 || c.mensagens_perdidas > 0;
 }
 
 Situacao calcular_situacao(const LeitorPst& leitor) {
-    if (leitor.mensagens == 0 && leitor.pastas < 2) return Situacao::SemConteudo;
+    const ContagemPastas& c = leitor.contagem;
+    if (c.mensagens == 0 && c.pastas < 2) return Situacao::SemConteudo;
     if (leitor.danificadas.value_or(0) > 0) return Situacao::Parcial;
     if (leitor.ilegiveis.value_or(0) > 0) return Situacao::Parcial;
     // "Every message comes back whole" cannot be promised while something points
@@ -127,8 +134,7 @@ Situacao calcular_situacao(const LeitorPst& leitor) {
     if (ha_perda(leitor) || leitor.nomes_ilegiveis) return Situacao::Parcial;
     const Saude& s = leitor.saude;
     if (!leitor.cabecalho_valido || leitor.cortado || s.paginas_ruins > 0 || s.blocos_pela_varredura > 0 ||
-        s.nos_pela_varredura > 0 || leitor.pastas_achadas > 0 || leitor.mensagens_achadas > 0 ||
-        leitor.mensagens_sem_pasta > 0) {
+        s.nos_pela_varredura > 0 || c.pastas_achadas > 0 || c.mensagens_achadas > 0 || c.mensagens_sem_pasta > 0) {
         return Situacao::Reparavel;
     }
     return Situacao::Integro;

@@ -157,7 +157,7 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
 
     // A message without such a subnode has no recipients or attachments; one whose
     // subnode is there but whose table cannot be read has lost them.
-    if (auto destinatarios = ler_tabela_do_subno(leitor, subnos, NID_TABELA_DESTINATARIOS, true)) {
+    if (auto destinatarios = ler_tabela_do_subno(leitor.ndb, subnos, NID_TABELA_DESTINATARIOS, true)) {
         if (destinatarios->falhas > 0) mensagem.danificada = true;
         mensagem.destinatarios.reserve(destinatarios->linhas.size());
         for (auto& linha : destinatarios->linhas) {
@@ -167,7 +167,7 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
         mensagem.danificada = true;
     }
 
-    if (const auto anexos = ler_tabela_do_subno(leitor, subnos, NID_TABELA_ANEXOS, false)) {
+    if (const auto anexos = ler_tabela_do_subno(leitor.ndb, subnos, NID_TABELA_ANEXOS, false)) {
         if (anexos->falhas > 0) mensagem.danificada = true;
         for (const auto& linha : anexos->linhas) {
             auto lido = ler_anexo(leitor, linha.id_linha, subnos, profundidade, leitura);

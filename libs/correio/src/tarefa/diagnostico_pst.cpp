@@ -59,11 +59,12 @@ void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contag
     using nucleo::Nivel;
     using nucleo::traduzir;
     const pst::Saude& saude = leitor.saude;
+    const pst::ContagemPastas& arvore = leitor.contagem;
     nucleo::registrar(diario, Nivel::Info, ETAPA_LEITURA,
                       traduzir("correio-pst-resumo", {{"descricao", exame.descricao},
                                                       {"tamanho", nucleo::formatar_tamanho(leitor.tamanho)},
-                                                      {"pastas", formatar_numero_atual(leitor.pastas)},
-                                                      {"mensagens", formatar_numero_atual(leitor.mensagens)}}));
+                                                      {"pastas", formatar_numero_atual(arvore.pastas)},
+                                                      {"mensagens", formatar_numero_atual(arvore.mensagens)}}));
     if (leitor.nome) {
         nucleo::registrar(diario, Nivel::Info, ETAPA_LEITURA, std::string{},
                           traduzir("correio-pst-nome-caixa", {{"nome", *leitor.nome}}));
@@ -82,20 +83,20 @@ void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contag
         achado(diario, exame, Nivel::Aviso,
                traduzir("correio-pst-indices-perdidos", {{"n", formatar_numero_atual(perdas.paginas_nbt)}}));
     }
-    if (leitor.pastas_achadas > 0 || leitor.mensagens_achadas > 0) {
+    if (arvore.pastas_achadas > 0 || arvore.mensagens_achadas > 0) {
         achado(diario, exame, Nivel::Aviso,
-               traduzir("correio-pst-achadas", {{"pastas", formatar_numero_atual(leitor.pastas_achadas)},
-                                                {"mensagens", formatar_numero_atual(leitor.mensagens_achadas)}}));
+               traduzir("correio-pst-achadas", {{"pastas", formatar_numero_atual(arvore.pastas_achadas)},
+                                                {"mensagens", formatar_numero_atual(arvore.mensagens_achadas)}}));
     }
-    if (leitor.pastas_perdidas > 0 || leitor.mensagens_perdidas > 0) {
+    if (arvore.pastas_perdidas > 0 || arvore.mensagens_perdidas > 0) {
         achado(diario, exame, Nivel::Erro,
-               traduzir("correio-pst-perdidas", {{"pastas", formatar_numero_atual(leitor.pastas_perdidas)},
-                                                 {"mensagens", formatar_numero_atual(leitor.mensagens_perdidas)}}));
+               traduzir("correio-pst-perdidas", {{"pastas", formatar_numero_atual(arvore.pastas_perdidas)},
+                                                 {"mensagens", formatar_numero_atual(arvore.mensagens_perdidas)}}));
     }
-    if (leitor.mensagens_sem_pasta > 0) {
+    if (arvore.mensagens_sem_pasta > 0) {
         achado(diario, exame, Nivel::Aviso,
                traduzir("correio-pst-sem-pasta", {{"pasta", traduzir("correio-pasta-recuperados")},
-                                                  {"n", formatar_numero_atual(leitor.mensagens_sem_pasta)}}));
+                                                  {"n", formatar_numero_atual(arvore.mensagens_sem_pasta)}}));
     }
     if (leitor.nomes_ilegiveis) achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-nomes"));
     if (contagens.danificadas > 0) {
@@ -139,7 +140,7 @@ Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoP
     exame.pastas = pastas_do_pst(leitor.raiz, leitor.nid_ipm);
     exame.tamanho = leitor.tamanho;
     exame.estado = leitor.situacao;
-    exame.mensagens = leitor.mensagens;
+    exame.mensagens = leitor.contagem.mensagens;
     exame.danificadas = contagens.danificadas;
     exame.ilegiveis = contagens.ilegiveis;
     return exame;

@@ -126,7 +126,7 @@ std::vector<ResumoMensagem> previa_pst(const pst::LeitorPst& leitor, std::string
     pagina.reserve(static_cast<size_t>(janela.quantidade));
     for (uint64_t p = janela.inicio; p < janela.inicio + janela.quantidade; ++p) {
         const uint32_t nid = achada->mensagens[static_cast<size_t>(p)];
-        if (auto lidas = pst::ler_propriedades_no(leitor, nid)) {
+        if (auto lidas = pst::ler_propriedades_no(leitor.ndb, leitor.nomes, nid)) {
             pagina.push_back(resumo_pst(nid, lidas->propriedades, lidas->integro));
         } else {
             pagina.push_back(resumo_pst(nid, {}, false));

@@ -61,7 +61,7 @@ TEST_P(CopiaDoCorpus, CopiaInteira) {
     for (const auto& problema : escrita::auditar_pst(bytes_copia)) ADD_FAILURE() << problema;
     const auto relida = abrir_pst(bytes_copia);
     ASSERT_TRUE(relida.has_value());
-    EXPECT_EQ(relida->mensagens, copia->contagem.salvas);
+    EXPECT_EQ(relida->contagem.mensagens, copia->contagem.salvas);
 
     const auto antes = teste::mensagens_da_origem(*origem);
     const auto depois = teste::mensagens_gravadas(*relida);

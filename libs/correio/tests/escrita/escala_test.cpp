@@ -49,11 +49,11 @@ TEST(Escala, VinteMilMensagensNumaPasta) {
     for (const auto& problema : escrita::auditar_pst(bytes)) ADD_FAILURE() << problema;
     const auto leitor = abrir_pst(bytes);
     ASSERT_TRUE(leitor.has_value());
-    EXPECT_EQ(leitor->mensagens, MENSAGENS);
+    EXPECT_EQ(leitor->contagem.mensagens, MENSAGENS);
     const PastaLida* lida = pasta_por_nid(destino, leitor->raiz);
     ASSERT_NE(lida, nullptr);
     EXPECT_EQ(lida->mensagens.size(), MENSAGENS);
-    const auto props = ler_propriedades_no(*leitor, destino);
+    const auto props = ler_propriedades_no(leitor->ndb, leitor->nomes, destino);
     ASSERT_TRUE(props.has_value());
     EXPECT_EQ(valor_inteiro(*primeira_propriedade(props->propriedades, PR_CONTENT_COUNT)), MENSAGENS);
     EXPECT_EQ(valor_inteiro(*primeira_propriedade(props->propriedades, PR_CONTENT_UNREAD)), MENSAGENS / 4);

@@ -73,8 +73,8 @@ TEST(NovoPst, ModeloSemOrigemVoltaIgual) {
             EXPECT_EQ(copia->bidData, 0u) << std::hex << nid;
             continue;
         }
-        if (auto props = ler_pc_bruto(*modelo, nid)) {
-            auto novas = ler_pc_bruto(n, nid);
+        if (auto props = ler_pc_bruto(modelo->ndb, nid)) {
+            auto novas = ler_pc_bruto(n.ndb, nid);
             ASSERT_TRUE(novas.has_value()) << std::hex << nid;
             auto a = por_id(std::move(*props));
             auto b = por_id(std::move(*novas));
@@ -85,8 +85,8 @@ TEST(NovoPst, ModeloSemOrigemVoltaIgual) {
             esperar_iguais(a, std::move(b), uid, nid);
             continue;
         }
-        if (auto tabela = ler_tabela_por_nid(*modelo, nid, true)) {
-            const auto nova = ler_tabela_por_nid(n, nid, true);
+        if (auto tabela = ler_tabela_por_nid(modelo->ndb, nid, true)) {
+            const auto nova = ler_tabela_por_nid(n.ndb, nid, true);
             ASSERT_TRUE(nova.has_value()) << std::hex << nid;
             ASSERT_EQ(tabela->colunas.size(), nova->colunas.size()) << std::hex << nid;
             for (size_t i = 0; i < tabela->colunas.size(); ++i) {
@@ -109,7 +109,7 @@ TEST(NovoPst, ModeloSemOrigemVoltaIgual) {
 TEST(NovoPst, CaixaTemUmNomeENenhumaSenha) {
     const auto novo = teste::finalizar_e_ler(teste::escritor_em_memoria(std::nullopt, "Minha caixa"));
     ASSERT_NE(novo, nullptr);
-    const auto props = ler_pc_bruto(novo->l(), NID_CAIXA);
+    const auto props = ler_pc_bruto(novo->l().ndb, NID_CAIXA);
     ASSERT_TRUE(props.has_value());
     const auto nomes = std::count_if(props->begin(), props->end(), [](const auto& p) { return p.id == PR_DISPLAY_NAME; });
     EXPECT_EQ(nomes, 1);

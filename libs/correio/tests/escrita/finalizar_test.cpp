@@ -101,7 +101,7 @@ TEST(EntryIds, SemChaveDaOrigemNadaMuda) {
 constexpr uint32_t com_tipo(uint32_t nid, uint32_t tipo) { return (nid & ~0x1Fu) | tipo; }
 
 uint32_t inteiro(const LeitorPst& leitor, uint32_t nid, uint16_t id) {
-    const auto props = ler_pc_bruto(leitor, nid);
+    const auto props = ler_pc_bruto(leitor.ndb, nid);
     EXPECT_TRUE(props.has_value());
     if (!props) return 0xFFFFFFFF;
     const auto p = std::find_if(props->begin(), props->end(), [&](const auto& x) { return x.id == id; });
@@ -128,15 +128,15 @@ TEST(Finalizar, ContagensETabelasDasPastas) {
     EXPECT_EQ(inteiro(l, pasta, PR_SUBFOLDERS), 0u);
     EXPECT_EQ(inteiro(l, NID_IPM_MODELO, PR_SUBFOLDERS), 1u);
     EXPECT_EQ(inteiro(l, NID_LIXEIRA_MODELO, PR_CONTENT_COUNT), 0u);
-    EXPECT_EQ(ids_da_tabela(l, com_tipo(pasta, 0x0E)), (std::vector<uint32_t>{0x200004, 0x200024, 0x200044}));
+    EXPECT_EQ(ids_da_tabela(l.ndb, com_tipo(pasta, 0x0E)), (std::vector<uint32_t>{0x200004, 0x200024, 0x200044}));
     for (const auto& [nid, no] : l.ndb.nos) {
         if (tipo_nid(nid) != NID_TIPO_PASTA) continue;
-        const auto associada = ler_tabela_por_nid(l, com_tipo(nid, 0x0F), false);
+        const auto associada = ler_tabela_por_nid(l.ndb, com_tipo(nid, 0x0F), false);
         ASSERT_TRUE(associada.has_value()) << std::hex << nid;
         EXPECT_TRUE(associada->linhas.empty());
     }
     // The hierarchy row of the new folder carries its fresh counts.
-    const auto hierarquia = ler_tabela_por_nid(l, com_tipo(NID_IPM_MODELO, 0x0D), true);
+    const auto hierarquia = ler_tabela_por_nid(l.ndb, com_tipo(NID_IPM_MODELO, 0x0D), true);
     ASSERT_TRUE(hierarquia.has_value());
     const auto linha = std::find_if(hierarquia->linhas.begin(), hierarquia->linhas.end(),
                                     [&](const auto& x) { return x.id_linha == pasta; });
@@ -161,7 +161,7 @@ TEST(Finalizar, LinhasExtrasDaHierarquia) {
     ASSERT_NE(lido, nullptr);
     for (const auto& [nid, ids_extras] : extras) {
         EXPECT_EQ(inteiro(lido->l(), nid, PR_SUBFOLDERS), 1u);
-        const auto ids = ids_da_tabela(lido->l(), com_tipo(nid, 0x0D));
+        const auto ids = ids_da_tabela(lido->l().ndb, com_tipo(nid, 0x0D));
         for (const uint32_t id : ids_extras) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end());
     }
 }
@@ -193,7 +193,7 @@ TEST(Finalizar, MensagemGrandeDemaisERecusadaSozinha) {
     ASSERT_TRUE(gravar_mensagem(e, {}, 0, boa).ok());
     const auto lido = teste::finalizar_e_ler(std::move(e));
     ASSERT_NE(lido, nullptr);
-    EXPECT_EQ(lido->l().mensagens, 1u);
+    EXPECT_EQ(lido->l().contagem.mensagens, 1u);
 }
 
 }  // namespace

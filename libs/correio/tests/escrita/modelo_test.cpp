@@ -113,7 +113,7 @@ TEST(Modelo, LeitorAbreIntegroComAsPastasEAsPropriedadesDaCaixa) {
     EXPECT_EQ(leitor->nome, "Quorix Mail Repair");
     EXPECT_EQ(leitor->nid_ipm, NID_IPM_MODELO);
     EXPECT_FALSE(leitor->nomes_ilegiveis);
-    EXPECT_EQ(leitor->mensagens, 0u);
+    EXPECT_EQ(leitor->contagem.mensagens, 0u);
 
     const PastaLida& raiz = leitor->raiz;
     EXPECT_EQ(raiz.nid, 0x122u);
@@ -171,7 +171,7 @@ TEST(Modelo, ColunasDosModelosDeTabela) {
                       0x3003001F, 0x300B0102, 0x39000003, 0x39FF001F, 0x3A40000B})},
     };
     for (const auto& [nid, colunas] : esperadas) {
-        const auto tabela = ler_tabela_por_nid(*leitor, nid, true);
+        const auto tabela = ler_tabela_por_nid(leitor->ndb, nid, true);
         ASSERT_TRUE(tabela.has_value()) << std::hex << nid;
         std::set<uint32_t> lidas;
         for (const auto& c : tabela->colunas) lidas.insert(c.tag);
@@ -179,8 +179,8 @@ TEST(Modelo, ColunasDosModelosDeTabela) {
         EXPECT_TRUE(tabela->linhas.empty());
     }
     // The root's hierarchy table lists its three folders; the IPM subtree's, Deleted Items.
-    EXPECT_EQ(ids_da_tabela(*leitor, 0x12D), (std::vector<uint32_t>{0x8022, 0x8042, 0x8082}));
-    EXPECT_EQ(ids_da_tabela(*leitor, 0x802D), (std::vector<uint32_t>{0x8062}));
+    EXPECT_EQ(ids_da_tabela(leitor->ndb, 0x12D), (std::vector<uint32_t>{0x8022, 0x8042, 0x8082}));
+    EXPECT_EQ(ids_da_tabela(leitor->ndb, 0x802D), (std::vector<uint32_t>{0x8062}));
 }
 
 // Node 0x61 names two properties (readers refuse empty streams), from 0x8000 without gaps.

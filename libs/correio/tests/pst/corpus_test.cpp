@@ -101,7 +101,7 @@ TEST_P(Corpus, LeOQueOsJuizesExtraem) {
     ASSERT_TRUE(leitor.has_value());
     if (!esperado.contains("pastas")) {
         // Both judges refuse it; we must still give back messages.
-        EXPECT_GT(leitor->mensagens, 0u);
+        EXPECT_GT(leitor->contagem.mensagens, 0u);
         EXPECT_NE(leitor->situacao, Situacao::Integro);
         return;
     }
@@ -178,11 +178,11 @@ TEST(CorpusVeredito, FlagsEVeredito) {
         EXPECT_NE(pasta_por_nid(*leitor->nid_ipm, leitor->raiz), nullptr);
         if (c.situacao == Situacao::Integro) {
             EXPECT_FALSE(leitor->saude.varredura);
-            EXPECT_EQ(leitor->mensagens_sem_pasta, 0u);
-            EXPECT_EQ(leitor->pastas_achadas + leitor->mensagens_achadas, 0u);
+            EXPECT_EQ(leitor->contagem.mensagens_sem_pasta, 0u);
+            EXPECT_EQ(leitor->contagem.pastas_achadas + leitor->contagem.mensagens_achadas, 0u);
         } else {
             EXPECT_FALSE(leitor->cabecalho_valido);
-            EXPECT_GT(leitor->mensagens, 0u);
+            EXPECT_GT(leitor->contagem.mensagens, 0u);
         }
     }
 }
@@ -207,7 +207,7 @@ TEST(CorpusDanificado, MensagemMarcadaETabelaPerdida) {
     const auto leitor = abrir_pst(bytes);
     ASSERT_TRUE(leitor.has_value());
     EXPECT_EQ(leitor->situacao, Situacao::Reparavel);
-    EXPECT_EQ(leitor->mensagens_achadas, mensagens_da_inbox.size());
+    EXPECT_EQ(leitor->contagem.mensagens_achadas, mensagens_da_inbox.size());
     const PastaLida* inbox = pasta_por_nid(INBOX, leitor->raiz);
     ASSERT_NE(inbox, nullptr);
     auto achadas = inbox->mensagens;

@@ -43,8 +43,8 @@ TEST(AbrirPst, LojaSadiaEIntegra) {
     ASSERT_TRUE(leitor.has_value());
     EXPECT_EQ(leitor->situacao, Situacao::Integro);
     EXPECT_EQ(leitor->nome, "Caixa");
-    EXPECT_EQ(leitor->pastas, 3u);
-    EXPECT_EQ(leitor->mensagens, 2u);
+    EXPECT_EQ(leitor->contagem.pastas, 3u);
+    EXPECT_EQ(leitor->contagem.mensagens, 2u);
     EXPECT_EQ(leitor->nid_ipm, IPM);
     EXPECT_FALSE(leitor->saude.varredura);
     EXPECT_EQ(recuperados(leitor->raiz), nullptr);
@@ -105,11 +105,11 @@ TEST(AbrirPst, OrfaosVaoParaItensRecuperadosSobOIpm) {
     const auto leitor = abrir_pst(gerado.vista());
     ASSERT_TRUE(leitor.has_value());
     EXPECT_EQ(leitor->situacao, Situacao::Reparavel);
-    EXPECT_EQ(leitor->pastas, 5u);  // root, IPM, Inbox, the orphan, recovered items
-    EXPECT_EQ(leitor->mensagens, 5u);
-    EXPECT_EQ(leitor->pastas_achadas, 1u);
-    EXPECT_EQ(leitor->mensagens_achadas, 2u);
-    EXPECT_EQ(leitor->mensagens_sem_pasta, 1u);
+    EXPECT_EQ(leitor->contagem.pastas, 5u);  // root, IPM, Inbox, the orphan, recovered items
+    EXPECT_EQ(leitor->contagem.mensagens, 5u);
+    EXPECT_EQ(leitor->contagem.pastas_achadas, 1u);
+    EXPECT_EQ(leitor->contagem.mensagens_achadas, 2u);
+    EXPECT_EQ(leitor->contagem.mensagens_sem_pasta, 1u);
 
     const PastaLida* ipm = pasta_por_nid(IPM, leitor->raiz);
     ASSERT_NE(ipm, nullptr);
@@ -325,8 +325,8 @@ TEST(AbrirPst, IndiciosDePerdaDaoParcial) {
         const auto leitor = abrir_pst(gerado.vista());
         ASSERT_TRUE(leitor.has_value());
         EXPECT_EQ(leitor->situacao, c.situacao);
-        EXPECT_EQ(leitor->pastas_perdidas, c.pastas_perdidas);
-        EXPECT_EQ(leitor->mensagens_perdidas, c.mensagens_perdidas);
+        EXPECT_EQ(leitor->contagem.pastas_perdidas, c.pastas_perdidas);
+        EXPECT_EQ(leitor->contagem.mensagens_perdidas, c.mensagens_perdidas);
         EXPECT_EQ(leitor->ndb.perdas.paginas_nbt, c.paginas_nbt);
         EXPECT_EQ(leitor->ndb.perdas.alem_do_fim, c.alem_do_fim);
         EXPECT_EQ(ha_perda(*leitor), c.situacao == Situacao::Parcial);
@@ -365,10 +365,10 @@ TEST(AbrirPst, LimiteDeProfundidadeECiclosDePastas) {
     const auto gerado = l.g.gerar();
     const auto leitor = abrir_pst(gerado.vista());
     ASSERT_TRUE(leitor.has_value());
-    EXPECT_EQ(leitor->mensagens, N);
+    EXPECT_EQ(leitor->contagem.mensagens, N);
     EXPECT_EQ(contar_mensagens(leitor->raiz), N);
     // root + 66 + A + B + C + D + recovered items, each once.
-    EXPECT_EQ(leitor->pastas, 1u + N + 4u + 1u);
+    EXPECT_EQ(leitor->contagem.pastas, 1u + N + 4u + 1u);
     const PastaLida* funda = pasta_por_nid(nid_pasta(64), leitor->raiz);
     ASSERT_NE(funda, nullptr);
     EXPECT_TRUE(funda->filhas.empty());

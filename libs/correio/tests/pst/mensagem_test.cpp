@@ -320,7 +320,7 @@ TEST(LerMensagem, ValorCurtoContaComoDano) {
     const Propriedade* corpo = primeira_propriedade(msg->propriedades, 0x1000);
     ASSERT_NE(corpo, nullptr);
     EXPECT_EQ(como_texto(corpo->valor), "um tres");
-    const auto no = ler_propriedades_no(*leitor, MSG);
+    const auto no = ler_propriedades_no(leitor->ndb, leitor->nomes, MSG);
     ASSERT_TRUE(no.has_value());
     EXPECT_FALSE(no->integro);
 }

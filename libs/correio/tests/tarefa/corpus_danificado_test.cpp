@@ -105,7 +105,7 @@ void conferir_promessa(const std::map<uint32_t, std::string>& original, const By
 std::vector<uint64_t> blocos_do_anexo(const pst::LeitorPst& leitor, uint32_t nid) {
     const pst::Ndb& ndb = leitor.ndb;
     const pst::MapaSubnos subnos = pst::mapa_de_subnos(ndb, ndb.no(nid)->bidSub);
-    const auto tabela = pst::ler_tabela_do_subno(leitor, subnos, pst::NID_TABELA_ANEXOS, false);
+    const auto tabela = pst::ler_tabela_do_subno(ndb, subnos, pst::NID_TABELA_ANEXOS, false);
     if (!tabela) return {};
     for (const auto& linha : tabela->linhas) {
         const auto anexo = subnos.find(linha.id_linha);

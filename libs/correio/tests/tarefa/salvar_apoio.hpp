@@ -82,7 +82,7 @@ struct Caixa {
         o.identidade = mapa.identidade();
         if (leitor) {
             o.fonte = &*leitor;
-            o.total_de_mensagens = leitor->mensagens;
+            o.total_de_mensagens = leitor->contagem.mensagens;
         } else {
             o.fonte = correio::tarefa::FonteMboxSalvar{mapa.bytes(), &*indice};
             o.total_de_mensagens = indice->mensagens.size();

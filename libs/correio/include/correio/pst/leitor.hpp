@@ -22,15 +22,9 @@ struct LeitorPst {
     std::optional<std::string> nome;
     Saude saude;
     uint64_t tamanho = 0;
-    uint64_t pastas = 0;
-    uint64_t mensagens = 0;
-    uint64_t pastas_achadas = 0;
-    uint64_t mensagens_achadas = 0;
-    uint64_t mensagens_sem_pasta = 0;
-    // Listed in a folder's hierarchy or contents table, but missing from the
-    // node map: lost (a message listed by two folders counts twice).
-    uint64_t pastas_perdidas = 0;
-    uint64_t mensagens_perdidas = 0;
+    // The folder walk's counts, with the recovered-items folder and the
+    // messages it gathers.
+    ContagemPastas contagem;
     bool ost = false;
     bool cabecalho_valido = false;
     bool cortado = false;

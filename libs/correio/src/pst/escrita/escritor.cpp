@@ -91,7 +91,7 @@ uint32_t nid_da_entry_id(std::span<const Propriedade> propriedades, uint16_t id)
 
 std::vector<uint32_t> tags_da_tabela(const LeitorPst& modelo, uint32_t nid) {
     std::vector<uint32_t> tags;
-    if (const auto tabela = ler_tabela_por_nid(modelo, nid, false)) {
+    if (const auto tabela = ler_tabela_por_nid(modelo.ndb, nid, false)) {
         for (const auto& coluna : tabela->colunas) tags.push_back(coluna.tag);
     }
     return tags;
@@ -121,13 +121,13 @@ nucleo::Resultado<ModeloAberto, std::error_code> abrir_modelo(std::span<const st
 PastaNova pasta_do_modelo(const EscritorPst& escritor, const ModeloAberto& modelo, uint32_t nid, uint32_t pai) {
     PastaNova pasta;
     pasta.pai = pai;
-    if (auto brutas = ler_pc_bruto(modelo.leitor, nid)) {
+    if (auto brutas = ler_pc_bruto(modelo.leitor.ndb, nid)) {
         for (auto& bruta : *brutas) {
             trocar_uid(bruta.valor, modelo.uid, escritor.uid_novo);
             pasta.propriedades.push_back(nova_de_bruta(std::move(bruta)));
         }
     }
-    if (const auto hierarquia = ler_tabela_por_nid(modelo.leitor, nid_com_tipo(nid, NID_TIPO_HIERARQUIA), true)) {
+    if (const auto hierarquia = ler_tabela_por_nid(modelo.leitor.ndb, nid_com_tipo(nid, NID_TIPO_HIERARQUIA), true)) {
         for (const auto& linha : hierarquia->linhas) {
             if (tipo_nid(linha.id_linha) == NID_TIPO_PASTA) continue;
             LinhaTabela extra{linha.id_linha, {}};
@@ -157,7 +157,7 @@ EscritorPst montar_escritor(const ModeloAberto& modelo, escrita::SaidaPst saida,
     escritor.colunas_conteudo = padrao(NID_MODELO_CONTEUDO);
     escritor.colunas_associado = padrao(NID_MODELO_ASSOCIADO);
 
-    if (auto brutas = ler_pc_bruto(leitor, NID_MAPA_NOMES)) escritor.nomes.propriedades_modelo = std::move(*brutas);
+    if (auto brutas = ler_pc_bruto(leitor.ndb, NID_MAPA_NOMES)) escritor.nomes.propriedades_modelo = std::move(*brutas);
     escritor.colunas_destinatarios = tags_da_tabela(leitor, NID_TABELA_DESTINATARIOS);
     escritor.colunas_anexos = tags_da_tabela(leitor, NID_TABELA_ANEXOS);
 
@@ -169,7 +169,7 @@ EscritorPst montar_escritor(const ModeloAberto& modelo, escrita::SaidaPst saida,
     escritor.nid_ipm = nid_da_entry_id(leitor.propriedades_caixa, PR_IPM_SUBTREE_ENTRYID);
     escritor.nid_lixeira = nid_da_entry_id(leitor.propriedades_caixa, PR_IPM_WASTEBASKET_ENTRYID);
 
-    if (auto brutas = ler_pc_bruto(leitor, NID_CAIXA)) {
+    if (auto brutas = ler_pc_bruto(leitor.ndb, NID_CAIXA)) {
         for (auto& bruta : *brutas) {
             if (bruta.id == PR_DISPLAY_NAME || bruta.id == PR_PST_PASSWORD) continue;
             trocar_uid(bruta.valor, modelo.uid, escritor.uid_novo);

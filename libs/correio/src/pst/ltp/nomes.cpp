@@ -1,7 +1,6 @@
 #include "correio/pst/ltp/nomes.hpp"
 
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/pc.hpp"
 
@@ -101,10 +100,6 @@ ListaPropriedades resolver_nomes(const NomesPorId& nomes, std::vector<Propriedad
         lista.push_back({std::move(e.valor), achado->second, e.tipo});
     }
     return lista;
-}
-
-ListaPropriedades resolver_nomes(const LeitorPst& leitor, std::vector<PropriedadeBruta> entradas) {
-    return resolver_nomes(leitor.nomes, std::move(entradas));
 }
 
 }  // namespace correio::pst

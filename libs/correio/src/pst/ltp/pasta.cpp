@@ -1,10 +1,9 @@
-#include "correio/pst/tags.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 
 #include <cstdio>
 
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/leitor.hpp"
+#include "correio/pst/tags.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 
@@ -57,9 +56,9 @@ std::optional<std::string> nome_da_pasta(const PastaLida& pasta) {
     return propriedade_para_texto(*nome);
 }
 
-MapaPorPai montar_mapa_por_pai(const LeitorPst& leitor) {
+MapaPorPai montar_mapa_por_pai(const Ndb& ndb) {
     MapaPorPai mapa;
-    for (const auto& [nid, no] : leitor.ndb.nos) {
+    for (const auto& [nid, no] : ndb.nos) {
         const uint8_t tipo = tipo_nid(nid);
         if ((tipo == NID_TIPO_PASTA || tipo == NID_TIPO_MENSAGEM) && no.nidParent != nid) {
             mapa[no.nidParent].push_back(nid);
@@ -68,55 +67,60 @@ MapaPorPai montar_mapa_por_pai(const LeitorPst& leitor) {
     return mapa;
 }
 
-PastaLida ler_pasta(LeitorPst& leitor, uint32_t nid, uint8_t origem, const MapaPorPai& mapa_por_pai,
-                    std::unordered_set<uint32_t>& visitadas, std::unordered_set<uint32_t>& mensagens_vistas,
+PercursoPastas iniciar_percurso(const Ndb& ndb) {
+    PercursoPastas percurso;
+    percurso.mapa_por_pai = montar_mapa_por_pai(ndb);
+    return percurso;
+}
+
+PastaLida ler_pasta(const Ndb& ndb, const NomesPorId& nomes, PercursoPastas& percurso, uint32_t nid, uint8_t origem,
                     unsigned profundidade) {
-    visitadas.insert(nid);
-    ++leitor.pastas;
-    if (origem != ORIGEM_LISTADA) ++leitor.pastas_achadas;
+    ContagemPastas& contagem = percurso.contagem;
+    percurso.visitadas.insert(nid);
+    ++contagem.pastas;
+    if (origem != ORIGEM_LISTADA) ++contagem.pastas_achadas;
 
     PastaLida pasta;
     pasta.nid = nid;
     pasta.origem = origem;
-    if (auto lidas = ler_propriedades_no(leitor, nid)) pasta.propriedades = std::move(lidas->propriedades);
+    if (auto lidas = ler_propriedades_no(ndb, nomes, nid)) pasta.propriedades = std::move(lidas->propriedades);
     if (!nome_da_pasta(pasta)) {
         definir_propriedade(pasta.propriedades,
                             {texto_para_utf16(nome_inventado(nid)), NomePropriedade::Id{PR_DISPLAY_NAME}, PT_UNICODE});
     }
 
     static const std::vector<uint32_t> nenhum;
-    const auto achado = mapa_por_pai.find(nid);
-    const std::vector<uint32_t>& pelos_pais = achado == mapa_por_pai.end() ? nenhum : achado->second;
+    const auto achado = percurso.mapa_por_pai.find(nid);
+    const std::vector<uint32_t>& pelos_pais = achado == percurso.mapa_por_pai.end() ? nenhum : achado->second;
 
     if (profundidade < PROFUNDIDADE_MAX_PASTAS) {
         auto ler_filha = [&](uint32_t candidata, uint8_t origem_filha) {
-            if (tipo_nid(candidata) != NID_TIPO_PASTA || visitadas.contains(candidata)) return;
-            if (leitor.ndb.no(candidata) == nullptr) {
+            if (tipo_nid(candidata) != NID_TIPO_PASTA || percurso.visitadas.contains(candidata)) return;
+            if (ndb.no(candidata) == nullptr) {
                 // Parent links come from the node map, so only a listed folder can be missing.
-                ++leitor.pastas_perdidas;
+                ++contagem.pastas_perdidas;
                 return;
             }
-            pasta.filhas.push_back(ler_pasta(leitor, candidata, origem_filha, mapa_por_pai, visitadas,
-                                             mensagens_vistas, profundidade + 1));
+            pasta.filhas.push_back(ler_pasta(ndb, nomes, percurso, candidata, origem_filha, profundidade + 1));
         };
-        for (const uint32_t id : ids_da_tabela(leitor, com_tipo(nid, NID_TIPO_HIERARQUIA))) {
-            ler_filha(id, ORIGEM_LISTADA);
-        }
+        for (const uint32_t id : ids_da_tabela(ndb, com_tipo(nid, NID_TIPO_HIERARQUIA))) ler_filha(id, ORIGEM_LISTADA);
         for (const uint32_t id : pelos_pais) ler_filha(id, ORIGEM_ACHADA);
     }
 
-    for (const uint32_t id : ids_da_tabela(leitor, com_tipo(nid, NID_TIPO_CONTEUDO))) {
+    for (const uint32_t id : ids_da_tabela(ndb, com_tipo(nid, NID_TIPO_CONTEUDO))) {
         if (tipo_nid(id) != NID_TIPO_MENSAGEM) continue;
-        if (leitor.ndb.no(id) == nullptr) {
-            ++leitor.mensagens_perdidas;  // listed, but its node is gone
-        } else if (mensagens_vistas.insert(id).second) {
+        if (ndb.no(id) == nullptr) {
+            ++contagem.mensagens_perdidas;  // listed, but its node is gone
+        } else if (percurso.mensagens_vistas.insert(id).second) {
             pasta.mensagens.push_back(id);
+            ++contagem.mensagens;
         }
     }
     for (const uint32_t id : pelos_pais) {
-        if (tipo_nid(id) == NID_TIPO_MENSAGEM && mensagens_vistas.insert(id).second) {
+        if (tipo_nid(id) == NID_TIPO_MENSAGEM && percurso.mensagens_vistas.insert(id).second) {
             pasta.mensagens.push_back(id);
-            ++leitor.mensagens_achadas;
+            ++contagem.mensagens;
+            ++contagem.mensagens_achadas;
         }
     }
     return pasta;

@@ -1,8 +1,6 @@
 #include "correio/pst/ltp/pc.hpp"
 
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/leitor.hpp"
-#include "correio/pst/ltp/nomes.hpp"
 
 namespace correio::pst {
 
@@ -65,17 +63,17 @@ std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos&
     return pc;
 }
 
-std::optional<PropriedadesNo> ler_propriedades_no(const LeitorPst& leitor, uint32_t nid) {
-    auto lido = ler_pc_do_no(leitor.ndb, nid);
+std::optional<PropriedadesNo> ler_propriedades_no(const Ndb& ndb, const NomesPorId& nomes, uint32_t nid) {
+    auto lido = ler_pc_do_no(ndb, nid);
     if (!lido) return std::nullopt;
     PropriedadesNo resultado;
     resultado.integro = lido->pc.falhas == 0 && lido->heap_integro;
-    resultado.propriedades = resolver_nomes(leitor.nomes, std::move(lido->pc.entradas));
+    resultado.propriedades = resolver_nomes(nomes, std::move(lido->pc.entradas));
     return resultado;
 }
 
-std::optional<std::vector<PropriedadeBruta>> ler_pc_bruto(const LeitorPst& leitor, uint32_t nid) {
-    auto lido = ler_pc_do_no(leitor.ndb, nid);
+std::optional<std::vector<PropriedadeBruta>> ler_pc_bruto(const Ndb& ndb, uint32_t nid) {
+    auto lido = ler_pc_do_no(ndb, nid);
     if (!lido) return std::nullopt;
     return std::move(lido->pc.entradas);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/leitor.hpp"
 
 namespace correio::pst {
 
@@ -173,26 +172,26 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
     return tabela;
 }
 
-std::optional<TabelaLida> ler_tabela_por_nid(const LeitorPst& leitor, uint32_t nid, bool celulas) {
-    const EntradaNo* no = leitor.ndb.no(nid);
+std::optional<TabelaLida> ler_tabela_por_nid(const Ndb& ndb, uint32_t nid, bool celulas) {
+    const EntradaNo* no = ndb.no(nid);
     if (no == nullptr) return std::nullopt;
-    return ler_tabela_do_no(leitor.ndb, no->bidData, no->bidSub, celulas);
+    return ler_tabela_do_no(ndb, no->bidData, no->bidSub, celulas);
 }
 
-std::vector<uint32_t> ids_da_tabela(const LeitorPst& leitor, uint32_t nid) {
+std::vector<uint32_t> ids_da_tabela(const Ndb& ndb, uint32_t nid) {
     std::vector<uint32_t> ids;
-    if (const auto tabela = ler_tabela_por_nid(leitor, nid, false)) {
+    if (const auto tabela = ler_tabela_por_nid(ndb, nid, false)) {
         ids.reserve(tabela->linhas.size());
         for (const auto& linha : tabela->linhas) ids.push_back(linha.id_linha);
     }
     return ids;
 }
 
-std::optional<TabelaLida> ler_tabela_do_subno(const LeitorPst& leitor, const MapaSubnos& subnos,
-                                              uint32_t nid_subno, bool celulas) {
+std::optional<TabelaLida> ler_tabela_do_subno(const Ndb& ndb, const MapaSubnos& subnos, uint32_t nid_subno,
+                                              bool celulas) {
     const auto achado = subnos.find(nid_subno);
     if (achado == subnos.end()) return std::nullopt;
-    return ler_tabela_do_no(leitor.ndb, achado->second.bidData, achado->second.bidSub, celulas);
+    return ler_tabela_do_no(ndb, achado->second.bidData, achado->second.bidSub, celulas);
 }
 
 }  // namespace correio::pst

@@ -12,9 +12,6 @@
 
 namespace correio::pst {
 
-struct LeitorPst;
-
-
 // PS_MAPI and PS_PUBLIC_STRINGS in stored form.
 extern const Guid PS_MAPI;
 extern const Guid PS_PUBLIC_STRINGS;
@@ -33,6 +30,5 @@ MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb);
 // The entries as `Propriedade`, named ids resolved; entries with an id the map
 // does not know are dropped.
 ListaPropriedades resolver_nomes(const NomesPorId& nomes, std::vector<PropriedadeBruta> entradas);
-ListaPropriedades resolver_nomes(const LeitorPst& leitor, std::vector<PropriedadeBruta> entradas);
 
 }  // namespace correio::pst

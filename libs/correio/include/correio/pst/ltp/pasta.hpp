@@ -10,12 +10,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "correio/pst/ltp/nomes.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
+#include "correio/pst/ndb/ndb.hpp"
 #include "correio/pst/ndb/nid.hpp"
 
 namespace correio::pst {
-
-struct LeitorPst;
 
 // Folders at this depth keep their messages but get no children.
 inline constexpr unsigned PROFUNDIDADE_MAX_PASTAS = 64;
@@ -33,15 +33,37 @@ struct PastaLida {
     uint8_t origem = ORIGEM_LISTADA;
 };
 
-// Shared by the reads of one store.
+// Folders and messages of the node map by their nidParent.
 using MapaPorPai = std::unordered_map<uint32_t, std::vector<uint32_t>>;
 
-MapaPorPai montar_mapa_por_pai(const LeitorPst& leitor);
+MapaPorPai montar_mapa_por_pai(const Ndb& ndb);
 
-// Always returns a folder, even when nothing of it can be read; updates the
-// reader's folder and message counters.
-PastaLida ler_pasta(LeitorPst& leitor, uint32_t nid, uint8_t origem, const MapaPorPai& mapa_por_pai,
-                    std::unordered_set<uint32_t>& visitadas, std::unordered_set<uint32_t>& mensagens_vistas,
+// What a walk of the folders counted. Found ones came back through nidParent
+// links only; lost ones are named by a folder's table but gone from the node map.
+struct ContagemPastas {
+    uint64_t pastas = 0;
+    uint64_t mensagens = 0;
+    uint64_t pastas_achadas = 0;
+    uint64_t mensagens_achadas = 0;
+    uint64_t mensagens_sem_pasta = 0;  // left to the caller: the walk places only what a folder names
+    uint64_t pastas_perdidas = 0;
+    uint64_t mensagens_perdidas = 0;
+};
+
+// One walk over a store's folders: each folder and each message is placed once.
+struct PercursoPastas {
+    MapaPorPai mapa_por_pai;
+    std::unordered_set<uint32_t> visitadas;
+    std::unordered_set<uint32_t> mensagens_vistas;
+    ContagemPastas contagem;
+};
+
+// A walk over this node map, nothing visited yet.
+PercursoPastas iniciar_percurso(const Ndb& ndb);
+
+// Always returns a folder, even when nothing of it can be read; the folders
+// and messages it places, finds and misses go into the walk's counts.
+PastaLida ler_pasta(const Ndb& ndb, const NomesPorId& nomes, PercursoPastas& percurso, uint32_t nid, uint8_t origem,
                     unsigned profundidade);
 
 const PastaLida* pasta_por_nid(uint32_t nid, const PastaLida& pasta);

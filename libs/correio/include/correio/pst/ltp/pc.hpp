@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "correio/pst/ltp/heap.hpp"
+#include "correio/pst/ltp/nomes.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
 namespace correio::pst {
-
-struct LeitorPst;
 
 // Types whose value sits in dwValueHnid itself, with their sizes; the writer
 // lays them out by the same rule.
@@ -31,9 +30,9 @@ struct PropriedadesNo {
 
 // A node's properties; nothing when the node is absent, its heap cannot be
 // opened or it is not a property context.
-std::optional<PropriedadesNo> ler_propriedades_no(const LeitorPst& leitor, uint32_t nid);
+std::optional<PropriedadesNo> ler_propriedades_no(const Ndb& ndb, const NomesPorId& nomes, uint32_t nid);
 
 // The same entries without name resolution.
-std::optional<std::vector<PropriedadeBruta>> ler_pc_bruto(const LeitorPst& leitor, uint32_t nid);
+std::optional<std::vector<PropriedadeBruta>> ler_pc_bruto(const Ndb& ndb, uint32_t nid);
 
 }  // namespace correio::pst

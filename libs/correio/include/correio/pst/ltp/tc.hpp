@@ -12,9 +12,6 @@
 
 namespace correio::pst {
 
-struct LeitorPst;
-
-
 struct ColunaTc {
     uint32_t tag = 0;  // type in the low 16 bits, id in the high 16 bits
     uint16_t ibData = 0;
@@ -38,13 +35,13 @@ struct TabelaLida {
 
 std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos, bool celulas);
 
-std::optional<TabelaLida> ler_tabela_por_nid(const LeitorPst& leitor, uint32_t nid, bool celulas);
+std::optional<TabelaLida> ler_tabela_por_nid(const Ndb& ndb, uint32_t nid, bool celulas);
 
 // Row ids of a node's table in row order; empty on any failure.
-std::vector<uint32_t> ids_da_tabela(const LeitorPst& leitor, uint32_t nid);
+std::vector<uint32_t> ids_da_tabela(const Ndb& ndb, uint32_t nid);
 
 // A table kept in a subnode of a message (recipients 0x692, attachments 0x671).
-std::optional<TabelaLida> ler_tabela_do_subno(const LeitorPst& leitor, const MapaSubnos& subnos,
-                                              uint32_t nid_subno, bool celulas);
+std::optional<TabelaLida> ler_tabela_do_subno(const Ndb& ndb, const MapaSubnos& subnos, uint32_t nid_subno,
+                                              bool celulas);
 
 }  // namespace correio::pst
