@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "correio/bin/leitor.hpp"
 #include "correio/bin/crc.hpp"
+#include "correio/bin/cursor.hpp"
 
 namespace correio::rtf {
 
@@ -23,17 +23,18 @@ const std::string_view DICIONARIO_INICIAL{PRESET, sizeof(PRESET) - 1};
 bool RtfComprimido::crc_confere() const { return bin::crc_pst(carga) == cabecalho.dwCRC; }
 
 std::optional<RtfComprimido> ler_rtf_comprimido(Bytes valor) {
-    const bin::Leitor leitor(valor);
-    const auto cb_size = leitor.u32(0);
-    const auto cb_raw = leitor.u32(4);
-    const auto magico = leitor.u32(8);
-    const auto crc = leitor.u32(12);
-    if (!cb_size || !cb_raw || !magico || !crc) return std::nullopt;
+    bin::Cursor cursor(valor);
+    CabecalhoRtf cabecalho;
+    cabecalho.cbSize = cursor.u32();
+    cabecalho.cbRawSize = cursor.u32();
+    cabecalho.dwMagic = cursor.u32();
+    cabecalho.dwCRC = cursor.u32();
     // cbSize counts the bytes after itself; a larger one than the value is clipped.
-    const uint64_t fim = std::min<uint64_t>(valor.size(), uint64_t{*cb_size} + 4);
+    const uint64_t fim = std::min<uint64_t>(valor.size(), uint64_t{cabecalho.cbSize} + 4);
     if (fim < TAMANHO_CABECALHO_RTF) return std::nullopt;
-    return RtfComprimido{{*cb_size, *cb_raw, *magico, *crc},
-                         *leitor.fatia(TAMANHO_CABECALHO_RTF, fim - TAMANHO_CABECALHO_RTF)};
+    const Bytes carga = cursor.fatia(fim - TAMANHO_CABECALHO_RTF);
+    if (!cursor.ok()) return std::nullopt;
+    return RtfComprimido{cabecalho, carga};
 }
 
 std::vector<std::byte> descomprimir_lzfu(Bytes carga, uint32_t limite) {

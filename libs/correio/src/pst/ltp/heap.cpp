@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "correio/bin/cursor.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/nid.hpp"
 
@@ -38,14 +39,16 @@ std::optional<HnLido> abrir_hn(const Ndb& ndb, uint64_t bidData) {
     DadosLidos dados;
     if (bidData != 0) ler_arvore_dados(ndb, bidData, dados);
     if (dados.pedacos.empty()) return std::nullopt;
-    const bin::Leitor primeiro(dados.pedacos.front());
-    const auto sig = primeiro.u8(2);
-    if (!sig || *sig != HN_ASSINATURA) return std::nullopt;
-    const auto raiz = primeiro.u32(4);
-    if (!raiz) return std::nullopt;
+    // HNHDR: ibHnpm, bSig, bClientSig, hidUserRoot.
+    bin::Cursor primeiro(dados.pedacos.front());
+    primeiro.pular(2);
+    const uint8_t sig = primeiro.u8();
+    const uint8_t cliente = primeiro.u8();
+    const uint32_t raiz = primeiro.u32();
+    if (!primeiro.ok() || sig != HN_ASSINATURA) return std::nullopt;
     HnLido hn;
-    hn.hid_raiz = *raiz;
-    hn.assinatura = *primeiro.u8(3);
+    hn.hid_raiz = raiz;
+    hn.assinatura = cliente;
     hn.integro = dados.faltando == 0 && dados.ruins == 0;
     hn.formato = ndb.formato();
     hn.pedacos = std::move(dados.pedacos);
@@ -70,13 +73,14 @@ std::optional<std::span<const std::byte>> item_do_hid(const HnLido& hn, uint32_t
 
 std::optional<std::vector<RegistroBth>> ler_bth(const HnLido& hn, uint32_t hid) {
     const auto cabecalho = item_do_hid(hn, hid);
-    if (!cabecalho || cabecalho->size() < 8) return std::nullopt;
-    const bin::Leitor l(*cabecalho);
-    if (*l.u8(0) != BTH_TIPO) return std::nullopt;
-    const uint8_t cbKey = *l.u8(1);
-    const uint8_t cbEnt = *l.u8(2);
-    const uint8_t niveis = *l.u8(3);
-    const uint32_t hidRoot = *l.u32(4);
+    if (!cabecalho) return std::nullopt;
+    bin::Cursor c(*cabecalho);
+    const uint8_t tipo = c.u8();
+    const uint8_t cbKey = c.u8();
+    const uint8_t cbEnt = c.u8();
+    const uint8_t niveis = c.u8();
+    const uint32_t hidRoot = c.u32();
+    if (!c.ok() || tipo != BTH_TIPO) return std::nullopt;
     std::vector<RegistroBth> registros;
     if (cbKey == 0 || hidRoot == 0) return registros;
     std::unordered_set<uint32_t> visitados;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "correio/bin/cursor.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "layout.hpp"
@@ -140,15 +141,17 @@ void ler_no_subnos(PasseioSubnos& p, uint64_t bid, unsigned profundidade) {
         return;
     }
     auto bloco = ver_bloco(p.ndb, bid);
-    if (!bloco || bloco->dados.size() < 4 || static_cast<uint8_t>(bloco->dados[0]) != BTYPE_SUBNOS) {
+    bin::Cursor topo(bloco ? bloco->dados : Bytes{});
+    const uint8_t btype = topo.u8();
+    const uint8_t cLevel = topo.u8();
+    const uint16_t cEnt = topo.u16();
+    if (!topo.ok() || btype != BTYPE_SUBNOS) {
         ++p.ruins;
         return;
     }
     // Its entries are still taken: they point at data whose own blocks are checked.
     if (!bloco->integro) ++p.ruins;
     bin::Leitor leitor(bloco->dados);
-    const uint8_t cLevel = *leitor.u8(1);
-    const uint16_t cEnt = *leitor.u16(2);
     const bool largo = layout::largo(p.ndb.formato());
     const uint64_t cabecalho = largo ? 8 : 4;
     const uint64_t tam_nid = largo ? 8 : 4;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "correio/bin/cursor.hpp"
 #include "correio/bin/leitor.hpp"
 
 namespace correio::pst {
@@ -38,57 +39,51 @@ std::optional<uint32_t> crc_de(const bin::Leitor& leitor, uint64_t deslocamento,
     return crc_pst(*fatia);
 }
 
-std::optional<BREF> ler_bref(const bin::Leitor& leitor, uint64_t pos, bool largo) {
-    if (largo) {
-        auto bid = leitor.u64(pos);
-        auto ib = leitor.u64(pos + 8);
-        if (!bid || !ib) return std::nullopt;
-        return BREF{*bid, *ib};
-    }
-    auto bid = leitor.u32(pos);
-    auto ib = leitor.u32(pos + 4);
-    if (!bid || !ib) return std::nullopt;
-    return BREF{*bid, *ib};
+BREF ler_bref(bin::Cursor& cursor, bool largo) {
+    const unsigned largura = largo ? 8 : 4;
+    const uint64_t bid = cursor.campo(largura);
+    return BREF{bid, cursor.campo(largura)};
 }
 
 }  // namespace
 
 std::optional<CabecalhoPst> ler_cabecalho(Bytes arquivo) {
-    bin::Leitor leitor(arquivo);
-    auto magica = leitor.fatia(0, 4);
-    if (!magica || (*magica)[0] != std::byte{'!'} || (*magica)[1] != std::byte{'B'} ||
-        (*magica)[2] != std::byte{'D'} || (*magica)[3] != std::byte{'N'}) {
+    const bin::Leitor leitor(arquivo);
+    bin::Cursor cursor(arquivo);
+    const Bytes magica = cursor.fatia(4);
+    const uint32_t crc_parcial = cursor.u32();
+    const uint16_t cliente = cursor.u16();
+    const uint16_t wVer = cursor.u16();
+    if (!cursor.ok() || magica[0] != std::byte{'!'} || magica[1] != std::byte{'B'} || magica[2] != std::byte{'D'} ||
+        magica[3] != std::byte{'N'}) {
         return std::nullopt;
     }
-    auto cliente = leitor.u16(8);
-    auto wVer = leitor.u16(10);
-    auto crc_parcial = leitor.u32(4);
-    if (!cliente || !wVer || !crc_parcial) return std::nullopt;
-    auto formato = formato_da_versao(*wVer);
+    auto formato = formato_da_versao(wVer);
     if (!formato) return std::nullopt;
 
     const LayoutCabecalho& layout = *formato == FormatoPst::Ansi ? LAYOUT_ANSI : LAYOUT_UNICODE;
     CabecalhoPst cab;
-    cab.wVer = *wVer;
+    cab.wVer = wVer;
     cab.formato = *formato;
 
-    bool crc_ok = crc_de(leitor, INICIO_CRC, CRC_PARCIAL_TAM) == *crc_parcial;
+    bool crc_ok = crc_de(leitor, INICIO_CRC, CRC_PARCIAL_TAM) == crc_parcial;
     if (crc_ok && layout.largo) {
         auto crc_completo = leitor.u32(POS_CRC_COMPLETO);
         crc_ok = crc_completo && crc_de(leitor, INICIO_CRC, CRC_COMPLETO_TAM) == *crc_completo;
     }
-    cab.ost = *cliente == CLIENTE_OST;
-    cab.valido = crc_ok && (*cliente == CLIENTE_PST || *cliente == CLIENTE_OST);
+    cab.ost = cliente == CLIENTE_OST;
+    cab.valido = crc_ok && (cliente == CLIENTE_PST || cliente == CLIENTE_OST);
 
-    auto eof = leitor.campo(layout.ibFileEof, layout.largo ? 8 : 4);
-    auto nbt = ler_bref(leitor, layout.nbt, layout.largo);
-    auto bbt = ler_bref(leitor, layout.bbt, layout.largo);
-    auto cripto = leitor.u8(layout.cripto);
-    if (!eof || !nbt || !bbt || !cripto) return std::nullopt;
-    cab.ibFileEof = *eof;
-    cab.BREFNBT = *nbt;
-    cab.BREFBBT = *bbt;
-    cab.cripto = *cripto >= 3 ? CRIPTO_PERMUTACAO : *cripto;
+    cursor.ir(layout.ibFileEof);
+    cab.ibFileEof = cursor.campo(layout.largo ? 8 : 4);
+    cursor.ir(layout.nbt);
+    cab.BREFNBT = ler_bref(cursor, layout.largo);
+    cursor.ir(layout.bbt);
+    cab.BREFBBT = ler_bref(cursor, layout.largo);
+    cursor.ir(layout.cripto);
+    const uint8_t cripto = cursor.u8();
+    if (!cursor.ok()) return std::nullopt;
+    cab.cripto = cripto >= 3 ? CRIPTO_PERMUTACAO : cripto;
     return cab;
 }
 
