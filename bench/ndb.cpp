@@ -3,11 +3,12 @@
 // beside the CRC of the whole file as the cost floor of checking every block.
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <span>
 
+#include "correio/pst/ndb/abertura.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 #include "correio/pst/ndb/ndb.hpp"
-#include "correio/pst/ndb/varredura.hpp"
 #include "nucleo/mapa.hpp"
 
 namespace {
@@ -45,27 +46,23 @@ int main(int argc, char** argv) {
     relatar("first touch (crc_pst)", bytes.size(), cronometrar([&] { soma = correio::pst::crc_pst(bytes); }));
     relatar("crc_pst", bytes.size(), cronometrar([&] { soma = correio::pst::crc_pst(bytes); }));
 
-    auto cab = correio::pst::ler_cabecalho(bytes);
-    if (!cab) cab = correio::pst::varredura_de_teste(bytes);
-    if (!cab) {
+    std::optional<correio::pst::Ndb> carregado;
+    relatar("open (B-tree load)", bytes.size(), cronometrar([&] { carregado = correio::pst::abrir_ndb(bytes); }));
+    if (!carregado) {
         std::fprintf(stderr, "no PST structure found\n");
         return 1;
     }
-    correio::pst::Ndb carregado;
-    relatar("B-tree load", bytes.size(), cronometrar([&] {
-                carregado = correio::pst::carregar_ndb(bytes, bytes.size(), *cab, false);
+    std::printf("  nodes %zu, blocks %zu, %s\n", carregado->nos.size(), carregado->blocos.size(),
+                correio::pst::texto_saude(carregado->saude).c_str());
+    std::optional<correio::pst::Ndb> varrido;
+    relatar("open + repair scan", bytes.size(), cronometrar([&] {
+                varrido = correio::pst::abrir_ndb(bytes, true);
             }));
-    std::printf("  nodes %zu, blocks %zu, %s\n", carregado.nos.size(), carregado.blocos.size(),
-                correio::pst::texto_saude(carregado.saude).c_str());
-    correio::pst::Ndb varrido;
-    relatar("load + repair scan", bytes.size(), cronometrar([&] {
-                varrido = correio::pst::carregar_ndb(bytes, bytes.size(), *cab, true);
-            }));
-    std::printf("  nodes %zu, blocks %zu, %s\n", varrido.nos.size(), varrido.blocos.size(),
-                correio::pst::texto_saude(varrido.saude).c_str());
+    std::printf("  nodes %zu, blocks %zu, %s\n", varrido->nos.size(), varrido->blocos.size(),
+                correio::pst::texto_saude(varrido->saude).c_str());
     // With the roots gone every block and node comes from the scans: the
     // dearest case, one CRC per block found.
-    correio::pst::CabecalhoPst sem_raizes = *cab;
+    correio::pst::CabecalhoPst sem_raizes = carregado->cabecalho;
     sem_raizes.BREFNBT = {};
     sem_raizes.BREFBBT = {};
     correio::pst::Ndb refeito;

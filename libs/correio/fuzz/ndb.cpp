@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "correio/pst/ndb/abertura.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "correio/pst/ndb/bloco.hpp"
-#include "correio/pst/ndb/varredura.hpp"
 
 namespace {
 
@@ -28,14 +28,9 @@ void ler_no(const Ndb& ndb, uint64_t bidData, uint64_t bidSub, int nivel) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     if (dados == nullptr) return 0;
     std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(dados), tamanho);
-    if (bytes.size() < TAMANHO_MINIMO_PST) return 0;
-    auto cab = ler_cabecalho(bytes);
-    if (!cab) cab = varredura_de_teste(bytes);
-    if (!cab) return 0;
     // Odd lengths also scan files whose header is valid, so both roads get fuzzed.
-    const bool forcar = !cab->valido || bytes.size() % 2 == 1;
-    Ndb ndb = carregar_ndb(bytes, bytes.size(), *cab, forcar);
-    if (!cab->valido) detectar_cripto(ndb);
-    for (const auto& [nid, no] : ndb.nos) ler_no(ndb, no.bidData, no.bidSub, 0);
+    const auto ndb = abrir_ndb(bytes, bytes.size() % 2 == 1);
+    if (!ndb) return 0;
+    for (const auto& [nid, no] : ndb->nos) ler_no(*ndb, no.bidData, no.bidSub, 0);
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "correio/pst/leitor.hpp"
 
 #include "correio/pst/ltp/pc.hpp"
+#include "correio/pst/ndb/abertura.hpp"
 #include "correio/pst/tags.hpp"
-#include "correio/pst/ndb/varredura.hpp"
 #include "nucleo/idioma.hpp"
 
 namespace correio::pst {
@@ -94,20 +94,15 @@ void montar_arvore(LeitorPst& leitor) {
 }  // namespace
 
 std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
-    if (arquivo.size() < TAMANHO_MINIMO_PST) return std::nullopt;
-    auto cabecalho = ler_cabecalho(arquivo);
-    if (!cabecalho) cabecalho = varredura_de_teste(arquivo);
-    if (!cabecalho) return std::nullopt;
+    auto ndb = abrir_ndb(arquivo);
+    if (!ndb || ndb->nos.empty()) return std::nullopt;
 
     LeitorPst leitor;
-    leitor.ndb = carregar_ndb(arquivo, arquivo.size(), *cabecalho, !cabecalho->valido);
-    if (leitor.ndb.nos.empty()) return std::nullopt;
-    if (!cabecalho->valido) detectar_cripto(leitor.ndb);
-
+    leitor.ndb = std::move(*ndb);
     leitor.tamanho = arquivo.size();
-    leitor.ost = cabecalho->ost;
-    leitor.cabecalho_valido = cabecalho->valido;
-    leitor.cortado = arquivo.size() < cabecalho->ibFileEof;
+    leitor.ost = leitor.ndb.cabecalho.ost;
+    leitor.cabecalho_valido = leitor.ndb.cabecalho.valido;
+    leitor.cortado = leitor.ndb.cortado();
     leitor.formato = leitor.ndb.formato();
     leitor.cripto = leitor.ndb.cripto();
 

@@ -17,6 +17,7 @@
 #include "correio/pst/escrita/auditoria.hpp"
 #include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/escrita/paginas.hpp"
+#include "correio/pst/ndb/abertura.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 #include "correio/pst/ndb/ndb.hpp"
 
@@ -53,10 +54,10 @@ inline void auditar(std::span<const std::byte> bytes) {
 }
 
 inline Ndb carregar(std::span<const std::byte> bytes) {
-    auto cabecalho = ler_cabecalho(bytes);
-    EXPECT_TRUE(cabecalho && cabecalho->valido);
-    if (!cabecalho) return {};
-    Ndb ndb = carregar_ndb(bytes, bytes.size(), *cabecalho, false);
+    auto aberto = abrir_ndb(bytes);
+    EXPECT_TRUE(aberto && aberto->cabecalho.valido);
+    if (!aberto) return {};
+    Ndb ndb = std::move(*aberto);
     // Without nodes the reader scans whatever the B-trees say.
     if (!ndb.nos.empty()) {
         EXPECT_FALSE(ndb.saude.varredura);

@@ -12,6 +12,7 @@
 
 #include "comum/arquivos.hpp"
 #include "correio/pst/ndb/ndb.hpp"
+#include "correio/pst/ndb/abertura.hpp"
 #include "correio/pst/ndb/varredura.hpp"
 
 namespace correio::pst::teste {
@@ -27,16 +28,10 @@ inline Ndb carregar_pelo_cabecalho(std::span<const std::byte> bytes, bool forcar
     return carregar_ndb(bytes, bytes.size(), *ler_cabecalho(bytes), forcar_varredura);
 }
 
-// Loads like the store open: the header, or the trial loads when it gives
-// nothing; scans forced when it is not valid; crypt detection afterwards.
+// Loads like the store open, which refuses a store without nodes.
 inline std::optional<Ndb> carregar_como_abertura(std::span<const std::byte> bytes) {
-    if (bytes.size() < TAMANHO_MINIMO_PST) return std::nullopt;
-    auto cab = ler_cabecalho(bytes);
-    if (!cab) cab = varredura_de_teste(bytes);
-    if (!cab) return std::nullopt;
-    Ndb ndb = carregar_ndb(bytes, bytes.size(), *cab, !cab->valido);
-    if (ndb.nos.empty()) return std::nullopt;
-    if (!cab->valido) detectar_cripto(ndb);
+    auto ndb = abrir_ndb(bytes);
+    if (!ndb || ndb->nos.empty()) return std::nullopt;
     return ndb;
 }
 

@@ -126,8 +126,7 @@ TEST(Bloco, FailedChecksKeepTheBytesButMarkThemNotIntact) {
         auto bytes = base.bytes;
         bytes[c.pos] ^= std::byte{c.xor_byte};
         if (c.assinar) bytes[trailer + 2] ^= std::byte{c.xor_byte};
-        auto cab = ler_cabecalho(bytes);
-        Ndb ndb = carregar_ndb(bytes, bytes.size(), *cab, false);
+        Ndb ndb = teste::carregar_pelo_cabecalho(bytes);
         auto lido = ler_bloco(ndb, bid);
         ASSERT_TRUE(lido);
         EXPECT_EQ(lido->integro, c.integro);

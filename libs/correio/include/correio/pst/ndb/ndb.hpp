@@ -65,6 +65,8 @@ struct Ndb {
     Perdas perdas;
 
     FormatoPst formato() const { return cabecalho.formato; }
+    // The file ends before the end its header states.
+    bool cortado() const { return dados.size() < cabecalho.ibFileEof; }
     uint8_t cripto() const { return cabecalho.cripto; }
     // Block map look-up by a BID as stored (bit 0 ignored).
     const EntradaBloco* bloco(uint64_t bid) const;
