@@ -2,12 +2,10 @@
 
 #include "app/registros_json.hpp"
 
+#include <correio/exportacao/nomes.hpp>
 #include <correio/tipo_caixa.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/idioma.hpp>
-
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <sys/stat.h>
 
@@ -31,17 +29,11 @@ std::string ultimo_componente(std::string_view caminho) {
     return ultimo == ".." ? std::string{} : std::string(ultimo);
 }
 
-std::string minusculas(const std::string& texto) {
-    std::string saida;
-    icu::UnicodeString::fromUTF8(texto).toLower(icu::Locale::getRoot()).toUTF8String(saida);
-    return saida;
-}
-
 // Text after the last dot, unless that dot starts the name.
 std::string extensao_do_nome(const std::string& nome) {
     const size_t ponto = nome.rfind('.');
     if (ponto == std::string::npos || ponto == 0) return {};
-    return minusculas(nome.substr(ponto + 1));
+    return correio::exportacao::minusculas_unicode(nome.substr(ponto + 1));
 }
 
 }  // namespace
