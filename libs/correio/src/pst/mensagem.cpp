@@ -12,7 +12,8 @@ namespace correio::pst {
 
 AnexoPst::AnexoPst(const AnexoPst& outro)
     : propriedades(outro.propriedades),
-      embutida(outro.embutida ? std::make_unique<MensagemPst>(*outro.embutida) : nullptr) {}
+      embutida(outro.embutida ? std::make_unique<MensagemPst>(*outro.embutida) : nullptr),
+      tamanho_dados(outro.tamanho_dados) {}
 
 AnexoPst& AnexoPst::operator=(const AnexoPst& outro) {
     if (this != &outro) *this = AnexoPst(outro);
@@ -37,6 +38,18 @@ void remover_dados_do_anexo(ListaPropriedades& propriedades) {
 std::optional<uint32_t> nid_do_objeto(const Propriedade* dados) {
     if (dados == nullptr || dados->tipo != PT_OBJECT || dados->valor.size() < 4) return std::nullopt;
     return bin::de_bytes<uint32_t>(dados->valor);
+}
+
+// What reading a value left in its subnode would have found, without keeping
+// it: whether it came back whole (no block missing or failing its check; the
+// subnode is there), and its size.
+bool conferir_valor_em_subno(const Ndb& ndb, const MapaSubnos& subnos, uint32_t nid, uint64_t& tamanho) {
+    const auto sub = subnos.find(nid);
+    if (sub == subnos.end()) return false;
+    if (sub->second.bidData == 0) return true;
+    DadosLidos lidos;
+    tamanho = conferir_arvore_dados(ndb, sub->second.bidData, lidos);
+    return lidos.faltando == 0 && lidos.ruins == 0;
 }
 
 // What one top-level message read has taken so far. Attachments, attached
@@ -81,17 +94,24 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
     if (!hn) return {std::nullopt, true};
     const SubnosLidos lidos_subnos = ler_mapa_de_subnos(leitor.ndb, entrada->second.bidSub);
     const MapaSubnos& subnos = lidos_subnos.mapa;
-    auto pc = ler_pc(*hn, leitor.ndb, subnos);
+    auto pc = ler_pc(*hn, leitor.ndb, subnos,
+                     leitura.so_conferir ? std::optional<uint16_t>{PR_ATTACH_DATA_BIN} : std::nullopt);
     if (!pc) return {std::nullopt, true};
     // A readable attachment that lost a block or a value, or whose blocks failed
     // their checks, is still damage to its message.
     resultado.danificado = !hn->integro || !lidos_subnos.integro || pc->falhas > 0;
 
     AnexoPst anexo;
+    for (const ValorEmSubno& valor : pc->nao_lidos) {
+        if (!conferir_valor_em_subno(leitor.ndb, subnos, valor.nid, anexo.tamanho_dados)) {
+            resultado.danificado = true;
+        }
+    }
     anexo.propriedades = resolver_nomes(leitor.nomes, std::move(pc->entradas));
     const Propriedade* metodo = primeira_propriedade(anexo.propriedades, PR_ATTACH_METHOD);
     const bool embutida = metodo != nullptr && valor_inteiro(*metodo) == ATTACH_EMBEDDED_MSG;
     const Propriedade* dados = primeira_propriedade(anexo.propriedades, PR_ATTACH_DATA_OBJ);
+    if (dados != nullptr && dados->tipo == PT_BINARY) anexo.tamanho_dados = dados->valor.size();
 
     if (embutida && profundidade <= PROFUNDIDADE_MAX_EMBUTIDA) {
         if (const auto nid = nid_do_objeto(dados)) {
@@ -113,8 +133,8 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
         const auto nid = nid_do_objeto(dados);
         const EntradaSubno* sub = nid ? achar_subno(*nid, subnos, subnos_mensagem) : nullptr;
         DadosLidos lidos;
+        uint64_t tamanho = 0;
         if (sub != nullptr && leitura.primeira_vez(sub->bidData)) {
-            uint64_t tamanho = 0;
             if (sub->bidData != 0 && leitura.so_conferir) {
                 tamanho = conferir_arvore_dados(leitor.ndb, sub->bidData, lidos);
             } else if (sub->bidData != 0) {
@@ -133,10 +153,13 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
             // Short attachment data must not pass for the whole file, nor data
             // whose blocks failed their checks, though its bytes are kept.
             if (lidos.faltando > 0 || lidos.ruins > 0) resultado.danificado = true;
+            anexo.tamanho_dados = tamanho;
             definir_propriedade(anexo.propriedades,
                                 {lidos.juntar(), NomePropriedade::Id{PR_ATTACH_DATA_OBJ}, PT_OBJECT});
         }
     }
+    // Checked data was not kept; small data from the heap goes with it.
+    if (leitura.so_conferir) remover_dados_do_anexo(anexo.propriedades);
     resultado.anexo = std::move(anexo);
     return resultado;
 }
@@ -189,10 +212,15 @@ std::optional<MensagemPst> ler_mensagem_pst(const LeitorPst& leitor, uint32_t ni
     return ler_mensagem(leitor, nid, bidData, bidSub, profundidade, leitura);
 }
 
-EstadoMensagem conferir_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub) {
+std::optional<MensagemPst> ler_mensagem_sem_dados_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData,
+                                                      uint64_t bidSub) {
     Leitura leitura(leitor, std::nullopt, true);
     leitura.primeira_vez(bidData);
-    const auto mensagem = ler_mensagem(leitor, nid, bidData, bidSub, 0, leitura);
+    return ler_mensagem(leitor, nid, bidData, bidSub, 0, leitura);
+}
+
+EstadoMensagem conferir_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub) {
+    const auto mensagem = ler_mensagem_sem_dados_pst(leitor, nid, bidData, bidSub);
     if (!mensagem) return EstadoMensagem::Ilegivel;
     return mensagem->danificada ? EstadoMensagem::Danificada : EstadoMensagem::Inteira;
 }

@@ -77,7 +77,8 @@ std::optional<Mensagem> ler_pst(const pst::LeitorPst& leitor, uint64_t id) {
     const auto nid = static_cast<uint32_t>(id);
     const auto no = leitor.ndb.nos.find(nid);
     if (no == leitor.ndb.nos.end()) return std::nullopt;
-    const auto lida = pst::ler_mensagem_pst(leitor, nid, no->second.bidData, no->second.bidSub, 0);
+    // Only the attachments' names are shown: their data is checked, not copied.
+    const auto lida = pst::ler_mensagem_sem_dados_pst(leitor, nid, no->second.bidData, no->second.bidSub);
     if (!lida) return std::nullopt;
     Mensagem mensagem;
     mensagem.assunto = pst::assunto_da_mensagem(lida->propriedades).value_or(std::string{});

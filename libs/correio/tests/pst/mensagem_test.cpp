@@ -2,11 +2,15 @@
 // and read after one part of them was damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 #include "correio/pst/mensagem.hpp"
+#include "comum/arquivos.hpp"
 #include "pst/montador.hpp"
 
 namespace correio::pst {
@@ -23,6 +27,7 @@ constexpr uint32_t ANEXO_BIN = 0x8025;
 constexpr uint32_t ANEXO_OBJ = 0x8045;
 constexpr uint32_t ANEXO_MSG = 0x8065;
 constexpr uint32_t OBJETO = 0x8A61;
+constexpr uint32_t DADOS_BIN = 0x8C61;
 constexpr uint32_t EMBUTIDA = 0x8B61;
 constexpr uint64_t BID_AUSENTE = 0x7FFF0;
 
@@ -36,8 +41,11 @@ enum class Dano {
     DestinatariosRepetidos,  // the recipients' row matrix names its first block again in the middle
     HeapComCrcRuim,         // the message's own block fails its CRC
     TabelaComCrcRuim,       // the recipient table's heap block fails its CRC
+    BlocoDosDadosBinFalta,  // one block of a binary attachment's data is missing
+    DadosBinSemSubno,       // a binary attachment's data names a subnode that is not there
     // A block fails its CRC, its bytes still readable:
     DadosDoAnexoComCrcRuim,  // the second block of an attachment's data
+    DadosBinComCrcRuim,      // the second block of a binary attachment's data
     AnexoComCrcRuim,         // an attachment's property context
     EmbutidaComCrcRuim,      // the attached message's property context
     SubnosComCrcRuim,        // the message's subnode block (a padding byte)
@@ -90,8 +98,14 @@ Montada montar(Dano dano) {
     if (dano == Dano::LinhaSemSubno) linhas_anexos.insert(linhas_anexos.begin() + 1, 0x8085);
     const uint64_t bid_tabela_anexos = g.bloco(teste::tabela_de_ids(linhas_anexos));
 
+    // The binary data lies in a subnode of the attachment, as large data does.
+    const uint64_t d1 = g.bloco(texto("da"));
+    const uint64_t d2 = g.bloco(texto("dos"));
+    const uint64_t arvore_bin = g.xblock({d1, dano == Dano::BlocoDosDadosBinFalta ? BID_AUSENTE : d2});
+    const uint64_t sub_bin =
+        g.slblock({{dano == Dano::DadosBinSemSubno ? DADOS_BIN + 0x20 : DADOS_BIN, arvore_bin, 0}});
     const uint64_t bid_bin = g.bloco(teste::pc({{0x3705, PT_LONG, le<uint32_t>(1)},
-                                                {0x3701, PT_BINARY, texto("dados")},
+                                                {0x3701, PT_BINARY, {}, DADOS_BIN},
                                                 {0x3704, PT_UNICODE, teste::utf16("a.txt")}}));
 
     const uint64_t p1 = g.bloco(texto("primeira parte "));
@@ -110,7 +124,7 @@ Montada montar(Dano dano) {
 
     const uint64_t subnos = g.slblock({{NID_TABELA_DESTINATARIOS, bid_destinatarios, sub_destinatarios},
                                        {NID_TABELA_ANEXOS, bid_tabela_anexos, 0},
-                                       {ANEXO_BIN, bid_bin, 0},
+                                       {ANEXO_BIN, bid_bin, sub_bin},
                                        {ANEXO_OBJ, bid_obj, sub_obj},
                                        {ANEXO_MSG, bid_msg, sub_msg}});
     Montada m;
@@ -122,6 +136,7 @@ Montada montar(Dano dano) {
     if (dano == Dano::HeapComCrcRuim) estragar(m, m.bid_mensagem, 9);
     if (dano == Dano::TabelaComCrcRuim) estragar(m, m.bid_destinatarios, 9);
     if (dano == Dano::DadosDoAnexoComCrcRuim) estragar(m, p2, 0);
+    if (dano == Dano::DadosBinComCrcRuim) estragar(m, d2, 0);
     if (dano == Dano::AnexoComCrcRuim) estragar(m, bid_bin, 9);
     if (dano == Dano::EmbutidaComCrcRuim) estragar(m, bid_embutida, 9);
     if (dano == Dano::SubnosComCrcRuim) estragar(m, subnos, 5);
@@ -130,6 +145,12 @@ Montada montar(Dano dano) {
 
 std::string como_texto(const std::vector<std::byte>& v) {
     return std::string(reinterpret_cast<const char*>(v.data()), v.size());
+}
+
+bool iguais(const ListaPropriedades& a, const ListaPropriedades& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Propriedade& x, const Propriedade& y) {
+        return x.nome == y.nome && x.tipo == y.tipo && x.valor == y.valor;
+    });
 }
 
 EstadoMensagem conferir(const LeitorPst& leitor, uint32_t nid) {
@@ -198,6 +219,9 @@ TEST(LerMensagem, DanoMarcaAMensagemEPoupaAsOutras) {
         {Dano::HeapComCrcRuim, 3, 3},
         {Dano::TabelaComCrcRuim, 3, 3},
         {Dano::DadosDoAnexoComCrcRuim, 3, 3},
+        {Dano::BlocoDosDadosBinFalta, 3, 3},
+        {Dano::DadosBinSemSubno, 3, 3},
+        {Dano::DadosBinComCrcRuim, 3, 3},
         {Dano::AnexoComCrcRuim, 3, 3},
         {Dano::EmbutidaComCrcRuim, 3, 3},
         {Dano::SubnosComCrcRuim, 3, 3},
@@ -250,6 +274,85 @@ TEST(LerMensagem, DadosCurtosDoAnexoVoltamMarcados) {
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(como_texto(obj->valor), "primeira parte ");
     EXPECT_TRUE(msg->danificada);
+}
+
+// A message read for listing against the same message read whole: the same
+// damage, properties and recipients; attachments without their data but with
+// its size; attached messages alike, all the way down.
+void conferir_sem_dados(const MensagemPst& lista, const MensagemPst& inteira) {
+    EXPECT_EQ(lista.danificada, inteira.danificada);
+    EXPECT_TRUE(iguais(lista.propriedades, inteira.propriedades));
+    ASSERT_EQ(lista.destinatarios.size(), inteira.destinatarios.size());
+    for (size_t i = 0; i < lista.destinatarios.size(); ++i) {
+        EXPECT_TRUE(iguais(lista.destinatarios[i], inteira.destinatarios[i])) << i;
+    }
+    ASSERT_EQ(lista.anexos.size(), inteira.anexos.size());
+    for (size_t i = 0; i < lista.anexos.size(); ++i) {
+        SCOPED_TRACE(i);
+        const AnexoPst& a = lista.anexos[i];
+        const AnexoPst& b = inteira.anexos[i];
+        EXPECT_EQ(primeira_propriedade(a.propriedades, PR_ATTACH_DATA_OBJ), nullptr);
+        EXPECT_EQ(a.tamanho_dados, b.tamanho_dados);
+        if (const auto* dados = primeira_propriedade(b.propriedades, PR_ATTACH_DATA_OBJ)) {
+            EXPECT_EQ(b.tamanho_dados, dados->valor.size());
+        }
+        ListaPropriedades sem_dados = b.propriedades;
+        std::erase_if(sem_dados, [](const Propriedade& p) { return p.nome.e_id(PR_ATTACH_DATA_OBJ); });
+        EXPECT_TRUE(iguais(a.propriedades, sem_dados));
+        ASSERT_EQ(a.embutida != nullptr, b.embutida != nullptr);
+        if (a.embutida) conferir_sem_dados(*a.embutida, *b.embutida);
+    }
+}
+
+std::optional<MensagemPst> ler_sem_dados(const LeitorPst& leitor, uint32_t nid) {
+    const EntradaNo* no = leitor.ndb.no(nid);
+    if (no == nullptr) return std::nullopt;
+    return ler_mensagem_sem_dados_pst(leitor, nid, no->bidData, no->bidSub);
+}
+
+// Read for listing, the message is marked exactly as a whole read marks it,
+// whatever part was damaged.
+TEST(LerMensagem, SemDadosDizOMesmoQueALeituraInteira) {
+    for (int d = static_cast<int>(Dano::Nenhum); d <= static_cast<int>(Dano::SubnosComCrcRuim); ++d) {
+        SCOPED_TRACE(d);
+        const auto m = montar(static_cast<Dano>(d));
+        const auto leitor = abrir_pst(m.gerado.vista());
+        ASSERT_TRUE(leitor.has_value());
+        const auto inteira = ler_mensagem_por_nid(*leitor, MSG);
+        const auto lista = ler_sem_dados(*leitor, MSG);
+        ASSERT_EQ(lista.has_value(), inteira.has_value());
+        if (!lista) continue;
+        conferir_sem_dados(*lista, *inteira);
+        if (static_cast<Dano>(d) == Dano::Nenhum) {
+            EXPECT_EQ(lista->anexos[0].tamanho_dados, 5u);   // "dados"
+            EXPECT_EQ(lista->anexos[1].tamanho_dados, 28u);  // "primeira parte segunda parte"
+        }
+    }
+}
+
+// The same over every message of every store of the corpus, whose attachment
+// data comes in every size, method and block layout.
+TEST(LerMensagem, SemDadosDizOMesmoNoCorpus) {
+    uint64_t grandes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QUORIX_CORPUS) / "pst")) {
+        SCOPED_TRACE(e.path().filename().string());
+        const auto bytes = correio::teste::ler_arquivo(e.path());
+        const auto leitor = abrir_pst(bytes);
+        if (!leitor) continue;
+        std::vector<uint32_t> nids;
+        percorrer_pastas(leitor->raiz, nids);
+        for (uint32_t nid : nids) {
+            SCOPED_TRACE(nid);
+            const auto inteira = ler_mensagem_por_nid(*leitor, nid);
+            const auto lista = ler_sem_dados(*leitor, nid);
+            ASSERT_EQ(lista.has_value(), inteira.has_value());
+            if (!lista) continue;
+            conferir_sem_dados(*lista, *inteira);
+            for (const AnexoPst& a : lista->anexos) grandes += a.tamanho_dados > 64 * 1024;
+        }
+    }
+    // Data this large lies in a subnode over many blocks.
+    EXPECT_GT(grandes, 0u);
 }
 
 // A lost or repeated block of the row matrix must not shift the rows after it.

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -101,8 +102,9 @@ void conferir_promessa(const std::map<uint32_t, std::string>& original, const By
     }
 }
 
-// The data blocks of the first attachment of `nid` whose data lies in a subnode.
-std::vector<uint64_t> blocos_do_anexo(const pst::LeitorPst& leitor, uint32_t nid) {
+// The data blocks of the first attachment of `nid` whose data lies in a
+// subnode: an object's data, or with `binario` binary data (PR_ATTACH_DATA_BIN).
+std::vector<uint64_t> blocos_do_anexo(const pst::LeitorPst& leitor, uint32_t nid, bool binario = false) {
     const pst::Ndb& ndb = leitor.ndb;
     const pst::MapaSubnos subnos = pst::mapa_de_subnos(ndb, ndb.no(nid)->bidSub);
     const auto tabela = pst::ler_tabela_do_subno(ndb, subnos, pst::NID_TABELA_ANEXOS, false);
@@ -112,11 +114,17 @@ std::vector<uint64_t> blocos_do_anexo(const pst::LeitorPst& leitor, uint32_t nid
         if (anexo == subnos.end()) continue;
         const pst::MapaSubnos do_anexo = pst::mapa_de_subnos(ndb, anexo->second.bidSub);
         const auto hn = pst::abrir_hn(ndb, anexo->second.bidData);
-        const auto pc = hn ? pst::ler_pc(*hn, ndb, do_anexo) : std::nullopt;
+        const auto pc = hn ? pst::ler_pc(*hn, ndb, do_anexo, correio::PR_ATTACH_DATA_BIN) : std::nullopt;
         if (!pc) continue;
+        std::vector<uint32_t> objetos;
+        for (const auto& v : pc->nao_lidos) {
+            if (binario) objetos.push_back(v.nid);
+        }
         for (const auto& e : pc->entradas) {
-            if (e.id != correio::PR_ATTACH_DATA_OBJ || e.tipo != pst::PT_OBJECT || e.valor.size() < 4) continue;
-            const uint32_t objeto = correio::bin::de_bytes<uint32_t>(std::span<const std::byte>(e.valor).first(4));
+            if (binario || e.id != correio::PR_ATTACH_DATA_OBJ || e.tipo != pst::PT_OBJECT || e.valor.size() < 4) continue;
+            objetos.push_back(correio::bin::de_bytes<uint32_t>(std::span<const std::byte>(e.valor).first(4)));
+        }
+        for (const uint32_t objeto : objetos) {
             const auto sub = do_anexo.contains(objeto) ? do_anexo.find(objeto) : subnos.find(objeto);
             if (sub == subnos.end() || sub == do_anexo.end() || sub->second.bidData == 0) continue;
             const uint64_t bid = sub->second.bidData;
@@ -134,44 +142,53 @@ std::vector<uint64_t> blocos_do_anexo(const pst::LeitorPst& leitor, uint32_t nid
 }
 
 // 4 KiB zeroed inside attachment data (its trailers left alone) in two
-// messages of a sound store: those two, and only those, come back marked, with
-// their data still all there; the verdict is "parcial".
+// messages of a sound store, for objects and for binary data: those two, and
+// only those, come back marked by the diagnosis, by the read job (which only
+// checks the data) and by a whole read; the verdict is "parcial".
 TEST(CorpusDanificado, DadosDeAnexoZeradosMarcamAsMensagensCertas) {
     nucleo::definir_idioma_atual("pt-BR");
-    auto bytes = do_corpus("aspose-net__Outlook_1.pst");
-    std::set<uint32_t> alvos;
-    std::map<uint32_t, size_t> tamanho_dos_dados;
-    {
-        const auto sadio = pst::abrir_pst(bytes);
-        ASSERT_TRUE(sadio);
-        std::vector<uint32_t> nids;
-        pst::percorrer_pastas(sadio->raiz, nids);
-        for (uint32_t nid : nids) {
-            const auto blocos = blocos_do_anexo(*sadio, nid);
-            if (blocos.empty() || alvos.size() == 2) continue;
-            alvos.insert(nid);
-            for (uint64_t bid : blocos) {
-                const pst::EntradaBloco* b = sadio->ndb.bloco(bid);
+    struct Caso {
+        std::string arquivo;
+        bool binario;
+    };
+    for (const Caso& c : {Caso{"aspose-net__Outlook_1.pst", false}, Caso{"pst2john__2003_high-encryption_quickquick.pst", true}}) {
+        SCOPED_TRACE(c.arquivo);
+        auto bytes = do_corpus(c.arquivo);
+        std::set<uint32_t> alvos;
+        {
+            const auto sadio = pst::abrir_pst(bytes);
+            ASSERT_TRUE(sadio);
+            std::vector<uint32_t> nids;
+            pst::percorrer_pastas(sadio->raiz, nids);
+            for (uint32_t nid : nids) {
+                const auto blocos = blocos_do_anexo(*sadio, nid, c.binario);
+                if (blocos.empty() || alvos.size() == 2) continue;
+                alvos.insert(nid);
+                const pst::EntradaBloco* b = sadio->ndb.bloco(blocos.front());
                 std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(b->ib), std::min<uint64_t>(b->cb, 4096),
                             std::byte{0});
-                break;
             }
+            ASSERT_EQ(alvos.size(), 2u);
         }
-        ASSERT_EQ(alvos.size(), 2u);
-    }
-    const auto d = diagnosticar(bytes);
-    ASSERT_TRUE(d.leitor);
-    EXPECT_EQ(d.exame.estado, Situacao::Parcial);
-    EXPECT_EQ(d.exame.danificadas, 2u);
-    EXPECT_EQ(d.exame.ilegiveis, 0u);
-    ASSERT_EQ(d.exame.achados.size(), 1u);
-    EXPECT_EQ(d.exame.achados[0], nucleo::traduzir("correio-pst-danificadas", {{"n", "2"}}));
-    std::vector<uint32_t> nids;
-    pst::percorrer_pastas(d.leitor->raiz, nids);
-    for (uint32_t nid : nids) {
-        const auto m = pst::ler_mensagem_por_nid(*d.leitor, nid);
-        ASSERT_TRUE(m);
-        EXPECT_EQ(m->danificada, alvos.contains(nid)) << std::hex << nid;
+        const auto d = diagnosticar(bytes);
+        ASSERT_TRUE(d.leitor);
+        EXPECT_EQ(d.exame.estado, Situacao::Parcial);
+        EXPECT_EQ(d.exame.danificadas, 2u);
+        EXPECT_EQ(d.exame.ilegiveis, 0u);
+        // The password-protected store also has a finding of its password.
+        EXPECT_EQ(std::count(d.exame.achados.begin(), d.exame.achados.end(),
+                             nucleo::traduzir("correio-pst-danificadas", {{"n", "2"}})),
+                  1);
+        std::vector<uint32_t> nids;
+        pst::percorrer_pastas(d.leitor->raiz, nids);
+        for (uint32_t nid : nids) {
+            const auto m = pst::ler_mensagem_por_nid(*d.leitor, nid);
+            ASSERT_TRUE(m);
+            EXPECT_EQ(m->danificada, alvos.contains(nid)) << std::hex << nid;
+            const auto lida = correio::tarefa::ler_pst(*d.leitor, nid);
+            ASSERT_TRUE(lida);
+            EXPECT_EQ(lida->danificada, alvos.contains(nid)) << std::hex << nid;
+        }
     }
 }
 

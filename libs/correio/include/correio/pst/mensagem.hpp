@@ -25,6 +25,9 @@ struct MensagemPst;
 struct AnexoPst {
     ListaPropriedades propriedades;
     std::unique_ptr<MensagemPst> embutida;  // the attached message, when read
+    // Bytes of its data (PR_ATTACH_DATA_BIN or _OBJ), also when the read only
+    // checked them and left them out of `propriedades`.
+    uint64_t tamanho_dados = 0;
 
     AnexoPst() = default;
     AnexoPst(const AnexoPst& outro);
@@ -51,11 +54,17 @@ std::optional<MensagemPst> ler_mensagem_pst(const LeitorPst& leitor, uint32_t ni
                                             uint64_t bidSub, unsigned profundidade,
                                             std::optional<uint64_t> limite_bytes = std::nullopt);
 
+// The message as `ler_mensagem_pst` at depth 0 reads it, damage included, but
+// with every attachment's data checked block by block where it lies, never
+// copied, decoded or joined: the attachments keep their other properties and
+// `tamanho_dados`. For listing a message; whoever needs the data reads it whole.
+std::optional<MensagemPst> ler_mensagem_sem_dados_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData,
+                                                      uint64_t bidSub);
+
 enum class EstadoMensagem : uint8_t { Inteira, Danificada, Ilegivel };
 
 // What `ler_mensagem_pst` at depth 0 would say of the message, found the
-// cheaper way the diagnosis needs: attachment data is checked block by block
-// where it lies, never copied, decoded or joined.
+// cheaper way of `ler_mensagem_sem_dados_pst`.
 EstadoMensagem conferir_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub);
 
 // The message of a folder by its NID, looked up in the node map.

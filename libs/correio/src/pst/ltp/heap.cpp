@@ -131,4 +131,6 @@ std::optional<ValorLido> LeitorDeValores::ler(uint32_t hnid) {
     return valor;
 }
 
+bool LeitorDeValores::reservar(uint32_t nid_subno) { return subnos_lidos_.insert(nid_subno).second; }
+
 }  // namespace correio::pst

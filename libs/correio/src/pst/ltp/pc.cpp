@@ -1,6 +1,7 @@
 #include "correio/pst/ltp/pc.hpp"
 
 #include "correio/bin/leitor.hpp"
+#include "correio/pst/ndb/nid.hpp"
 
 namespace correio::pst {
 
@@ -35,7 +36,8 @@ std::optional<size_t> tamanho_em_linha_pc(uint16_t tipo) {
     }
 }
 
-std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos) {
+std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos,
+                             std::optional<uint16_t> deixar) {
     if (hn.assinatura != CLIENTE_PC) return std::nullopt;
     const auto registros = ler_bth(hn, hn.hid_raiz);
     if (!registros) return std::nullopt;
@@ -51,7 +53,17 @@ std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos&
             pc.entradas.push_back({{hnid.begin(), hnid.begin() + static_cast<std::ptrdiff_t>(*n)}, id, tipo});
             continue;
         }
-        auto valor = valores.ler(bin::de_bytes<uint32_t>(hnid));
+        const auto hnid_valor = bin::de_bytes<uint32_t>(hnid);
+        if (deixar == id && hnid_valor != 0 && !e_hid(hnid_valor)) {
+            // A subnode named twice is refused here just as a second read of it would be.
+            if (valores.reservar(hnid_valor)) {
+                pc.nao_lidos.push_back({id, tipo, hnid_valor});
+            } else {
+                ++pc.falhas;
+            }
+            continue;
+        }
+        auto valor = valores.ler(hnid_valor);
         if (!valor) {
             ++pc.falhas;
             continue;

@@ -64,6 +64,9 @@ class LeitorDeValores {
 public:
     LeitorDeValores(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos);
     std::optional<ValorLido> ler(uint32_t hnid);
+    // Claims a subnode whose value the caller reads itself; false when it was
+    // already read or claimed.
+    bool reservar(uint32_t nid_subno);
 
 private:
     const HnLido& hn_;

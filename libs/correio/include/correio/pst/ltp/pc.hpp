@@ -15,13 +15,25 @@ namespace correio::pst {
 // lays them out by the same rule.
 std::optional<size_t> tamanho_em_linha_pc(uint16_t tipo);
 
+// A value left unread in its subnode, for the caller to read or only check.
+struct ValorEmSubno {
+    uint16_t id = 0;
+    uint16_t tipo = 0;
+    uint32_t nid = 0;  // the subnode, not yet looked up in the map
+};
+
 struct PcLido {
     std::vector<PropriedadeBruta> entradas;  // in BTH order
     uint64_t falhas = 0;  // values that could not be read, or came back short
+    std::vector<ValorEmSubno> nao_lidos;  // values of `deixar` that lie in a subnode
 };
 
 // Nothing when the heap is not a property context or its BTH is unusable.
-std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos);
+// Values of the property id `deixar` that lie in a subnode (attachment data,
+// often most of a message's bytes) are not read: they are listed in
+// `nao_lidos` instead of `entradas`, and claim their subnode as a read would.
+std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos,
+                             std::optional<uint16_t> deixar = std::nullopt);
 
 struct PropriedadesNo {
     ListaPropriedades propriedades;  // named ids resolved
