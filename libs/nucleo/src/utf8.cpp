@@ -61,6 +61,38 @@ Sequencia sequencia_em(std::string_view texto, size_t i) {
     return {j, faltam != 0 && lidos == faltam};
 }
 
+// The bytes of four UTF-16 code units that are all ASCII leave these bits clear.
+constexpr uint64_t mascara_ascii_utf16(bool big_endian) {
+    uint64_t mascara = 0;
+    for (unsigned unidade = 0; unidade < 4; ++unidade) {
+        const unsigned baixo = 16 * unidade + (big_endian ? 8 : 0);
+        const unsigned alto = 16 * unidade + (big_endian ? 0 : 8);
+        mascara |= uint64_t{0x80} << baixo;
+        mascara |= uint64_t{0xFF} << alto;
+    }
+    return mascara;
+}
+
+// Writes a code point below U+10000 that is no surrogate; gives the byte after it.
+char* escrever_bmp(char* saida, char32_t ponto) {
+    if (ponto < 0x80) {
+        *saida++ = static_cast<char>(ponto);
+    } else if (ponto < 0x800) {
+        *saida++ = static_cast<char>(0xC0 | (ponto >> 6));
+        *saida++ = static_cast<char>(0x80 | (ponto & 0x3F));
+    } else {
+        *saida++ = static_cast<char>(0xE0 | (ponto >> 12));
+        *saida++ = static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
+        *saida++ = static_cast<char>(0x80 | (ponto & 0x3F));
+    }
+    return saida;
+}
+
+char* escrever_substituto(char* saida) {
+    std::memcpy(saida, TEXTO_SUBSTITUTO.data(), TEXTO_SUBSTITUTO.size());
+    return saida + TEXTO_SUBSTITUTO.size();
+}
+
 }  // namespace
 
 void acrescentar_utf8(std::string& destino, char32_t ponto) {
@@ -135,6 +167,49 @@ bool e_utf8_valido(std::string_view texto) {
         i = fim;
     }
     return true;
+}
+
+void acrescentar_utf16(std::string& destino, std::string_view bytes, bool big_endian) {
+    // One growth for the whole text: a unit gives at most three bytes (a pair
+    // four for its two units), and an odd last byte three.
+    const size_t inicio = destino.size();
+    destino.resize(inicio + bytes.size() / 2 * 3 + TEXTO_SUBSTITUTO.size());
+    char* saida = destino.data() + inicio;
+    const size_t n = bytes.size() & ~size_t{1};
+    const size_t alto = big_endian ? 0 : 1;
+    const auto unidade = [&](size_t i) -> char32_t {
+        return (char32_t{byte_em(bytes, i + alto)} << 8) | byte_em(bytes, i + 1 - alto);
+    };
+    const uint64_t mascara = mascara_ascii_utf16(big_endian);
+    size_t i = 0;
+    while (i < n) {
+        // Runs of ASCII, the bulk of most mail text, four units at a time.
+        while (i + 8 <= n) {
+            uint64_t bloco;
+            std::memcpy(&bloco, bytes.data() + i, 8);
+            if ((bloco & mascara) != 0) break;
+            for (size_t k = 0; k < 4; ++k) *saida++ = bytes[i + 2 * k + 1 - alto];
+            i += 8;
+        }
+        if (i >= n) break;
+        const char32_t u = unidade(i);
+        i += 2;
+        if (u < 0xD800 || u > 0xDFFF) {
+            saida = escrever_bmp(saida, u);
+        } else if (u <= 0xDBFF && i < n && unidade(i) >= 0xDC00 && unidade(i) <= 0xDFFF) {
+            const char32_t ponto = 0x10000 + ((u - 0xD800) << 10) + (unidade(i) - 0xDC00);
+            i += 2;
+            *saida++ = static_cast<char>(0xF0 | (ponto >> 18));
+            *saida++ = static_cast<char>(0x80 | ((ponto >> 12) & 0x3F));
+            *saida++ = static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
+            *saida++ = static_cast<char>(0x80 | (ponto & 0x3F));
+        } else if (u >= 0xDC00 || i < n || n == bytes.size()) {
+            // A lone surrogate; a lead one cut off by an odd last byte shares its U+FFFD.
+            saida = escrever_substituto(saida);
+        }
+    }
+    if (n < bytes.size()) saida = escrever_substituto(saida);
+    destino.resize(static_cast<size_t>(saida - destino.data()));
 }
 
 std::string_view cortar_utf8(std::string_view texto, size_t maximo) {

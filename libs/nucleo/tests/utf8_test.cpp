@@ -57,6 +57,54 @@ TEST(Utf8, AcrescentarRecusaSurrogatesEForaDoAlcance) {
     EXPECT_EQ(s, "\xEF\xBF\xBD\xEF\xBF\xBD\xF4\x8F\xBF\xBF");
 }
 
+// Little-endian bytes of UTF-16 code units, then any extra bytes.
+std::string utf16le(std::initializer_list<char16_t> unidades, std::string_view extra = {}) {
+    std::string bytes;
+    for (const char16_t u : unidades) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    }
+    return bytes.append(extra);
+}
+
+TEST(Utf8, DeUtf16ComUmSubstitutoPorSurrogateSozinho) {
+    struct Caso {
+        std::string entrada, esperado;
+    };
+    const std::string S = "\xEF\xBF\xBD";
+    const Caso casos[] = {
+        {"", ""},
+        {utf16le({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'}), "abcdefghi"},
+        {utf16le({'a', 0, 'b'}), std::string("a\0b", 3)},               // NUL is a character like any other
+        {utf16le({'a', 'b', 'c', 0x141, 'e'}), "abc\xC5\x81" "e"},       // a low byte that looks like ASCII
+        {utf16le({'a', 'b', 'c', 'd', 0x80, 'f', 'g', 'h'}), "abcd\xC2\x80" "fgh"},
+        {utf16le({0x7FF, 0x800, 0xFFFF}), "\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+        {utf16le({0xD83D, 0xDE00}), "\xF0\x9F\x98\x80"},                // a pair
+        {utf16le({0xDBFF, 0xDFFF}), "\xF4\x8F\xBF\xBF"},
+        {utf16le({0xD83D}), S},                                             // lead at the end
+        {utf16le({0xDE00}), S},                                             // trail alone
+        {utf16le({0xDE00, 0xD83D}), S + S},                                 // a pair the wrong way round
+        {utf16le({0xD83D, 'x'}), S + "x"},                                  // the unit after is read anew
+        {utf16le({0xD83D, 0xD83D, 0xDE00}), S + "\xF0\x9F\x98\x80"},
+        {utf16le({'a'}, "b"), "a" + S},                                     // odd last byte
+        {utf16le({}, std::string_view("\0", 1)), S},
+        {utf16le({0xD83D}, "\xDE"), S},                                     // lead and odd byte: one error
+        {utf16le({0xDE00}, "\x01"), S + S},
+        {utf16le({'a', 'b', 'c', 'd', 'e', 'f', 'g'}, "h"), "abcdefg" + S},
+    };
+    for (const auto& caso : casos) {
+        std::string saida = "<";
+        acrescentar_utf16(saida, caso.entrada);
+        EXPECT_EQ(saida, "<" + caso.esperado) << testing::PrintToString(caso.entrada);
+        // The same units big-endian give the same text.
+        std::string invertida = caso.entrada;
+        for (size_t i = 0; i + 1 < invertida.size(); i += 2) std::swap(invertida[i], invertida[i + 1]);
+        std::string saida_be;
+        acrescentar_utf16(saida_be, invertida, true);
+        EXPECT_EQ(saida_be, caso.esperado) << testing::PrintToString(caso.entrada);
+    }
+}
+
 TEST(Utf8, CortarNuncaParteUmCaractere) {
     const std::string texto = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80";  // 1 + 2 + 3 + 4 bytes
     const size_t esperado[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 10};

@@ -8,18 +8,6 @@
 
 namespace correio::codificacao_interna {
 
-// UTF-16 code units to UTF-8, one at a time: a lead surrogate waits for its
-// trail; a lone surrogate becomes U+FFFD and the unit after it is read anew.
-class UnidadesUtf16 {
-public:
-    void acrescentar(char32_t unidade, std::string& destino);
-    // A lead surrogate still waiting at the end is one error.
-    void terminar(std::string& destino);
-
-private:
-    char32_t alto_pendente_ = 0;
-};
-
 void decodificar_utf8(std::string_view bytes, std::string& destino);
 void decodificar_utf16(std::string_view bytes, bool big_endian, std::string& destino);
 // The UTF-8 of the bytes 0x80 to 0xFF of one single-byte encoding: up to three

@@ -1,5 +1,6 @@
 // UTF-8, once for the whole program: appending a code point, reading one,
-// repairing text of unknown origin and cutting it by whole characters. A
+// repairing text of unknown origin, converting UTF-16 and cutting text by
+// whole characters. A
 // malformed sequence always gives one U+FFFD per maximal invalid subpart, as
 // the encoding standard decodes it, so every layer shows a damaged text alike.
 #pragma once
@@ -25,6 +26,12 @@ char32_t ler_ponto(std::string_view texto, size_t& posicao);
 void acrescentar_utf8_valido(std::string& destino, std::string_view texto);
 std::string utf8_valido(std::string_view texto);
 bool e_utf8_valido(std::string_view texto);
+
+// UTF-16 code units, little-endian (or big-endian) bytes, as UTF-8 appended to
+// `destino`, as the encoding standard decodes them: a surrogate without its
+// partner gives U+FFFD and the unit after it is read anew; an odd last byte is
+// one U+FFFD, which also stands for a lead surrogate waiting before it.
+void acrescentar_utf16(std::string& destino, std::string_view bytes, bool big_endian = false);
 
 // At most `maximo` bytes of the text, never ending inside a character.
 std::string_view cortar_utf8(std::string_view texto, size_t maximo);

@@ -2,6 +2,7 @@
 
 #include "correio/codificacao.hpp"
 #include "correio/bin/leitor.hpp"
+#include "nucleo/utf8.hpp"
 
 #include <algorithm>
 
@@ -35,8 +36,9 @@ std::string utf16_para_texto(std::span<const std::byte> bytes) {
     // An odd last byte and trailing zero units are not part of the text.
     size_t fim = bytes.size() & ~size_t{1};
     while (fim >= 2 && bytes[fim - 1] == std::byte{0} && bytes[fim - 2] == std::byte{0}) fim -= 2;
-    static const auto utf16le = codificacao_por_rotulo("utf-16le");
-    return utf16le ? decodificar(*utf16le, bytes.first(fim)) : utf8_com_perdas(bytes.first(fim));
+    std::string texto;
+    nucleo::acrescentar_utf16(texto, como_texto(bytes.first(fim)));
+    return texto;
 }
 
 std::vector<std::byte> texto_para_utf16(std::string_view texto) {
