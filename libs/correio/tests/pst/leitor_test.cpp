@@ -283,14 +283,18 @@ TEST(AbrirPst, IndiciosDePerdaDaoParcial) {
         Situacao situacao;
         uint64_t pastas_perdidas, mensagens_perdidas, paginas_nbt, alem_do_fim;
     };
-    // Root -> IPM_SUBTREE -> Inbox with two messages; the tables may list one more of each.
-    const auto montar = [](bool mensagem_a_mais, bool pasta_a_mais, uint32_t enchimento) {
+    // Root -> IPM_SUBTREE -> Inbox with two messages; the tables may list one
+    // more of each, and the root and IPM_SUBTREE list them again.
+    const auto montar = [](bool mensagem_a_mais, bool pasta_a_mais, bool duas_vezes, uint32_t enchimento) {
         Loja l;
         l.caixa("Caixa", IPM);
-        l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {IPM}, {});
+        std::vector<uint32_t> da_raiz{IPM};
+        if (duas_vezes) da_raiz.push_back(0x8062);
+        l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, da_raiz, {});
         std::vector<uint32_t> filhas{CAIXA_ENTRADA};
         if (pasta_a_mais) filhas.push_back(0x8062);
-        l.pasta(IPM, "IPM_SUBTREE", NID_RAIZ, filhas, {});
+        l.pasta(IPM, "IPM_SUBTREE", NID_RAIZ, filhas,
+                duas_vezes ? std::vector<uint32_t>{0x200064} : std::vector<uint32_t>{});
         std::vector<uint32_t> mensagens{0x200024, 0x200044};
         if (mensagem_a_mais) mensagens.push_back(0x200064);
         l.pasta(CAIXA_ENTRADA, "Inbox", IPM, {}, mensagens);
@@ -303,6 +307,8 @@ TEST(AbrirPst, IndiciosDePerdaDaoParcial) {
     const Caso casos[] = {
         {"a contents row names a message that is gone", Situacao::Parcial, 0, 1, 0, 0},
         {"a hierarchy row names a folder that is gone", Situacao::Parcial, 1, 0, 0, 0},
+        // Each is lost once, however many tables name it.
+        {"two tables each name the gone message and folder", Situacao::Parcial, 1, 1, 0, 0},
         // The scans find the NBT leaves again, but nothing can tell that they were all.
         {"cut before the NBT root page the header names", Situacao::Parcial, 0, 0, 1, 1},
         {"the header claims one byte more than there is", Situacao::Reparavel, 0, 0, 0, 0},
@@ -311,8 +317,10 @@ TEST(AbrirPst, IndiciosDePerdaDaoParcial) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const std::string_view nome = c.nome;
-        Loja l = montar(nome.starts_with("a contents row"), nome.starts_with("a hierarchy row"),
-                        nome.starts_with("cut") ? 30 : 0);
+        const bool duas_vezes = nome.starts_with("two tables");
+        const bool mensagem_a_mais = nome.starts_with("a contents row") || duas_vezes;
+        const bool pasta_a_mais = nome.starts_with("a hierarchy row") || duas_vezes;
+        Loja l = montar(mensagem_a_mais, pasta_a_mais, duas_vezes, nome.starts_with("cut") ? 30 : 0);
         auto gerado = l.g.gerar();
         auto& bytes = gerado.bytes;
         const uint64_t tamanho = bytes.size();
@@ -337,6 +345,66 @@ TEST(AbrirPst, IndiciosDePerdaDaoParcial) {
             EXPECT_EQ(inbox->mensagens, (std::vector<uint32_t>{0x200024, 0x200044}));
             for (uint32_t nid : inbox->mensagens) EXPECT_FALSE(ler_mensagem_por_nid(*leitor, nid)->danificada);
         }
+    }
+}
+
+// A folder whose contents table is gone or lost rows can only tell through its
+// own count that messages went with the table; a table read whole is believed
+// over a stale count, and so is nothing over a count that cannot be trusted.
+TEST(AbrirPst, ContagemDaPastaSoValeQuandoATabelaSePerde) {
+    enum class Conteudo { Inteira, Ausente, Ilegivel, SemLinhas };
+    struct Caso {
+        const char* nome;
+        Conteudo conteudo;
+        uint32_t declaradas;  // the Inbox's PR_CONTENT_COUNT
+        bool pc_danificada;
+        Situacao situacao;
+        uint64_t perdidas;
+    };
+    const Caso casos[] = {
+        {"a whole table and a stale count", Conteudo::Inteira, 5, false, Situacao::Integro, 0},
+        {"no table, the count matches what the parent links find", Conteudo::Ausente, 2, false, Situacao::Reparavel, 0},
+        {"no table, one message more counted", Conteudo::Ausente, 3, false, Situacao::Parcial, 1},
+        {"a table that is no heap, three more counted", Conteudo::Ilegivel, 5, false, Situacao::Parcial, 3},
+        {"a table whose row matrix is lost, one more counted", Conteudo::SemLinhas, 3, false, Situacao::Parcial, 1},
+        {"no table, a count no file this size could hold", Conteudo::Ausente, 0x7FFFFFFF, false, Situacao::Reparavel,
+         0},
+        {"no table, the count read from a block that fails its check", Conteudo::Ausente, 3, true, Situacao::Reparavel,
+         0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Loja l;
+        l.caixa("Caixa", IPM);
+        l.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {IPM}, {});
+        l.pasta(IPM, "IPM_SUBTREE", NID_RAIZ, {CAIXA_ENTRADA}, {});
+        const uint64_t bid_pc = l.g.no_com_dados(
+            CAIXA_ENTRADA,
+            teste::pc({{PR_DISPLAY_NAME, PT_UNICODE, teste::utf16("Inbox")},
+                       {PR_CONTENT_COUNT, PT_LONG, teste::le<uint32_t>(c.declaradas)}}),
+            IPM);
+        l.g.no_com_dados(nid_com_tipo(CAIXA_ENTRADA, NID_TIPO_HIERARQUIA), teste::tabela_de_ids({}));
+        const uint32_t nid_conteudo = nid_com_tipo(CAIXA_ENTRADA, NID_TIPO_CONTEUDO);
+        auto tabela = teste::tabela_so_de_ids({0x200024, 0x200044});
+        if (c.conteudo == Conteudo::SemLinhas) tabela.subno_linhas = 0x3F;  // a subnode the table node lacks
+        if (c.conteudo == Conteudo::Inteira || c.conteudo == Conteudo::SemLinhas) {
+            l.g.no_com_dados(nid_conteudo, tabela.bloco());
+        }
+        if (c.conteudo == Conteudo::Ilegivel) l.g.no_com_dados(nid_conteudo, teste::bytes_de("no heap here"));
+        l.mensagem(0x200024, CAIXA_ENTRADA, "um");
+        l.mensagem(0x200044, CAIXA_ENTRADA, "dois");
+        auto gerado = l.g.gerar();
+        // The first heap item, the folder's name: the count still reads, but the block's CRC fails.
+        if (c.pc_danificada) gerado.bytes[gerado.ib_por_bid.at(bid_pc) + 12] ^= std::byte{0x01};
+        const auto leitor = abrir_pst(gerado.vista());
+        ASSERT_TRUE(leitor.has_value());
+        EXPECT_EQ(leitor->situacao, c.situacao);
+        EXPECT_EQ(leitor->contagem.mensagens_perdidas, c.perdidas);
+        EXPECT_EQ(ha_perda(*leitor), c.perdidas > 0);
+        // The messages still in the node map come back in their folder either way.
+        const PastaLida* inbox = pasta_por_nid(CAIXA_ENTRADA, leitor->raiz);
+        ASSERT_NE(inbox, nullptr);
+        EXPECT_EQ(inbox->mensagens, (std::vector<uint32_t>{0x200024, 0x200044}));
     }
 }
 

@@ -47,7 +47,8 @@ struct LeitorPst {
 std::optional<LeitorPst> abrir_pst(Bytes arquivo);
 
 // Whether anything points to a message that cannot come back: index pages or
-// table rows naming what is gone, or indexes naming data the file was cut before.
+// table rows naming what is gone, a folder counting more messages than its lost
+// contents table leaves, or indexes naming data the file was cut before.
 bool ha_perda(const LeitorPst& leitor);
 
 Situacao calcular_situacao(const LeitorPst& leitor);

@@ -14,7 +14,8 @@ namespace {
 constexpr size_t ENTRYID_MINIMO = 24;
 constexpr size_t ENTRYID_POSICAO_NID = 20;
 
-constexpr uint32_t com_tipo(uint32_t nid, uint8_t tipo) { return (nid & ~uint32_t{0x1F}) | tipo; }
+// No message takes fewer bytes of the file than its smallest data block.
+constexpr uint64_t BYTES_MINIMOS_POR_MENSAGEM = 64;
 
 std::string nome_inventado(uint32_t nid) {
     char texto[32];
@@ -46,6 +47,33 @@ const PastaLida* melhor_ipm(const PastaLida* melhor, const PastaLida& pasta) {
     if (melhor == nullptr) return &pasta;
     const auto chave = [](const PastaLida& p) { return std::pair{contar_mensagens(p), p.filhas.size()}; };
     return chave(pasta) < chave(*melhor) ? melhor : &pasta;
+}
+
+// The folder's own count of its messages; a count no file of this size could
+// hold is no evidence of anything.
+std::optional<uint64_t> mensagens_declaradas(std::span<const Propriedade> propriedades, const Ndb& ndb) {
+    const Propriedade* contagem = primeira_propriedade(propriedades, PR_CONTENT_COUNT);
+    const auto n = contagem ? valor_inteiro(*contagem) : std::nullopt;
+    if (!n || *n < 0) return std::nullopt;
+    const auto declaradas = static_cast<uint64_t>(*n);
+    if (declaradas > ndb.dados.size() / BYTES_MINIMOS_POR_MENSAGEM) return std::nullopt;
+    return declaradas;
+}
+
+// Messages a folder counts beyond those its damaged contents table still lists
+// and those whose parent link still names it: gone with the table's rows.
+uint64_t alem_das_conhecidas(uint64_t declaradas, const std::optional<TabelaLida>& conteudo,
+                             std::span<const uint32_t> pelos_pais) {
+    std::unordered_set<uint32_t> conhecidas;
+    if (conteudo) {
+        for (const auto& linha : conteudo->linhas) {
+            if (tipo_nid(linha.id_linha) == NID_TIPO_MENSAGEM) conhecidas.insert(linha.id_linha);
+        }
+    }
+    for (const uint32_t id : pelos_pais) {
+        if (tipo_nid(id) == NID_TIPO_MENSAGEM) conhecidas.insert(id);
+    }
+    return declaradas > conhecidas.size() ? declaradas - conhecidas.size() : 0;
 }
 
 }  // namespace
@@ -83,7 +111,12 @@ PastaLida ler_pasta(const Ndb& ndb, const NomesPorId& nomes, PercursoPastas& per
     PastaLida pasta;
     pasta.nid = nid;
     pasta.origem = origem;
-    if (auto lidas = ler_propriedades_no(ndb, nomes, nid)) pasta.propriedades = std::move(lidas->propriedades);
+    std::optional<uint64_t> declaradas;
+    if (auto lidas = ler_propriedades_no(ndb, nomes, nid)) {
+        // A count read from a heap that failed its checks may be anything.
+        if (lidas->integro) declaradas = mensagens_declaradas(lidas->propriedades, ndb);
+        pasta.propriedades = std::move(lidas->propriedades);
+    }
     if (!nome_da_pasta(pasta)) {
         definir_propriedade(pasta.propriedades,
                             {texto_para_utf16(nome_inventado(nid)), NomePropriedade::Id{PR_DISPLAY_NAME}, PT_UNICODE});
@@ -98,22 +131,29 @@ PastaLida ler_pasta(const Ndb& ndb, const NomesPorId& nomes, PercursoPastas& per
             if (tipo_nid(candidata) != NID_TIPO_PASTA || percurso.visitadas.contains(candidata)) return;
             if (ndb.no(candidata) == nullptr) {
                 // Parent links come from the node map, so only a listed folder can be missing.
-                ++contagem.pastas_perdidas;
+                if (percurso.perdidas.insert(candidata).second) ++contagem.pastas_perdidas;
                 return;
             }
             pasta.filhas.push_back(ler_pasta(ndb, nomes, percurso, candidata, origem_filha, profundidade + 1));
         };
-        for (const uint32_t id : ids_da_tabela(ndb, com_tipo(nid, NID_TIPO_HIERARQUIA))) ler_filha(id, ORIGEM_LISTADA);
+        for (const uint32_t id : ids_da_tabela(ndb, nid_com_tipo(nid, NID_TIPO_HIERARQUIA))) {
+            ler_filha(id, ORIGEM_LISTADA);
+        }
         for (const uint32_t id : pelos_pais) ler_filha(id, ORIGEM_ACHADA);
     }
 
-    for (const uint32_t id : ids_da_tabela(ndb, com_tipo(nid, NID_TIPO_CONTEUDO))) {
-        if (tipo_nid(id) != NID_TIPO_MENSAGEM) continue;
-        if (ndb.no(id) == nullptr) {
-            ++contagem.mensagens_perdidas;  // listed, but its node is gone
-        } else if (percurso.mensagens_vistas.insert(id).second) {
-            pasta.mensagens.push_back(id);
-            ++contagem.mensagens;
+    const auto conteudo = ler_tabela_por_nid(ndb, nid_com_tipo(nid, NID_TIPO_CONTEUDO), false);
+    if (conteudo) {
+        for (const auto& linha : conteudo->linhas) {
+            const uint32_t id = linha.id_linha;
+            if (tipo_nid(id) != NID_TIPO_MENSAGEM) continue;
+            if (ndb.no(id) == nullptr) {
+                // Listed, but its node is gone: once, however many tables list it.
+                if (percurso.perdidas.insert(id).second) ++contagem.mensagens_perdidas;
+            } else if (percurso.mensagens_vistas.insert(id).second) {
+                pasta.mensagens.push_back(id);
+                ++contagem.mensagens;
+            }
         }
     }
     for (const uint32_t id : pelos_pais) {
@@ -122,6 +162,12 @@ PastaLida ler_pasta(const Ndb& ndb, const NomesPorId& nomes, PercursoPastas& per
             ++contagem.mensagens;
             ++contagem.mensagens_achadas;
         }
+    }
+    // When the contents table is gone or lost rows, messages whose nodes went
+    // with it are named nowhere else: only the folder's own count tells. A table
+    // read whole is believed over the count, which a sound file may leave stale.
+    if (declaradas && (!conteudo || conteudo->falhas > 0)) {
+        contagem.mensagens_perdidas += alem_das_conhecidas(*declaradas, conteudo, pelos_pais);
     }
     return pasta;
 }

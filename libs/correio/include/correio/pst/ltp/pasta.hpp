@@ -39,7 +39,9 @@ using MapaPorPai = std::unordered_map<uint32_t, std::vector<uint32_t>>;
 MapaPorPai montar_mapa_por_pai(const Ndb& ndb);
 
 // What a walk of the folders counted. Found ones came back through nidParent
-// links only; lost ones are named by a folder's table but gone from the node map.
+// links only. Lost ones are named by a folder's table but gone from the node
+// map, each counted once; a folder whose contents table is gone or lost rows
+// adds the messages its own count (PR_CONTENT_COUNT) holds beyond those still known.
 struct ContagemPastas {
     uint64_t pastas = 0;
     uint64_t mensagens = 0;
@@ -50,11 +52,13 @@ struct ContagemPastas {
     uint64_t mensagens_perdidas = 0;
 };
 
-// One walk over a store's folders: each folder and each message is placed once.
+// One walk over a store's folders: each folder and each message is placed
+// once, and each lost one counted once.
 struct PercursoPastas {
     MapaPorPai mapa_por_pai;
     std::unordered_set<uint32_t> visitadas;
     std::unordered_set<uint32_t> mensagens_vistas;
+    std::unordered_set<uint32_t> perdidas;  // listed folders and messages whose nodes are gone
     ContagemPastas contagem;
 };
 
