@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "correio/bin/crc.hpp"
+#include "correio/bin/escritor.hpp"
+#include "correio/bin/leitor.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/mensagem.hpp"
 #include "comum/arquivos.hpp"
@@ -219,6 +222,55 @@ TEST(CorpusDanificado, MensagemMarcadaETabelaPerdida) {
         ASSERT_TRUE(m.has_value());
         EXPECT_EQ(m->danificada, nid == ALVO) << std::hex << nid;
     }
+}
+
+// The same Inbox contents table lost, and one of its messages taken out of the
+// NBT leaf that held it, the page's CRC made right again so that nothing else
+// shows: only the folder's own count can tell that a message went, and the
+// verdict no longer promises it.
+TEST(CorpusDanificado, TabelaPerdidaComUmaMensagemContaPelaPasta) {
+    auto bytes = teste::ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / "aspose-net__Outlook_1.pst");
+    constexpr uint32_t INBOX = 0x8082;
+    constexpr uint32_t ALVO = 0x200144;
+    size_t na_inbox = 0;
+    uint64_t ib_tabela = 0;
+    uint64_t ib_folha = 0;
+    uint64_t ib_entrada = 0;
+    {
+        const auto sadio = abrir_pst(bytes);
+        ASSERT_TRUE(sadio.has_value());
+        ASSERT_EQ(sadio->formato, FormatoPst::Unicode);
+        na_inbox = pasta_por_nid(INBOX, sadio->raiz)->mensagens.size();
+        ib_tabela = sadio->ndb.bloco(sadio->ndb.no(nid_com_tipo(INBOX, NID_TIPO_CONTEUDO))->bidData)->ib;
+        for (uint64_t ib = 0; ib + 512 <= bytes.size() && ib_entrada == 0; ib += 512) {
+            const auto pagina = ler_pagina_bt(sadio->ndb, ib, PTYPE_NBT);
+            if (!pagina || pagina->nivel != 0) continue;
+            for (size_t e = 0; e + 32 <= pagina->entradas.size(); e += 32) {
+                if (bin::de_bytes<uint64_t>(pagina->entradas.subspan(e, 8)) != ALVO) continue;
+                ib_folha = ib;
+                ib_entrada = static_cast<uint64_t>(pagina->entradas.data() - sadio->ndb.dados.data()) + e;
+            }
+        }
+    }
+    ASSERT_NE(ib_entrada, 0u);
+    const auto escrever = [&bytes](uint64_t pos, uint32_t valor) {
+        std::vector<std::byte> v;
+        bin::acrescentar<uint32_t>(v, valor);
+        std::copy(v.begin(), v.end(), bytes.begin() + static_cast<std::ptrdiff_t>(pos));
+    };
+    bytes[ib_tabela + 2] ^= std::byte{0xFF};
+    // The entry now names a node of a type no folder walk looks at; the page's
+    // CRC (at 500, over its first 496 bytes) is made to match again.
+    escrever(ib_entrada, nid_com_tipo(ALVO, NID_TIPO_LTP));
+    escrever(ib_folha + 500, crc_pst(std::span<const std::byte>(bytes).subspan(ib_folha, 496)));
+
+    const auto leitor = abrir_pst(bytes);
+    ASSERT_TRUE(leitor.has_value());
+    EXPECT_EQ(leitor->ndb.saude.paginas_ruins, 0u);
+    EXPECT_EQ(leitor->ndb.no(ALVO), nullptr);
+    EXPECT_EQ(pasta_por_nid(INBOX, leitor->raiz)->mensagens.size(), na_inbox - 1);
+    EXPECT_EQ(leitor->contagem.mensagens_perdidas, 1u);
+    EXPECT_EQ(leitor->situacao, Situacao::Parcial);
 }
 
 std::vector<std::string> arquivos_do_corpus() {
