@@ -116,7 +116,7 @@ std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
 bool ha_perda(const LeitorPst& leitor) {
     const Perdas& p = leitor.ndb.perdas;
     const ContagemPastas& c = leitor.contagem;
-    return p.paginas_nbt > 0 || p.alem_do_fim > 0 || c.pastas_perdidas > 0 || c.mensagens_perdidas > 0;
+    return p.alguma() || c.pastas_perdidas > 0 || c.mensagens_perdidas > 0;
 }
 
 Situacao calcular_situacao(const LeitorPst& leitor) {

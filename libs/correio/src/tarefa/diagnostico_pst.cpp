@@ -79,9 +79,9 @@ void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contag
     if (saude.paginas_ruins > 0 || saude.varredura) {
         achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-indices"));
     }
-    if (perdas.paginas_nbt > 0) {
+    if (perdas.indices() > 0) {
         achado(diario, exame, Nivel::Aviso,
-               traduzir("correio-pst-indices-perdidos", {{"n", formatar_numero_atual(perdas.paginas_nbt)}}));
+               traduzir("correio-pst-indices-perdidos", {{"n", formatar_numero_atual(perdas.indices())}}));
     }
     if (arvore.pastas_achadas > 0 || arvore.mensagens_achadas > 0) {
         achado(diario, exame, Nivel::Aviso,

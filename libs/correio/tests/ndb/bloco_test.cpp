@@ -153,7 +153,7 @@ TEST(Bloco, EmptyBlockIsIntactAndMissingOrOutsideBlocksGiveNothing) {
     Ndb cortado = ndb;
     cortado.dados = cortado.dados.first(g.ib_por_bid.at(ultimo) + 100);
     EXPECT_FALSE(ler_bloco(cortado, ultimo));
-    cortado.blocos[ultimo] = EntradaBloco{~uint64_t{0} - 10, 300};
+    *cortado.blocos.procurar(ultimo) = EntradaBloco{~uint64_t{0} - 10, 300};
     EXPECT_FALSE(ler_bloco(cortado, ultimo));
 }
 

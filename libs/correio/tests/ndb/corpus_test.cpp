@@ -1,10 +1,13 @@
 // Every real file of the corpus, whole and damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "auxiliar.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "correio/pst/ndb/bloco.hpp"
+#include "correio/pst/ndb/varredura.hpp"
 
 namespace correio::pst {
 namespace {
@@ -107,6 +110,32 @@ TEST(Corpus, HeaderCrcBrokenOnAnIntactFileForcesScansThatLoseNothing) {
     EXPECT_TRUE(ndb->saude.varredura);
     EXPECT_EQ(ndb->cripto(), intacto.cripto());
     for (const auto& [nid, no] : intacto.nos) EXPECT_EQ(ndb->nos.at(nid), no) << nid;
+}
+
+// A store rewritten many times, with old copies of its BBT pages still in the
+// file: with any one BBT page zeroed, the scans bring back every block at the
+// place the intact BBT gives, and find no BID in doubt.
+TEST(Corpus, ABbtPageLostComesBackFromTheScansAsItWas) {
+    const auto original = teste::ler_arquivo(teste::corpus_pst("javalibpst__dist-list.pst"));
+    const Ndb intacto = *teste::carregar_como_abertura(original);
+    size_t paginas = 0;
+    for (uint64_t ib = INICIO_DADOS; ib + 512 <= original.size(); ib += 512) {
+        if (!ler_pagina_bt(intacto, ib, PTYPE_BBT)) continue;
+        SCOPED_TRACE(ib);
+        ++paginas;
+        auto bytes = original;
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(ib), 512, std::byte{0});
+        const auto ndb = teste::carregar_como_abertura(bytes);
+        ASSERT_TRUE(ndb);
+        EXPECT_EQ(ndb->perdas, Perdas{});
+        for (const auto& [bid, bloco] : intacto.blocos) {
+            const EntradaBloco* achado = ndb->bloco(bid);
+            if (!bloco_confere(intacto, bloco.ib, bloco.cb, bid)) continue;  // left over in the intact file too
+            ASSERT_TRUE(achado) << bid;
+            EXPECT_EQ(achado->ib, bloco.ib) << bid;
+        }
+    }
+    EXPECT_GT(paginas, 30u);
 }
 
 TEST(Corpus, FileCutShortKeepsWhatLiesBeforeTheCut) {

@@ -147,6 +147,44 @@ TEST(Varredura, ScansRebuildBothMapsWhenTheRootsAreGone) {
     }
 }
 
+// A stale copy of a block: sound, under the BID of the current one, with
+// other bytes. While the BBT names the current block nothing is in doubt;
+// with the BBT gone the scans keep the first they meet and count the doubt as
+// a loss, since no check tells the two apart. A plain copy is no doubt.
+TEST(Varredura, TwoSoundBlocksUnderOneBidAreALossOnlyWithoutTheBbt) {
+    struct Caso {
+        const char* nome;
+        const char* velho;
+        bool sem_bbt;
+        uint64_t ambiguos;
+    };
+    const Caso casos[] = {
+        {"BBT walked", "versao antiga", false, 0},
+        {"BBT lost", "versao antiga", true, 1},
+        {"BBT lost, same bytes", "versao  atual", true, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        GeradorPst gerador;
+        const uint64_t velho = gerador.bloco(bytes_de(c.velho));
+        const uint64_t atual = gerador.no_com_dados(0x21, bytes_de("versao  atual"));
+        auto g = gerador.gerar();
+        const uint64_t ib_velho = g.ib_por_bid.at(velho);
+        const uint64_t trailer = ib_velho + tamanho_bloco(FormatoPst::Unicode, 13) - tamanho_trailer(FormatoPst::Unicode);
+        GeradorPst::escrever<uint16_t>(g.bytes, trailer + 2, assinatura_bloco(ib_velho, atual));
+        GeradorPst::escrever<uint64_t>(g.bytes, trailer + 8, atual);
+        if (c.sem_bbt) g.bytes = zerar(g.bytes, g.raiz_bbt, 512);
+
+        const auto ndb = teste::carregar_como_abertura(g.bytes);
+        ASSERT_TRUE(ndb);
+        EXPECT_EQ(ndb->perdas.blocos_ambiguos, c.ambiguos);
+        EXPECT_EQ(ndb->perdas.indices(), c.ambiguos);
+        ASSERT_TRUE(ndb->bloco(atual));
+        EXPECT_EQ(ndb->bloco(atual)->ib, c.sem_bbt ? ib_velho : g.ib_por_bid.at(atual));
+        EXPECT_EQ(ndb->bloco(atual)->pela_varredura, c.sem_bbt);
+    }
+}
+
 TEST(Varredura, BlockScanAloneFindsBlocksWhenEveryPageIsGone) {
     GeradorPst gerador;
     std::vector<uint64_t> bids;

@@ -10,7 +10,7 @@ namespace correio::pst::escrita {
 
 namespace {
 
-constexpr uint64_t ALINHAMENTO_BLOCO = 64;
+constexpr uint64_t ALINHAMENTO_BLOCO = layout::alinhamento_bloco(FormatoPst::Unicode);
 // The largest thing placed at once (a block or a page): it can touch at most
 // one map area.
 constexpr uint64_t RESERVA_MAX = 8192;

@@ -6,19 +6,14 @@
 #include "correio/pst/ndb/ndb.hpp"
 #include "correio/pst/ndb/nid.hpp"
 #include "correio/pst/ndb/varredura.hpp"
+#include "entradas.hpp"
 #include "layout.hpp"
 
 namespace correio::pst {
 
-const EntradaBloco* Ndb::bloco(uint64_t bid) const {
-    auto it = blocos.find(bid & ~uint64_t{1});
-    return it == blocos.end() ? nullptr : &it->second;
-}
+const EntradaBloco* Ndb::bloco(uint64_t bid) const { return blocos.procurar(bid & ~uint64_t{1}); }
 
-const EntradaNo* Ndb::no(uint32_t nid) const {
-    auto it = nos.find(nid);
-    return it == nos.end() ? nullptr : &it->second;
-}
+const EntradaNo* Ndb::no(uint32_t nid) const { return nos.procurar(nid); }
 
 std::string texto_saude(const Saude& saude) {
     std::ostringstream s;
@@ -93,21 +88,59 @@ bool sob_pasta(uint32_t nid) {
 // The block's own CRC is not asked for: a block that fails it is still read,
 // marked, rather than lost.
 bool entrada_bbt_plausivel(const Ndb& ndb, Bytes entrada) {
-    const bool largo = layout::largo(ndb.formato());
-    const bin::Leitor e(entrada);
-    const uint64_t bid = largo ? *e.u64(0) : *e.u32(0);
-    const uint64_t ib = largo ? *e.u64(8) : *e.u32(4);
-    const uint16_t cb = *e.u16(largo ? 16 : 8);
-    if (bid == 0 || cb > BLOCO_MAX) return false;
-    const auto trailer = ler_trailer_bloco(ndb, ib, cb);
-    return trailer && trailer->cb == cb && (trailer->bid | 1) == (bid | 1) &&
-           trailer->wSig == assinatura_bloco(ib, trailer->bid);
+    const auto e = ler_campos_bbt(ndb.formato(), entrada);
+    if (!e || e->bid == 0 || e->cb > BLOCO_MAX) return false;
+    const auto trailer = ler_trailer_bloco(ndb, e->ib, e->cb);
+    return trailer && trailer->cb == e->cb && (trailer->bid | 1) == (e->bid | 1) &&
+           trailer->wSig == assinatura_bloco(e->ib, trailer->bid);
+}
+
+uint64_t entradas_em(const std::vector<PaginaBt>& folhas) {
+    uint64_t n = 0;
+    for (const auto& folha : folhas) n += folha.entradas.size() / folha.tamanho_entrada;
+    return n;
+}
+
+template <typename F>
+void para_cada_entrada(const PaginaBt& pagina, F&& f) {
+    for (uint64_t pos = 0; pos + pagina.tamanho_entrada <= pagina.entradas.size(); pos += pagina.tamanho_entrada) {
+        f(pagina.entradas.subspan(pos, pagina.tamanho_entrada));
+    }
+}
+
+// The block map from the BBT's leaves, sized by their entry counts.
+void tomar_folhas_bbt(Ndb& ndb, const std::vector<PaginaBt>& folhas) {
+    ndb.blocos.reservar(entradas_em(folhas));
+    for (const auto& folha : folhas) {
+        para_cada_entrada(folha, [&](Bytes entrada) {
+            if (folha.integra || entrada_bbt_plausivel(ndb, entrada)) {
+                adicionar_entrada_bbt(ndb, entrada, folha.tamanho_entrada, false);
+            }
+        });
+    }
+    ndb.blocos.ordenar();
+}
+
+// The node map from the NBT's sound leaves; the others wait in `adiadas`
+// until every block is known. Sized for both.
+void tomar_folhas_nbt(Ndb& ndb, const std::vector<PaginaBt>& folhas, std::vector<PaginaBt>& adiadas) {
+    ndb.nos.reservar(entradas_em(folhas));
+    for (const auto& folha : folhas) {
+        if (!folha.integra) {
+            adiadas.push_back(folha);
+            continue;
+        }
+        para_cada_entrada(folha, [&](Bytes entrada) {
+            adicionar_entrada_nbt(ndb, entrada, folha.tamanho_entrada, false);
+        });
+    }
+    ndb.nos.ordenar();
 }
 
 }  // namespace
 
 void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype, std::unordered_set<uint64_t>& visitadas_paginas,
-                        unsigned profundidade, bool confiavel, std::vector<PaginaBt>* nbt_adiadas) {
+                        unsigned profundidade, bool confiavel, std::vector<PaginaBt>& folhas) {
     if (profundidade > PROFUNDIDADE_MAX_ARVORE_B) return;
     if (!visitadas_paginas.insert(ib).second) return;
     auto pagina = ler_pagina_bt(ndb, ib, ptype, true);
@@ -124,93 +157,83 @@ void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype, std::unordered_set
     } else {
         ++ndb.saude.paginas_ruins;
     }
-    const bool largo = layout::largo(ndb.formato());
-    if (!pagina->integra && pagina->nivel == 0 && ptype == PTYPE_NBT) {
-        if (nbt_adiadas != nullptr) {
-            nbt_adiadas->push_back(*pagina);
-        } else {
-            adicionar_folha_nbt_suspeita(ndb, *pagina);
-        }
+    if (pagina->nivel == 0) {
+        folhas.push_back(*pagina);
         return;
     }
-    for (uint64_t pos = 0; pos + pagina->tamanho_entrada <= pagina->entradas.size(); pos += pagina->tamanho_entrada) {
-        auto entrada = pagina->entradas.subspan(pos, pagina->tamanho_entrada);
-        if (pagina->nivel > 0) {
-            bin::Leitor e(entrada);
-            uint64_t filho = largo ? *e.u64(16) : *e.u32(8);
-            // A child page checks itself, so a suspect index page is followed too.
-            percorrer_arvore_b(ndb, filho, ptype, visitadas_paginas, profundidade + 1, true, nbt_adiadas);
-        } else if (ptype == PTYPE_BBT) {
-            if (pagina->integra || entrada_bbt_plausivel(ndb, entrada)) {
-                adicionar_entrada_bbt(ndb, entrada, pagina->tamanho_entrada, false);
-            }
-        } else {
-            adicionar_entrada_nbt(ndb, entrada, pagina->tamanho_entrada, false);
-        }
-    }
+    const auto& le = layout::entrada(ndb.formato());
+    para_cada_entrada(*pagina, [&](Bytes entrada) {
+        const uint64_t filho = bin::Leitor(entrada).campo(le.bt_filho, le.largura).value_or(0);
+        // A child page checks itself, so a suspect index page is followed too.
+        percorrer_arvore_b(ndb, filho, ptype, visitadas_paginas, profundidade + 1, true, folhas);
+    });
 }
 
 bool entrada_nbt_plausivel(const Ndb& ndb, Bytes entrada) {
-    const bool largo = layout::largo(ndb.formato());
-    const bin::Leitor e(entrada);
-    if (e.tamanho() < (largo ? 28u : 16u)) return false;
-    const uint32_t nid = *e.u32(0);
-    const uint64_t bidData = largo ? *e.u64(8) : *e.u32(4);
-    const uint64_t bidSub = largo ? *e.u64(16) : *e.u32(8);
-    const uint32_t nidParent = *e.u32(largo ? 24 : 12);
-    const bool dados_ok = bidData == 0 ? !sob_pasta(nid) : ndb.bloco(bidData) != nullptr;
-    const bool pai_ok = !sob_pasta(nid) || nidParent == 0 || tipo_nid(nidParent) == NID_TIPO_PASTA;
-    return nid != 0 && tipo_de_no_plausivel(nid) && pai_ok && dados_ok && (bidSub == 0 || ndb.bloco(bidSub) != nullptr);
+    const auto e = ler_campos_nbt(ndb.formato(), entrada);
+    if (!e) return false;
+    const bool dados_ok = e->bidData == 0 ? !sob_pasta(e->nid) : ndb.bloco(e->bidData) != nullptr;
+    const bool pai_ok = !sob_pasta(e->nid) || e->nidParent == 0 || tipo_nid(e->nidParent) == NID_TIPO_PASTA;
+    return e->nid != 0 && tipo_de_no_plausivel(e->nid) && pai_ok && dados_ok &&
+           (e->bidSub == 0 || ndb.bloco(e->bidSub) != nullptr);
 }
 
 void adicionar_folha_nbt_suspeita(Ndb& ndb, const PaginaBt& pagina) {
     bool perdeu = false;
-    for (uint64_t pos = 0; pos + pagina.tamanho_entrada <= pagina.entradas.size(); pos += pagina.tamanho_entrada) {
-        const Bytes entrada = pagina.entradas.subspan(pos, pagina.tamanho_entrada);
-        if (vazia(entrada)) continue;
+    para_cada_entrada(pagina, [&](Bytes entrada) {
+        if (vazia(entrada)) return;
         if (!entrada_nbt_plausivel(ndb, entrada)) {
             perdeu = true;
-            continue;
+            return;
         }
         adicionar_entrada_nbt(ndb, entrada, pagina.tamanho_entrada, false);
-    }
+    });
     if (perdeu) ++ndb.perdas.paginas_nbt;
 }
 
 void adicionar_entrada_bbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura) {
-    const bool largo = layout::largo(ndb.formato());
-    bin::Leitor e(entrada.first(std::min<size_t>(cbEnt, entrada.size())));
-    if (e.tamanho() < (largo ? 18u : 10u)) return;
-    const uint64_t bid = largo ? *e.u64(0) : *e.u32(0);
-    const uint64_t ib = largo ? *e.u64(8) : *e.u32(4);
-    const uint16_t cb = *e.u16(largo ? 16 : 8);
-    if (bid == 0) return;
-    const uint64_t chave = bid & ~uint64_t{1};
+    const auto e = ler_campos_bbt(ndb.formato(), entrada.first(std::min<size_t>(cbEnt, entrada.size())));
+    if (!e || e->bid == 0) return;
     if (modo_varredura) {
-        if (ndb.blocos.contains(chave)) return;
-        if (!bloco_confere(ndb, ib, cb, bid)) return;
-        ++ndb.saude.blocos_pela_varredura;
-    } else if (cortado_ali(ndb, ib, tamanho_bloco(ndb.formato(), cb))) {
-        ++ndb.perdas.alem_do_fim;
+        adicionar_bloco_achado(ndb, e->bid, e->ib, e->cb);
+        return;
     }
-    ndb.blocos.try_emplace(chave, EntradaBloco{ib, cb});
+    if (cortado_ali(ndb, e->ib, tamanho_bloco(ndb.formato(), e->cb))) ++ndb.perdas.alem_do_fim;
+    ndb.blocos.acrescentar(e->bid & ~uint64_t{1}, EntradaBloco{e->ib, e->cb});
+}
+
+void adicionar_bloco_achado(Ndb& ndb, uint64_t bid, uint64_t ib, uint16_t cb) {
+    const uint64_t chave = bid & ~uint64_t{1};
+    EntradaBloco* tido = ndb.blocos.procurar(chave);
+    if (tido == nullptr) {
+        if (!bloco_confere(ndb, ib, cb, bid)) return;
+        ndb.blocos.inserir(chave, EntradaBloco{ib, cb, true});
+        ++ndb.saude.blocos_pela_varredura;
+        return;
+    }
+    // What a walked B-tree names is the current block; only between the
+    // scans' own finds is there nothing to tell them apart.
+    if (!tido->pela_varredura || tido->ambiguo || (tido->ib == ib && tido->cb == cb)) return;
+    if (!bloco_confere(ndb, ib, cb, bid)) return;
+    const auto leitor = bin::Leitor(ndb.dados);
+    const auto estes = leitor.fatia(ib, cb);
+    const auto aqueles = leitor.fatia(tido->ib, tido->cb);
+    if (estes && aqueles && std::ranges::equal(*estes, *aqueles)) return;  // a copy, not another version
+    tido->ambiguo = true;
+    ++ndb.perdas.blocos_ambiguos;
 }
 
 void adicionar_entrada_nbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura) {
-    const bool largo = layout::largo(ndb.formato());
-    bin::Leitor e(entrada.first(std::min<size_t>(cbEnt, entrada.size())));
-    if (e.tamanho() < (largo ? 28u : 16u)) return;
-    const uint32_t nid = *e.u32(0);
-    const uint64_t bidData = largo ? *e.u64(8) : *e.u32(4);
-    const uint64_t bidSub = largo ? *e.u64(16) : *e.u32(8);
-    const uint32_t nidParent = *e.u32(largo ? 24 : 12);
-    if (nid == 0) return;
-    if (modo_varredura) {
-        if (ndb.nos.contains(nid)) return;
-        if (!ndb.blocos.contains(bidData & ~uint64_t{1})) return;
-        ++ndb.saude.nos_pela_varredura;
+    const auto e = ler_campos_nbt(ndb.formato(), entrada.first(std::min<size_t>(cbEnt, entrada.size())));
+    if (!e || e->nid == 0) return;
+    const EntradaNo no{e->bidData, e->bidSub, e->nidParent};
+    if (!modo_varredura) {
+        ndb.nos.acrescentar(e->nid, no);
+        return;
     }
-    ndb.nos.try_emplace(nid, EntradaNo{bidData, bidSub, nidParent});
+    if (ndb.nos.contains(e->nid) || !ndb.bloco(e->bidData)) return;
+    ndb.nos.inserir(e->nid, no);
+    ++ndb.saude.nos_pela_varredura;
 }
 
 Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabecalho, bool forcar_varredura) {
@@ -220,9 +243,13 @@ Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabeca
     std::unordered_set<uint64_t> visitadas_paginas;
     // The roots of a header that failed its checks may point anywhere.
     const bool raizes_confiaveis = cabecalho.valido;
+    std::vector<PaginaBt> folhas;
+    percorrer_arvore_b(ndb, cabecalho.BREFBBT.ib, PTYPE_BBT, visitadas_paginas, 0, raizes_confiaveis, folhas);
+    tomar_folhas_bbt(ndb, folhas);
+    folhas.clear();
     std::vector<PaginaBt> nbt_adiadas;
-    percorrer_arvore_b(ndb, cabecalho.BREFBBT.ib, PTYPE_BBT, visitadas_paginas, 0, raizes_confiaveis);
-    percorrer_arvore_b(ndb, cabecalho.BREFNBT.ib, PTYPE_NBT, visitadas_paginas, 0, raizes_confiaveis, &nbt_adiadas);
+    percorrer_arvore_b(ndb, cabecalho.BREFNBT.ib, PTYPE_NBT, visitadas_paginas, 0, raizes_confiaveis, folhas);
+    tomar_folhas_nbt(ndb, folhas, nbt_adiadas);
     auto tomar_adiadas = [&](Ndb& n) {
         for (const auto& pagina : nbt_adiadas) adicionar_folha_nbt_suspeita(n, pagina);
     };
@@ -231,6 +258,10 @@ Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabeca
     } else {
         tomar_adiadas(ndb);
     }
+    ndb.blocos.ordenar();
+    ndb.blocos.encolher();
+    ndb.nos.ordenar();
+    ndb.nos.encolher();
     return ndb;
 }
 

@@ -145,13 +145,7 @@ std::optional<std::vector<std::byte>> descomprimir(Bytes entrada, uint16_t cb_in
 
 }  // namespace
 
-uint64_t tamanho_bloco(FormatoPst formato, uint16_t cb) {
-    switch (formato) {
-        case FormatoPst::Ansi: return (uint64_t{cb} + 75) & 0x1FFC0;
-        case FormatoPst::Unicode4k: return (uint64_t{cb} + 535) & 0x1FE00;
-        default: return (uint64_t{cb} + 79) & 0x1FFC0;
-    }
-}
+uint64_t tamanho_bloco(FormatoPst formato, uint16_t cb) { return layout::tamanho_bloco(formato, cb); }
 
 uint64_t tamanho_trailer(FormatoPst formato) { return layout::trailer(formato).tamanho; }
 

@@ -1,4 +1,5 @@
-// Where the fields of B-tree pages and block trailers lie in each format.
+// Where the fields of B-tree pages, their entries and block trailers lie in
+// each format, and how large a block is on disk.
 #pragma once
 
 #include <cstdint>
@@ -59,5 +60,36 @@ constexpr const Trailer& trailer(FormatoPst formato) {
 }
 
 constexpr bool largo(FormatoPst formato) { return formato != FormatoPst::Ansi; }
+
+// Blocks start on this boundary and fill up to the next one.
+constexpr uint64_t alinhamento_bloco(FormatoPst formato) { return formato == FormatoPst::Unicode4k ? 512 : 64; }
+
+// The size on disk of a block of `cb` stored bytes: the data and the trailer,
+// rounded up to the block alignment.
+constexpr uint64_t tamanho_bloco(FormatoPst formato, uint64_t cb) {
+    const uint64_t alinhamento = alinhamento_bloco(formato);
+    return (cb + trailer(formato).tamanho + alinhamento - 1) / alinhamento * alinhamento;
+}
+
+// The fields of the three B-tree entries. ANSI stores BIDs and offsets in 4
+// bytes, the other formats in 8 (a Unicode NBTENTRY pads its NID to 8).
+struct Entrada {
+    uint8_t largura;  // bytes of a BID or a file offset
+    uint8_t bt_filho;  // BTENTRY: the offset of the child page (its BREF's ib)
+    uint8_t bbt_ib;    // BBTENTRY: BREF (bid at 0, ib), then cb
+    uint8_t bbt_cb;
+    uint8_t bbt_lidos;  // the bytes of a BBTENTRY the reader needs
+    uint8_t nbt_bidData;  // NBTENTRY: nid at 0, bidData, bidSub, nidParent
+    uint8_t nbt_bidSub;
+    uint8_t nbt_pai;
+    uint8_t nbt_lidos;
+};
+
+constexpr Entrada ENTRADA_ANSI{4, 8, 4, 8, 10, 4, 8, 12, 16};
+constexpr Entrada ENTRADA_UNICODE{8, 16, 8, 16, 18, 8, 16, 24, 28};
+
+constexpr const Entrada& entrada(FormatoPst formato) {
+    return formato == FormatoPst::Ansi ? ENTRADA_ANSI : ENTRADA_UNICODE;
+}
 
 }  // namespace correio::pst::layout

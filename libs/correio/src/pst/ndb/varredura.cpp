@@ -7,6 +7,7 @@
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "correio/pst/ndb/nid.hpp"
+#include "entradas.hpp"
 #include "layout.hpp"
 
 namespace correio::pst {
@@ -15,8 +16,6 @@ namespace {
 
 constexpr uint64_t PASSO_PAGINAS = 512;
 constexpr uint8_t ASSINATURA_HN = 0xEC;  // bSig of a heap-on-node header
-
-uint64_t passo_blocos(FormatoPst formato) { return formato == FormatoPst::Unicode4k ? 512 : 64; }
 
 struct FolhaNbt {
     Bytes entradas;
@@ -60,7 +59,7 @@ void varredura_de_blocos(Ndb& ndb) {
     const FormatoPst formato = ndb.formato();
     const auto& tl = layout::trailer(formato);
     const uint64_t comprimento = ndb.dados.size();
-    const uint64_t passo = passo_blocos(formato);
+    const uint64_t passo = layout::alinhamento_bloco(formato);
     const uint64_t s = std::min(comprimento, INICIO_DADOS);
     // Candidate ends t run while t <= comprimento, so every trailer field lies
     // inside; fields are read straight from the view for speed.
@@ -76,11 +75,9 @@ void varredura_de_blocos(Ndb& ndb) {
         const uint64_t inicio = t - tamanho;
         const uint16_t wSig = bin::de_bytes<uint16_t>(trailer.subspan(2, 2));
         if (wSig != assinatura_bloco(inicio, bid)) continue;
-        if (ndb.blocos.contains(bid)) continue;
-        // The same trailer read in full, then the CRC: the dear part, reached rarely.
-        if (!bloco_confere(ndb, inicio, cb, bid)) continue;
-        ndb.blocos.emplace(bid, EntradaBloco{inicio, cb});
-        ++ndb.saude.blocos_pela_varredura;
+        // The same trailer read in full, then the CRC: the dear part, reached
+        // only for a BID the walk did not name.
+        adicionar_bloco_achado(ndb, bid, inicio, cb);
     }
 }
 
@@ -89,23 +86,21 @@ void varredura_de_blocos(Ndb& ndb) {
 // scan finds for one NID the newest has the highest bidData and, when a node
 // moved without new data, sits in the page with the highest BID.
 void recuperacao_de_nos(Ndb& ndb, const std::vector<FolhaNbt>& folhas) {
-    const bool largo = layout::largo(ndb.formato());
     struct Escolhida {
         Bytes entrada;
         uint8_t cbEnt;
         std::pair<uint64_t, uint64_t> idade;  // bidData, page BID
     };
     std::unordered_map<uint32_t, Escolhida> mais_novas;
+    ndb.nos.ordenar();  // the walk's nodes and those of its suspect leaves, looked up below
     for (const auto& folha : folhas) {
         for (uint64_t e = 0; e + folha.cbEnt <= folha.entradas.size(); e += folha.cbEnt) {
             const Bytes entrada = folha.entradas.subspan(e, folha.cbEnt);
-            const bin::Leitor l(entrada);
-            const auto nid = l.u32(0);
-            const auto bid = l.campo(largo ? 8 : 4, largo ? 8 : 4);
-            if (!nid || !bid || ndb.nos.contains(*nid) || !ndb.bloco(*bid)) continue;
+            const auto campos = ler_campos_nbt(ndb.formato(), entrada);
+            if (!campos || ndb.nos.contains(campos->nid) || !ndb.bloco(campos->bidData)) continue;
             if (!folha.integra && !entrada_nbt_plausivel(ndb, entrada)) continue;
-            const Escolhida candidata{entrada, folha.cbEnt, {*bid & ~uint64_t{1}, folha.bid_pagina}};
-            auto [it, nova] = mais_novas.try_emplace(*nid, candidata);
+            const Escolhida candidata{entrada, folha.cbEnt, {campos->bidData & ~uint64_t{1}, folha.bid_pagina}};
+            auto [it, nova] = mais_novas.try_emplace(campos->nid, candidata);
             if (!nova && candidata.idade > it->second.idade) it->second = candidata;
         }
     }

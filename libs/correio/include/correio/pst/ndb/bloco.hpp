@@ -47,7 +47,8 @@ struct BlocoVisto {
 // BIDs with bit 1 set name internal blocks, which are never encoded.
 constexpr bool bid_interno(uint64_t bid) { return (bid & 2) != 0; }
 
-uint64_t tamanho_bloco(FormatoPst formato, uint16_t cb);  // block size on disk
+// The size on disk of a block of `cb` stored bytes, trailer and padding included.
+uint64_t tamanho_bloco(FormatoPst formato, uint16_t cb);
 uint64_t tamanho_trailer(FormatoPst formato);
 uint16_t assinatura_bloco(uint64_t ib, uint64_t bid);
 

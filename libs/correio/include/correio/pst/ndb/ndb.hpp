@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "correio/pst/ndb/cabecalho.hpp"
+#include "correio/pst/ndb/tabela.hpp"
 
 namespace correio::pst {
 
@@ -22,6 +21,8 @@ inline constexpr unsigned PROFUNDIDADE_MAX_ARVORE_B = 16;
 struct EntradaBloco {
     uint64_t ib = 0;  // file offset of the block
     uint16_t cb = 0;  // stored data size, without trailer and padding
+    bool pela_varredura = false;  // found by the scans, named by no B-tree walked
+    bool ambiguo = false;         // the scans also found another sound block under its BID
     bool operator==(const EntradaBloco&) const = default;
 };
 
@@ -53,13 +54,21 @@ struct Perdas {
     uint64_t paginas_nbt = 0;
     // Pages and blocks the indexes place past the end of the file.
     uint64_t alem_do_fim = 0;
+    // BIDs the scans found as two sound blocks with different bytes, where no
+    // walked B-tree said which is current: a message read through one may be
+    // an older version of itself.
+    uint64_t blocos_ambiguos = 0;
     bool operator==(const Perdas&) const = default;
+
+    // Parts of the indexes that could not be taken back faithfully.
+    uint64_t indices() const { return paginas_nbt + blocos_ambiguos; }
+    bool alguma() const { return indices() > 0 || alem_do_fim > 0; }
 };
 
 struct Ndb {
-    std::unordered_map<uint64_t, EntradaBloco> blocos;  // key: BID with bit 0 cleared
+    TabelaOrdenada<uint64_t, EntradaBloco> blocos;  // key: BID with bit 0 cleared
     Bytes dados;  // borrowed view of the file; its owner must outlive the Ndb
-    std::map<uint32_t, EntradaNo> nos;  // ascending NID order
+    TabelaOrdenada<uint32_t, EntradaNo> nos;  // ascending NID order
     Saude saude;
     CabecalhoPst cabecalho;
     Perdas perdas;
@@ -89,14 +98,14 @@ Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabeca
 // With `aceitar_crc_ruim`, a page whose only fault is its CRC is still given,
 // with `integra` false and at most as many entries as its area holds.
 std::optional<PaginaBt> ler_pagina_bt(const Ndb& ndb, uint64_t ib, uint8_t ptype, bool aceitar_crc_ruim = false);
-// Walks one tree. A page that failed only its CRC counts as bad and is still
-// read: its index entries lead to pages that check themselves, its leaf
-// entries are taken when they pass the plausibility checks (NBT entries wait
-// in `nbt_adiadas` until every block is known). `confiavel`: the page offset
-// comes from a sound header or page, so a page that cannot be read there is a loss.
-void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype,
-                        std::unordered_set<uint64_t>& visitadas_paginas, unsigned profundidade,
-                        bool confiavel = true, std::vector<PaginaBt>* nbt_adiadas = nullptr);
+// Walks one tree and gathers its leaf pages in key order. A page that failed
+// only its CRC counts as bad and is still read: its index entries lead to
+// pages that check themselves; as a leaf it is gathered with `integra` false,
+// and each of its entries must then pass the plausibility checks.
+// `confiavel`: the page offset comes from a sound header or page, so a page
+// that cannot be read there is a loss.
+void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype, std::unordered_set<uint64_t>& visitadas_paginas,
+                        unsigned profundidade, bool confiavel, std::vector<PaginaBt>& folhas);
 // Takes the entries of an NBT leaf page that failed its CRC: each one whose
 // NID type is plausible, whose blocks are known and whose parent is a folder
 // where it must be; counts the page as a loss when a used entry fails.
@@ -104,6 +113,11 @@ void adicionar_folha_nbt_suspeita(Ndb& ndb, const PaginaBt& pagina);
 // The plausibility checks of an NBT entry whose page failed its CRC.
 bool entrada_nbt_plausivel(const Ndb& ndb, Bytes entrada);
 void adicionar_entrada_bbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura);
+// A block the scans met at `ib`: taken when its BID is new and the block is
+// sound. A sound block with other bytes under a BID the scans took already
+// (no walked B-tree names it) makes that BID ambiguous: the first stays, and
+// the doubt is counted as a loss.
+void adicionar_bloco_achado(Ndb& ndb, uint64_t bid, uint64_t ib, uint16_t cb);
 void adicionar_entrada_nbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura);
 
 }  // namespace correio::pst
