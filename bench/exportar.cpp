@@ -1,13 +1,12 @@
 // Times the export of a whole PST or OST as MBOX files (or EML files) into a
 // folder: open, read every message, write it as an internet message.
 // Usage: bench_exportar <file.pst> <empty output folder> [mbox|eml]
-#include <chrono>
 #include <cstdio>
 #include <string_view>
 
 #include "correio/exportacao/exportar.hpp"
 #include "correio/pst/leitor.hpp"
-#include "nucleo/mapa.hpp"
+#include "comum.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -16,13 +15,9 @@ int main(int argc, char** argv) {
     }
     const auto formato = argc > 3 && std::string_view(argv[3]) == "eml" ? correio::exportacao::FormatoExportacao::Eml
                                                                         : correio::exportacao::FormatoExportacao::Mbox;
-    const auto inicio = std::chrono::steady_clock::now();
-    auto mapa = nucleo::MapaArquivo::abrir(argv[1]);
-    if (!mapa) {
-        std::fprintf(stderr, "cannot map %s: %s\n", argv[1], mapa.erro().message().c_str());
-        return 1;
-    }
-    const auto leitor = correio::pst::abrir_pst(mapa->bytes());
+    const auto inicio = bench::Relogio::now();
+    const auto mapa = bench::mapear_ou_sair(argv[1]);
+    const auto leitor = correio::pst::abrir_pst(mapa.bytes());
     if (!leitor) {
         std::fprintf(stderr, "no PST structure found in %s\n", argv[1]);
         return 1;
@@ -30,7 +25,7 @@ int main(int argc, char** argv) {
     correio::exportacao::ExportacaoPst contexto{*leitor, formato, leitor->contagem.mensagens, {}, {}};
     correio::exportacao::NomesUsados usados;
     const auto r = correio::exportacao::exportar_pasta(contexto, leitor->raiz, argv[2], usados);
-    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    const double segundos = bench::segundos_desde(inicio);
     if (!r) {
         std::fprintf(stderr, "export failed: %s\n", r.erro().message().c_str());
         return 1;

@@ -2,7 +2,6 @@
 // diagnosis's check of the same messages, the cost a user pays per opened
 // message against the cost the diagnosis already paid.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <vector>
@@ -11,20 +10,7 @@
 #include "correio/pst/mensagem.hpp"
 #include "correio/tarefa/leitura.hpp"
 #include "correio/pst/ltp/pasta.hpp"
-#include "nucleo/mapa.hpp"
-
-namespace {
-
-using Relogio = std::chrono::steady_clock;
-
-template <typename F>
-double cronometrar(F&& passo) {
-    const auto inicio = Relogio::now();
-    passo();
-    return std::chrono::duration<double>(Relogio::now() - inicio).count();
-}
-
-}  // namespace
+#include "comum.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -32,12 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int voltas = argc > 2 ? std::atoi(argv[2]) : 5;
-    auto mapa = nucleo::MapaArquivo::abrir(argv[1]);
-    if (!mapa) {
-        std::fprintf(stderr, "cannot map %s: %s\n", argv[1], mapa.erro().message().c_str());
-        return 1;
-    }
-    const auto leitor = correio::pst::abrir_pst(mapa->bytes());
+    const auto mapa = bench::mapear_ou_sair(argv[1]);
+    const auto leitor = correio::pst::abrir_pst(mapa.bytes());
     if (!leitor) {
         std::fprintf(stderr, "no PST structure found\n");
         return 1;
@@ -51,7 +33,7 @@ int main(int argc, char** argv) {
     uint64_t soma = 0;
     double conferir = 1e9, ler = 1e9;
     for (int v = 0; v < voltas; ++v) {
-        conferir = std::min(conferir, cronometrar([&] {
+        conferir = std::min(conferir, bench::cronometrar([&] {
                                 for (uint32_t nid : nids) {
                                     const auto* no = leitor->ndb.no(nid);
                                     if (no == nullptr) continue;
@@ -59,7 +41,7 @@ int main(int argc, char** argv) {
                                         correio::pst::conferir_mensagem_pst(*leitor, nid, no->bidData, no->bidSub));
                                 }
                             }));
-        ler = std::min(ler, cronometrar([&] {
+        ler = std::min(ler, bench::cronometrar([&] {
                            for (uint32_t nid : nids) {
                                if (const auto m = correio::tarefa::ler_pst(*leitor, nid)) soma += m->texto.size();
                            }
