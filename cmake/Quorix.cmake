@@ -25,6 +25,12 @@ function(quorix_modulo alvo)
       add_executable(test_${alvo} ${testes})
       target_link_libraries(test_${alvo} PRIVATE ${alvo} GTest::gtest GTest::gtest_main Threads::Threads)
       target_include_directories(test_${alvo} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+      # GCC 12 at -O3 warns falsely inside libstdc++'s inlined string and
+      # copy code that the tests build their fixtures with (GCC bugs 105329
+      # and 105651); the program's own code keeps these warnings.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(test_${alvo} PRIVATE -Wno-restrict -Wno-array-bounds -Wno-stringop-overread)
+      endif()
       target_compile_definitions(test_${alvo} PRIVATE
         QUORIX_CORPUS="${QUORIX_CORPUS}"
         QUORIX_DADOS_TESTE="${CMAKE_CURRENT_SOURCE_DIR}/tests/dados")
