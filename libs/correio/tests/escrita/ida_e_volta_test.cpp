@@ -404,7 +404,7 @@ TEST_F(IdaEVolta, ReadpstVeOQueAOrigemTem) {
     const fs::path alvo = pasta_->caminho() / "readpst";
     fs::create_directories(alvo);
     const auto [estado, texto] =
-        teste::executar("readpst -q -S -D -b -o '" + alvo.string() + "' '" + copia().string() + "'");
+        teste::executar("readpst -j 0 -q -S -D -b -o '" + alvo.string() + "' '" + copia().string() + "'");
     ASSERT_EQ(estado, 0) << texto;
     const auto fonte = abrir_pst(*origem_bytes_);
     ASSERT_TRUE(fonte.has_value());
@@ -465,7 +465,7 @@ TEST(PstVazio, AbreNosOutrosLeitores) {
     EXPECT_FALSE(fs::exists(alvo.string() + ".orphans"));
     EXPECT_FALSE(fs::exists(alvo.string() + ".recovered"));
     const auto [estado_rp, texto_rp] =
-        teste::executar("cd '" + pasta.caminho().string() + "' && readpst -r -D -o . '" + caminho.string() + "' 2>&1");
+        teste::executar("cd '" + pasta.caminho().string() + "' && readpst -j 0 -r -D -o . '" + caminho.string() + "' 2>&1");
     EXPECT_EQ(estado_rp, 0);
     EXPECT_NE(texto_rp.find("Processing Folder \"Deleted Items\""), std::string::npos) << texto_rp;
     EXPECT_NE(texto_rp.find("\"Caixa vazia\""), std::string::npos) << texto_rp;

@@ -230,7 +230,7 @@ TEST(Modelo, LeitoresIndependentes) {
         algum = true;
         const fs::path destino = pasta / "readpst";
         fs::create_directory(destino);
-        const auto [estado, saida] = rodar("readpst -D -o '" + destino.string() + "' '" + caminho + "'", pasta);
+        const auto [estado, saida] = rodar("readpst -j 0 -D -o '" + destino.string() + "' '" + caminho + "'", pasta);
         EXPECT_EQ(estado, 0);
         EXPECT_NE(saida.find("Processing Folder \"Deleted Items\""), std::string::npos) << saida;
         EXPECT_NE(saida.find("\"Quorix Mail Repair\""), std::string::npos) << saida;

@@ -123,7 +123,7 @@ void juizes_abrem(const fs::path& arquivo, const PastaTeste& pasta) {
     if (programa_existe("readpst")) {
         const fs::path alvo = pasta.caminho() / "readpst";
         fs::create_directories(alvo);
-        EXPECT_EQ(std::system(("readpst -q -o " + entre_aspas(alvo) + " " + entre_aspas(arquivo) + " >/dev/null 2>&1").c_str()), 0)
+        EXPECT_EQ(std::system(("readpst -j 0 -q -o " + entre_aspas(alvo) + " " + entre_aspas(arquivo) + " >/dev/null 2>&1").c_str()), 0)
             << arquivo;
         fs::remove_all(alvo);
     }
