@@ -96,6 +96,45 @@ private:
     ProximaTag corpo_;
 };
 
+// Where a tag whose name ends at `depois_do_nome` ends, just past its ">".
+// A quoted attribute value may hold ">" and whole markup (<iframe
+// srcdoc="<script>...">), none of it text. A value whose quote never closes
+// ends at the next ">", as the damaged mail most likely meant; no quote of
+// its kind follows it, so that search to the end happens once per kind.
+class FimDaTag {
+public:
+    explicit FimDaTag(std::string_view html) : html_(html) {}
+
+    size_t depois(size_t depois_do_nome) {
+        size_t j = depois_do_nome;
+        while (true) {
+            j = html_.find_first_of(">\"'", j);
+            if (j == std::string_view::npos) return html_.size();
+            if (html_[j] == '>') return j + 1;
+            if (!abre_valor(j)) {
+                ++j;
+                continue;
+            }
+            size_t fecha = html_.find(html_[j], j + 1);
+            if (fecha == std::string_view::npos) {
+                size_t maior = html_.find('>', j + 1);
+                return maior == std::string_view::npos ? html_.size() : maior + 1;
+            }
+            j = fecha + 1;
+        }
+    }
+
+private:
+    // A quote opens a value only after "=" (spaces between allowed); elsewhere it is part of a name.
+    bool abre_valor(size_t aspa) const {
+        size_t k = aspa;
+        while (k > 0 && (html_[k - 1] == ' ' || html_[k - 1] == '\t' || html_[k - 1] == '\n' || html_[k - 1] == '\r')) --k;
+        return k > 0 && html_[k - 1] == '=';
+    }
+
+    std::string_view html_;
+};
+
 // What a tag writes, by its name.
 std::string_view escrito_pela_tag(std::string_view nome) {
     static constexpr std::string_view QUEBRAS[] = {"p",  "br", "tr", "li",    "h1",        "h2",
@@ -143,6 +182,7 @@ std::string sem_marcacao(std::string_view html) {
     std::string saida;
     saida.reserve(html.size() / 2);
     FimDosBlocos fim_dos_blocos(minusculo);
+    FimDaTag fim_da_tag(html);
     size_t i = 0;
     while (i < html.size()) {
         char c = html[i];
@@ -165,8 +205,7 @@ std::string sem_marcacao(std::string_view html) {
             size_t fim_nome = inicio_nome;
             while (fim_nome < html.size() && letra_ou_digito(html[fim_nome])) ++fim_nome;
             saida.append(escrito_pela_tag(std::string_view(minusculo).substr(inicio_nome, fim_nome - inicio_nome)));
-            size_t maior = html.find('>', i + 1);
-            i = maior == std::string_view::npos ? html.size() : maior + 1;
+            i = fim_da_tag.depois(fim_nome);
             continue;
         }
         if (c == '\r' || c == '\n') {

@@ -87,4 +87,20 @@ TEST(HtmlParaTexto, ReferenciasDeCaracteres) {
     EXPECT_EQ(correio::html_para_texto(e_comerciais), e_comerciais);
 }
 
+TEST(HtmlParaTexto, ValoresDeAtributoNuncaViramTexto) {
+    const std::vector<Caso> casos = {
+        {"<iframe srcdoc=\"<script>alert(1)</script><p>oi\"></iframe>corpo", "corpo"},
+        {"<iframe srcdoc='<b>x</b>'>y", "y"},
+        {"<img alt=\"a > b\" title = 'c > d'>texto", "texto"},
+        {"<a href=\"x\" title=\"<head>\">ok</a> fim", "ok fim"},
+        // Quotes that open no value are part of a name, as in a browser.
+        {"<p x\"y>a", "a"},
+        // A value whose quote never closes ends the tag at the next ">".
+        {"<a href=\"x>b", "b"},
+        {"<a title='sem fim>b</a>c", "bc"},
+        {"a < b = \"c\" > d", "a d"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(correio::html_para_texto(c.html), c.texto) << c.html;
+}
+
 }  // namespace
