@@ -237,12 +237,14 @@ describe('preview', () => {
     await diagnosticar(diagnostico({ mensagens: 452, pastas }));
   }
   const linhas = () => within(screen.getByRole('listbox', { name: 'Messages' })).queryAllByRole('option');
+  // The list draws only the rows in view; each tells how many it belongs to.
+  const carregadas = () => Number(linhas()[0]?.getAttribute('aria-setsize') ?? 0);
 
   it('starts on the first folder with messages and pages through it 200 at a time', async () => {
     await abrirPrevia();
     expect(ponte.ultima('previa').args).toEqual({ pasta: 'entrada', inicio: 0, quantas: 200 });
     await ponte.ultima('previa').responder(resumos(0, 200));
-    expect(linhas().length).toBe(200);
+    expect(carregadas()).toBe(200);
     fireEvent.click(botao('Show more (\u2068250\u2069 left)'));
     await assentar();
     expect(ponte.ultima('previa').args).toEqual({ pasta: 'entrada', inicio: 200, quantas: 200 });
@@ -251,7 +253,7 @@ describe('preview', () => {
     await assentar();
     expect(ponte.ultima('previa').args.inicio).toBe(400);
     await ponte.ultima('previa').responder(resumos(400, 50));
-    expect(linhas().length).toBe(450);
+    expect(carregadas()).toBe(450);
     expect(screen.queryByRole('button', { name: /Show more/ })).toBeNull();
   });
 

@@ -23,7 +23,7 @@ function linhas(pastas: Pasta[], nivel: number, props: Props): preact.JSX.Elemen
         onClick={() => props.aoEscolher(p)}
       >
         <Icone size={15} aria-hidden="true" />
-        <span class="pasta-nome">{p.nome || t('previa-sem-nome')}</span>
+        <span class="pasta-nome" dir="auto">{p.nome || t('previa-sem-nome')}</span>
         {p.mensagens > 0 && <span class="pasta-conta">{formatarNumero(p.mensagens)}</span>}
       </button>,
       ...linhas(p.filhas, nivel + 1, props),

@@ -12,7 +12,7 @@ export function CartaoArquivo({ item, aoTirar }: { item: InfoArquivo; aoTirar: (
         {item.extensao && <span class="arquivo-ext">{item.extensao.slice(0, 4)}</span>}
       </div>
       <div class="arquivo-texto">
-        <div class="arquivo-nome" title={item.caminho}>{item.nome}</div>
+        <div class="arquivo-nome" dir="auto" title={item.caminho}>{item.nome}</div>
         <div class="arquivo-meta">{t(rotuloTipo(item.tipo, item.extensao))} · {item.tamanho_legivel}</div>
       </div>
       <span class="chip chip-neutro"><Lock size={12} aria-hidden="true" /> {t('so-leitura')}</span>

@@ -1,7 +1,11 @@
-// The message list of the current folder, 200 at a time.
+// The message list of the current folder, 200 at a time. One tab stop: the
+// arrow keys move through the rows, Enter or Space opens one. Only the rows
+// in view are drawn, so a folder of ten thousand costs what one screen does.
 import { LoaderCircle, Paperclip, TriangleAlert } from 'lucide-preact';
+import { useEffect, useId, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { t } from '../idioma';
 import type { Pasta, ResumoMensagem } from '../registros';
+import { semSobreposicao } from '../textoCorreio';
 
 interface Props {
   pasta: Pasta | null;
@@ -12,37 +16,145 @@ interface Props {
   aoMais: () => void;
 }
 
+// Every row has this height (two lines and the padding): where a row stands
+// is then its index times it, with nothing measured.
+export const ALTURA_LINHA = 62;
+// Rows drawn past each edge of the view, so a quick scroll shows no gap.
+const FOLGA = 8;
+// The height assumed before the list has been laid out.
+const ALTURA_SEM_MEDIDA = 600;
+
+interface Faixa {
+  de: number;
+  ate: number;
+}
+
+function faixaDaVista(topo: number, altura: number, total: number): Faixa {
+  const vista = altura > 0 ? altura : ALTURA_SEM_MEDIDA;
+  return {
+    de: Math.max(0, Math.floor(topo / ALTURA_LINHA) - FOLGA),
+    ate: Math.min(total, Math.ceil((topo + vista) / ALTURA_LINHA) + FOLGA),
+  };
+}
+
 export function ListaMensagens({ pasta, linhas, carregando, aberta, aoAbrir, aoMais }: Props) {
   const propria = pasta?.mensagens ?? 0;
+  const base = useId();
+  const rolagem = useRef<HTMLDivElement>(null);
+  const [vista, setVista] = useState({ topo: 0, altura: 0 });
+  const [ativa, setAtiva] = useState(0);
+  const [teclado, setTeclado] = useState(false);
+  const total = linhas.length;
+  const atual = Math.min(ativa, Math.max(0, total - 1));
+
+  useLayoutEffect(() => {
+    const el = rolagem.current!;
+    // A new state only when the drawn rows change, not on every scrolled pixel.
+    const medir = () =>
+      setVista((v) => {
+        const antes = faixaDaVista(v.topo, v.altura, Number.MAX_SAFE_INTEGER);
+        const agora = faixaDaVista(el.scrollTop, el.clientHeight, Number.MAX_SAFE_INTEGER);
+        return antes.de === agora.de && antes.ate === agora.ate && v.altura === el.clientHeight
+          ? v
+          : { topo: el.scrollTop, altura: el.clientHeight };
+      });
+    medir();
+    el.addEventListener('scroll', medir, { passive: true });
+    const observador = typeof ResizeObserver === 'function' ? new ResizeObserver(medir) : null;
+    observador?.observe(el);
+    return () => {
+      el.removeEventListener('scroll', medir);
+      observador?.disconnect();
+    };
+  }, []);
+
+  // Another folder starts at its top.
+  useEffect(() => {
+    setAtiva(0);
+    if (rolagem.current) rolagem.current.scrollTop = 0;
+  }, [pasta]);
+
+  const mostrar = (i: number) => {
+    const el = rolagem.current;
+    if (!el) return;
+    const topo = i * ALTURA_LINHA;
+    if (topo < el.scrollTop) el.scrollTop = topo;
+    else if (topo + ALTURA_LINHA > el.scrollTop + el.clientHeight) el.scrollTop = topo + ALTURA_LINHA - el.clientHeight;
+  };
+
+  const aoTeclar = (e: KeyboardEvent) => {
+    if (total === 0) return;
+    const pagina = Math.max(1, Math.floor((rolagem.current?.clientHeight || ALTURA_SEM_MEDIDA) / ALTURA_LINHA) - 1);
+    const destinos: Record<string, number> = {
+      ArrowDown: atual + 1,
+      ArrowUp: atual - 1,
+      PageDown: atual + pagina,
+      PageUp: atual - pagina,
+      Home: 0,
+      End: total - 1,
+    };
+    if (e.key in destinos) {
+      e.preventDefault();
+      const i = Math.max(0, Math.min(total - 1, destinos[e.key]));
+      setTeclado(true);
+      setAtiva(i);
+      mostrar(i);
+    } else if (e.key === 'Enter' || e.key === ' ') {
+      e.preventDefault();
+      setTeclado(true);
+      aoAbrir(linhas[atual].id);
+    }
+  };
+
+  const { de, ate } = faixaDaVista(vista.topo, vista.altura, total);
+  const indices: number[] = [];
+  // The row the keyboard is on is always drawn: the list points at it.
+  if (total > 0 && (atual < de || atual >= ate)) indices.push(atual);
+  for (let i = de; i < ate; i++) indices.push(i);
+
   return (
-    <div class="lista">
-      <div role="listbox" aria-label={t('previa-mensagens')} class="lista-itens">
-        {linhas.map((m) => (
-          <div
-            key={m.id}
-            role="option"
-            tabIndex={0}
-            aria-selected={m.id === aberta}
-            class={`mensagem${m.id === aberta ? ' mensagem-aberta' : ''}`}
-            onClick={() => aoAbrir(m.id)}
-            onKeyDown={(e) => {
-              if (e.key === 'Enter' || e.key === ' ') {
-                e.preventDefault();
+    <div class="lista" ref={rolagem}>
+      <div
+        role="listbox"
+        aria-label={t('previa-mensagens')}
+        tabIndex={total > 0 ? 0 : -1}
+        aria-activedescendant={total > 0 ? `${base}-${atual}` : undefined}
+        class={`lista-itens${teclado ? ' lista-teclado' : ''}`}
+        style={{ height: `${total * ALTURA_LINHA}px` }}
+        onKeyDown={aoTeclar}
+        onMouseDown={() => setTeclado(false)}
+      >
+        {indices.map((i) => {
+          const m = linhas[i];
+          return (
+            <div
+              key={m.id}
+              id={`${base}-${i}`}
+              role="option"
+              aria-selected={m.id === aberta}
+              aria-posinset={i + 1}
+              aria-setsize={total}
+              class={`mensagem${m.id === aberta ? ' mensagem-aberta' : ''}${i === atual ? ' mensagem-ativa' : ''}`}
+              style={{ top: `${i * ALTURA_LINHA}px`, height: `${ALTURA_LINHA}px` }}
+              onClick={() => {
+                setAtiva(i);
                 aoAbrir(m.id);
-              }
-            }}
-          >
-            <div class="mensagem-linha1">
-              <span class="mensagem-de" dir="auto">{m.de || t('previa-sem-remetente')}</span>
-              <span class="mensagem-data" dir="ltr">{m.data.slice(0, 10)}</span>
+              }}
+            >
+              <div class="mensagem-linha1">
+                <span class="mensagem-de" dir="auto">{m.de ? semSobreposicao(m.de) : t('previa-sem-remetente')}</span>
+                <span class="mensagem-data" dir="ltr">{m.data.slice(0, 10)}</span>
+              </div>
+              <div class="mensagem-linha2">
+                {m.danificada && <TriangleAlert size={13} class="cor-aviso" aria-hidden="true" />}
+                {m.anexos && <Paperclip size={13} aria-hidden="true" />}
+                <span class="mensagem-assunto" dir="auto">
+                  {m.assunto ? semSobreposicao(m.assunto) : t('previa-sem-assunto')}
+                </span>
+              </div>
             </div>
-            <div class="mensagem-linha2">
-              {m.danificada && <TriangleAlert size={13} class="cor-aviso" aria-hidden="true" />}
-              {m.anexos && <Paperclip size={13} aria-hidden="true" />}
-              <span class="mensagem-assunto" dir="auto">{m.assunto || t('previa-sem-assunto')}</span>
-            </div>
-          </div>
-        ))}
+          );
+        })}
       </div>
       {carregando && <div class="lista-carregando"><LoaderCircle size={18} class="girando" aria-hidden="true" /></div>}
       {!carregando && linhas.length < propria && (

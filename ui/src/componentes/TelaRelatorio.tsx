@@ -51,7 +51,7 @@ export function TelaRelatorio({ item, salvo, aoRecomecar }: { item: InfoArquivo;
                 <ul class="saidas">
                   {feito.destinos.map((d, i) => (
                     <li key={i} class="saida">
-                      <span class="saida-nome" title={d}>{ultimoComponente(d)}</span>
+                      <span class="saida-nome" dir="auto" title={d}>{ultimoComponente(d)}</span>
                       <span class="saida-ok"><CircleCheck size={13} aria-hidden="true" /> {t('rel-salvo')}</span>
                       <button type="button" class="link" onClick={() => programa.mostrar(d)}>{t('rel-mostrar')}</button>
                     </li>
@@ -59,7 +59,7 @@ export function TelaRelatorio({ item, salvo, aoRecomecar }: { item: InfoArquivo;
                 </ul>
                 <dl class="detalhes">
                   <dt>{t('rel-original')}</dt>
-                  <dd title={item.caminho}>{item.nome}</dd>
+                  <dd dir="auto" title={item.caminho}>{item.nome}</dd>
                   <dt>{t('rel-relatorio')}</dt>
                   <dd><button type="button" class="link" onClick={() => programa.abrir(feito.relatorio)}>{t('rel-abrir')}</button></dd>
                   <dt>{t('rel-verificacao')}</dt>

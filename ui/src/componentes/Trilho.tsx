@@ -51,7 +51,7 @@ export function Trilho({ tela, item, diag, salvo, tecnico, versao, aoModo }: Pro
               <span class="passo-ponto">{i < atual ? <Check size={12} strokeWidth={3} aria-hidden="true" /> : i + 1}</span>
               <span class="passo-texto">
                 <span class="passo-rotulo">{t(`tela-${nome}`)}</span>
-                {i === atual && status && <span class="passo-status">{status}</span>}
+                {i === atual && status && <span class="passo-status" dir="auto">{status}</span>}
               </span>
             </li>
           );
@@ -64,7 +64,7 @@ export function Trilho({ tela, item, diag, salvo, tecnico, versao, aoModo }: Pro
             <div class="original-rotulo">
               {t('trilho-original')} <Lock size={10} aria-hidden="true" />
             </div>
-            <div class="original-nome">{item.nome} · {item.tamanho_legivel}</div>
+            <div class="original-nome"><bdi>{item.nome}</bdi> · {item.tamanho_legivel}</div>
             <div class="original-nunca">{t('trilho-nunca-alterado')}</div>
           </div>
         </div>
