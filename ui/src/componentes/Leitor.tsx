@@ -9,24 +9,25 @@ import { CaixaErro } from './CaixaErro';
 
 export type Leitura = null | { estado: 'carregando' } | { estado: 'ok'; m: Mensagem } | { estado: 'falhou' };
 
-// Blocks drawn at once, and added in each later step: a screenful first, the
-// rest of a long body a little at a time between frames.
+// Blocks drawn at once, and added in each later frame: a screenful first,
+// the rest of a long body a little at a time, one step a frame so the view
+// paints between them.
 const BLOCOS_INICIAIS = 4;
-const BLOCOS_POR_PASSO = 24;
+const BLOCOS_POR_PASSO = 16;
 
-const depois: (f: () => void) => () => void =
-  typeof requestIdleCallback === 'function'
+const noProximoQuadro: (f: () => void) => () => void =
+  typeof requestAnimationFrame === 'function'
     ? (f) => {
-        const id = requestIdleCallback(f, { timeout: 100 });
-        return () => cancelIdleCallback(id);
+        const id = requestAnimationFrame(f);
+        return () => cancelAnimationFrame(id);
       }
     : (f) => {
-        const id = setTimeout(f, 0);
+        const id = setTimeout(f, 16);
         return () => clearTimeout(id);
       };
 
 // A long body as blocks that the view lays out only near the screen
-// (content-visibility in the style sheet), added over idle moments: one text
+// (content-visibility in the style sheet), added frame by frame: one text
 // node of megabytes froze the window for a minute.
 function Corpo({ texto }: { texto: string }) {
   const blocos = useMemo(() => dividirEmBlocos(texto), [texto]);
@@ -40,9 +41,9 @@ function Corpo({ texto }: { texto: string }) {
     const passo = () => {
       n = Math.min(blocos.length, n + BLOCOS_POR_PASSO);
       setFeitos({ de: blocos, n });
-      if (n < blocos.length) cancelar = depois(passo);
+      if (n < blocos.length) cancelar = noProximoQuadro(passo);
     };
-    if (blocos.length > n) cancelar = depois(passo);
+    if (blocos.length > n) cancelar = noProximoQuadro(passo);
     return () => cancelar();
   }, [blocos]);
   return (
