@@ -1,8 +1,10 @@
 #include "correio/tarefa/pastas.hpp"
 
+#include <correio/pst/ltp/pastas_do_usuario.hpp>
 #include <correio/pst/ltp/propriedade.hpp>
 #include <nucleo/idioma.hpp>
 
+#include <algorithm>
 #include <charconv>
 
 namespace correio::tarefa {
@@ -63,9 +65,10 @@ const Pasta* achar_pasta(const Pasta& no, std::string_view id) {
 std::vector<Pasta> pastas_do_pst(const pst::PastaLida& raiz, std::optional<uint32_t> nid_ipm) {
     const Pasta arvore = montar_pasta(raiz, std::string{});
     std::vector<Pasta> lista;
+    const pst::PastasDoUsuario usuario = pst::pastas_do_usuario(raiz, nid_ipm);
     const Pasta* ipm = nullptr;
-    if (nid_ipm) {
-        if (auto caminho = caminho_da_pasta(raiz, *nid_ipm, std::string{})) ipm = achar_pasta(arvore, *caminho);
+    if (usuario.com_ipm) {
+        if (auto caminho = caminho_da_pasta(raiz, usuario.topo->nid, std::string{})) ipm = achar_pasta(arvore, *caminho);
     }
     if (ipm != nullptr) {
         // Messages kept in the IPM subtree folder itself would have no node to
@@ -77,7 +80,8 @@ std::vector<Pasta> pastas_do_pst(const pst::PastaLida& raiz, std::optional<uint3
         lista.insert(lista.end(), ipm->filhas.begin(), ipm->filhas.end());
         for (size_t k = 0; k < raiz.filhas.size(); ++k) {
             const pst::PastaLida& filha = raiz.filhas[k];
-            if (filha.origem == pst::ORIGEM_RECUPERADOS && pst::contar_mensagens(filha) > 0) {
+            if (std::ranges::find(usuario.recuperadas, &filha) != usuario.recuperadas.end() &&
+                pst::contar_mensagens(filha) > 0) {
                 lista.push_back(montar_pasta(filha, std::to_string(k)));
             }
         }

@@ -1,5 +1,5 @@
 #include <correio/exportacao/exportar.hpp>
-#include <correio/tarefa/salvar_pst.hpp>
+#include <correio/pst/ltp/pastas_do_usuario.hpp>
 #include <correio/tarefa/salvar_relatorio.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/idioma.hpp>
@@ -30,17 +30,14 @@ struct Exportadas {
 
 Exportadas escolher(const pst::LeitorPst& leitor) {
     Exportadas escolha;
-    const pst::PastaLida* ipm = leitor.nid_ipm ? achar_pasta_por_nid(leitor.raiz, *leitor.nid_ipm) : nullptr;
-    const pst::PastaLida& topo = ipm != nullptr ? *ipm : leitor.raiz;
+    const pst::PastasDoUsuario usuario = pst::pastas_do_usuario(leitor.raiz, leitor.nid_ipm);
+    const pst::PastaLida& topo = *usuario.topo;
     if (!topo.mensagens.empty()) escolha.propria = sem_filhas(topo);
     for (const auto& filha : topo.filhas) escolha.inteiras.push_back(&filha);
     escolha.mensagens = pst::contar_mensagens(topo);
-    if (ipm != nullptr) {
-        for (const auto& filha : leitor.raiz.filhas) {
-            if (filha.origem != pst::ORIGEM_RECUPERADOS) continue;
-            escolha.inteiras.push_back(&filha);
-            escolha.mensagens += pst::contar_mensagens(filha);
-        }
+    for (const pst::PastaLida* recuperada : usuario.recuperadas) {
+        escolha.inteiras.push_back(recuperada);
+        escolha.mensagens += pst::contar_mensagens(*recuperada);
     }
     return escolha;
 }

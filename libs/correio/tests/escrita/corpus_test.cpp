@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "comum/arquivos.hpp"
@@ -62,6 +63,13 @@ TEST_P(CopiaDoCorpus, CopiaInteira) {
     const auto relida = abrir_pst(bytes_copia);
     ASSERT_TRUE(relida.has_value());
     EXPECT_EQ(relida->contagem.mensagens, copia->contagem.salvas);
+    // The source's wastebasket merges into the template's, named in the store
+    // or, in an OST, by its name: one of it below the new top.
+    const PastaLida* ipm = pasta_por_nid(*relida->nid_ipm, relida->raiz);
+    ASSERT_NE(ipm, nullptr);
+    EXPECT_EQ(std::count_if(ipm->filhas.begin(), ipm->filhas.end(),
+                            [](const PastaLida& f) { return nome_da_pasta(f) == "Deleted Items"; }),
+              1);
 
     const auto antes = teste::mensagens_da_origem(*origem);
     const auto depois = teste::mensagens_gravadas(*relida);

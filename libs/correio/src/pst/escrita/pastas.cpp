@@ -7,6 +7,7 @@
 #include "correio/pst/escrita/mensagem.hpp"
 #include "correio/pst/escrita/nomes.hpp"
 #include "correio/pst/leitor.hpp"
+#include "correio/pst/ltp/pastas_do_usuario.hpp"
 
 namespace correio::pst {
 
@@ -53,14 +54,21 @@ std::optional<uint32_t> lixeira_da_origem(std::span<const Propriedade> proprieda
     return bin::Leitor(*valor).u32(20);
 }
 
-// The source IPM subtree below the root; nothing when the tree does not hold
-// it or when it names the root itself.
-const PastaLida* achar_ipm(const LeitorPst& leitor) {
-    if (!leitor.nid_ipm || *leitor.nid_ipm == leitor.raiz.nid) return nullptr;
-    for (const auto& filha : leitor.raiz.filhas) {
-        if (const auto* achada = pasta_por_nid(*leitor.nid_ipm, filha)) return achada;
+// An OST's store names no wastebasket (the server keeps that): the child of
+// the user's top folder that bears the template wastebasket's name is it.
+std::optional<uint32_t> lixeira_pelo_nome(const PastaLida& topo, const EscritorPst& escritor) {
+    const auto modelo = escritor.pastas.find(escritor.nid_lixeira);
+    if (modelo == escritor.pastas.end()) return std::nullopt;
+    const auto& propriedades = modelo->second.propriedades;
+    const auto nome = std::find_if(propriedades.begin(), propriedades.end(), [](const PropriedadeNova& p) {
+        return p.id == PR_DISPLAY_NAME && p.tipo == PT_UNICODE;
+    });
+    if (nome == propriedades.end()) return std::nullopt;
+    for (const auto& filha : topo.filhas) {
+        const auto nome_filha = nome_da_pasta(filha);
+        if (filha.nid != 0 && nome_filha && texto_para_utf16(*nome_filha) == nome->valor) return filha.nid;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // The source root's pointers to its special folders replace the template root's.
@@ -93,20 +101,22 @@ std::unordered_map<const PastaLida*, uint32_t> chaves_das_pastas(const PastaLida
 MapaDePastas copiar_arvore_de_pastas(const LeitorPst& leitor, EscritorPst& escritor) {
     MapaDePastas mapa;
     const auto chaves = chaves_das_pastas(leitor.raiz);
-    Copia copia{escritor, mapa, chaves, lixeira_da_origem(leitor.propriedades_caixa), false};
+    const PastasDoUsuario usuario = pastas_do_usuario(leitor.raiz, leitor.nid_ipm);
+    auto lixeira = lixeira_da_origem(leitor.propriedades_caixa);
+    if (!lixeira) lixeira = lixeira_pelo_nome(*usuario.topo, escritor);
+    Copia copia{escritor, mapa, chaves, lixeira, false};
     escritor.mapa_nids[NID_RAIZ] = NID_RAIZ;
 
-    if (const PastaLida* ipm = achar_ipm(leitor)) {
+    if (usuario.com_ipm) {
         copia.com_ipm = true;
-        escritor.mapa_nids[ipm->nid] = escritor.nid_ipm;
-        copia.copiar_pasta(*ipm, escritor.nid_ipm);
-        for (const auto& filha : leitor.raiz.filhas) {
-            if (filha.origem != ORIGEM_RECUPERADOS || &filha == ipm) continue;
-            copia.copiar_pasta(filha, criar_pasta_nova(escritor, escritor.nid_ipm, filha.propriedades, std::nullopt));
+        escritor.mapa_nids[usuario.topo->nid] = escritor.nid_ipm;
+        copia.copiar_pasta(*usuario.topo, escritor.nid_ipm);
+        for (const PastaLida* recuperada : usuario.recuperadas) {
+            copia.copiar_pasta(*recuperada,
+                               criar_pasta_nova(escritor, escritor.nid_ipm, recuperada->propriedades, std::nullopt));
         }
     } else {
-        // No usable IPM subtree (none named, one the tree lacks, or the root
-        // itself): the whole tree below the root goes under the new IPM subtree.
+        // No usable IPM subtree: the whole tree below the root goes under the new one.
         copia.copiar_pasta(leitor.raiz, escritor.nid_ipm);
     }
     levar_entry_ids_especiais(leitor.raiz, escritor);
