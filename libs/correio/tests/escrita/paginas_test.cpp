@@ -219,6 +219,15 @@ TEST(AuditarPst, AchaCadaDefeito) {
         {"espaço pulado sem lacuna", [](ArquivoPst& a) { a.proximo_livre += 4096; }, nada_depois, "bits diferem"},
         {"BID que não existe", [](ArquivoPst& a) { a.nos.push_back({0x400, 0, 0x42, 0}); }, nada_depois, "não existe"},
         {"NID repetido", [](ArquivoPst& a) { a.nos.push_back(a.nos.front()); }, nada_depois, "repetida"},
+        {"subnó sem bloco de dados", [](ArquivoPst& a) {
+             // An SLBLOCK of one entry: NID 0x801F, bidData 0, bidSub 0.
+             std::vector<std::byte> sl(8 + 24, std::byte{0});
+             sl[0] = std::byte{0x02};
+             sl[2] = std::byte{1};
+             sl[8] = std::byte{0x1F};
+             sl[9] = std::byte{0x80};
+             a.nos.push_back({a.blocos.front().bid, *gravar_bloco(a, sl, true), 0x10004, 0x8022});
+         }, nada_depois, "sem bloco de dados"},
         {"página depois de bidNextP", nada_antes, [](auto& b) {
              bin::Escritor(b).corrigir<uint64_t>(32, 3);
              refazer_crcs(b);

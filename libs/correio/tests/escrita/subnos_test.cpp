@@ -65,7 +65,8 @@ TEST(GravarSubnos, ListaVaziaNaoGravaNada) {
 }
 
 // Entries sorted by NID whatever the order they were added in; a subnode
-// without data or children keeps 0 there; a child tree lies before its parent.
+// without data gets one empty block (other readers cannot open BID 0), one
+// without children keeps 0 there; a child tree lies before its parent.
 TEST(GravarSubnos, OrdenaPorNidEGravaFilhosAntes) {
     ListaSubnos lista;
     lista.subnos.push_back(subno(0x692, 300));
@@ -83,8 +84,12 @@ TEST(GravarSubnos, OrdenaPorNidEGravaFilhosAntes) {
     MapaSubnos mapa;
     ler_subnos(e.ndb, e.bidSub, mapa);
     ASSERT_EQ(mapa.size(), 4u);
-    EXPECT_EQ(mapa.at(0x805F), (EntradaSubno{0, 0}));
-    EXPECT_EQ(mapa.at(0x8005).bidData, 0u);
+    EXPECT_EQ(mapa.at(0x805F).bidSub, 0u);
+    for (const uint32_t sem_dados : {0x805Fu, 0x8005u}) {
+        const uint64_t bid = mapa.at(sem_dados).bidData;
+        ASSERT_NE(bid, 0u);
+        EXPECT_EQ(e.ndb.bloco(bid)->cb, 0u);
+    }
     const uint64_t filho = mapa.at(0x8005).bidSub;
     ASSERT_NE(filho, 0u);
     EXPECT_LT(e.ndb.bloco(filho)->ib, e.ndb.bloco(e.bidSub)->ib);
@@ -122,7 +127,7 @@ TEST(GravarSubnos, AlemDe173400SubnosEErroSemNadaGravado) {
     ListaSubnos cheia;
     for (uint32_t i = 0; i < SUBNOS_MAX; ++i) cheia.subnos.push_back(subno(cheia.novo_nid(0x1F)));
     const Escrito e = escrever(cheia);
-    EXPECT_EQ(e.blocos.size(), SIBLOCO_MAX + 1);
+    EXPECT_EQ(e.blocos.size(), SUBNOS_MAX + SIBLOCO_MAX + 1);  // an empty data block each, the leaves, the top
     MapaSubnos mapa;
     ler_subnos(e.ndb, e.bidSub, mapa);
     EXPECT_EQ(mapa.size(), SUBNOS_MAX);

@@ -284,7 +284,10 @@ private:
                 continue;
             }
             const std::string entrada = o_que + " subnó " + hex(nid);
+            // A node may go without data; a subnode may not: other readers
+            // fail on the SLENTRY.
             if (const uint64_t d = *s.u64(pos + 8)) dados(d, entrada, 2);
+            else problema(entrada + ": sem bloco de dados (BID 0)");
             if (const uint64_t sub = *s.u64(pos + 16)) subnos(sub, entrada, 1, std::nullopt);
         }
     }

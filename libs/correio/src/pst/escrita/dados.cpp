@@ -7,20 +7,27 @@ namespace correio::pst::escrita {
 
 namespace {
 
-// One stream as views of its pieces: the data tree written over them.
-ResultadoBid gravar_arvore(ArquivoPst& arquivo, std::span<const Bytes> pedacos) {
-    if (pedacos.empty()) return uint64_t{0};
+template <typename Pedaco>
+std::error_code conferir(std::span<const Pedaco> pedacos) {
     uint64_t total = 0;
-    for (Bytes pedaco : pedacos) {
-        if (pedaco.size() > BLOCO_MAX) return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
+    for (const Pedaco& pedaco : pedacos) {
+        if (pedaco.size() > BLOCO_MAX) return make_error_code(ErroEscrita::ForaDoFormato);
         total += pedaco.size();
     }
-    if (pedacos.size() == 1) return gravar_bloco(arquivo, pedacos[0], false);
+    if (pedacos.size() <= 1) return {};
     // lcbTotal of the top block is 32-bit: a longer stream would be stored
     // with a wrapped length that readers then believe.
     if (pedacos.size() > XBLOCO_MAX_BIDS * XBLOCO_MAX_BIDS || total > std::numeric_limits<uint32_t>::max()) {
-        return nucleo::falha(make_error_code(ErroEscrita::DadosDemais));
+        return make_error_code(ErroEscrita::DadosDemais);
     }
+    return {};
+}
+
+// One stream as views of its pieces: the data tree written over them.
+ResultadoBid gravar_arvore(ArquivoPst& arquivo, std::span<const Bytes> pedacos) {
+    if (pedacos.empty()) return uint64_t{0};
+    if (const auto erro = conferir(pedacos)) return nucleo::falha(erro);
+    if (pedacos.size() == 1) return gravar_bloco(arquivo, pedacos[0], false);
 
     std::vector<uint64_t> bids;
     bids.reserve(pedacos.size());
@@ -39,6 +46,8 @@ ResultadoBid gravar_arvore(ArquivoPst& arquivo, std::span<const Bytes> pedacos) 
         xblocos.push_back(*bid);
     }
     if (xblocos.size() == 1) return xblocos[0];
+    uint64_t total = 0;
+    for (Bytes pedaco : pedacos) total += pedaco.size();
     return gravar_xbloco(arquivo, 2, xblocos, static_cast<uint32_t>(total));
 }
 
@@ -53,6 +62,8 @@ std::vector<Bytes> fatiar(Bytes dados) {
 }
 
 }  // namespace
+
+std::error_code conferir_dados(std::span<const std::vector<std::byte>> pedacos) { return conferir(pedacos); }
 
 ResultadoBid gravar_dados(ArquivoPst& arquivo, std::span<const std::vector<std::byte>> pedacos) {
     std::vector<Bytes> vistas(pedacos.begin(), pedacos.end());

@@ -17,13 +17,6 @@ struct EntradaSl {
     uint64_t bidSub = 0;
 };
 
-// Checked over the whole tree first, so that a tree too large for the format
-// leaves no half of itself in the file.
-bool cabe_no_formato(const ListaSubnos& lista) {
-    if (lista.subnos.size() > SUBNOS_MAX) return false;
-    return std::all_of(lista.subnos.begin(), lista.subnos.end(),
-                       [](const Subno& s) { return cabe_no_formato(s.filhos); });
-}
 
 std::vector<std::byte> cabecalho_bloco(uint8_t cLevel, size_t entradas, size_t tamanho_entrada) {
     std::vector<std::byte> bloco;
@@ -40,7 +33,10 @@ ResultadoBid gravar_nivel(const ListaSubnos& lista, ArquivoPst& arquivo) {
     std::vector<EntradaSl> entradas;
     entradas.reserve(lista.subnos.size());
     for (const Subno& subno : lista.subnos) {
-        auto bidData = gravar_dados(arquivo, subno.pedacos);
+        // Every SLENTRY names a data block, which other readers open: an
+        // empty stream is one empty block, never BID 0.
+        auto bidData = subno.pedacos.empty() ? gravar_bloco(arquivo, Bytes{}, false)
+                                             : gravar_dados(arquivo, subno.pedacos);
         if (!bidData) return bidData;
         auto bidSub = gravar_nivel(subno.filhos, arquivo);
         if (!bidSub) return bidSub;
@@ -89,8 +85,17 @@ uint32_t ListaSubnos::tomar_indice() {
 
 uint32_t ListaSubnos::novo_nid(uint32_t tipo) { return montar_nid(tomar_indice(), tipo); }
 
+std::error_code conferir_subnos(const ListaSubnos& lista) {
+    if (lista.subnos.size() > SUBNOS_MAX) return make_error_code(ErroEscrita::SubnosDemais);
+    for (const Subno& subno : lista.subnos) {
+        if (auto erro = conferir_dados(subno.pedacos)) return erro;
+        if (auto erro = conferir_subnos(subno.filhos)) return erro;
+    }
+    return {};
+}
+
 ResultadoBid gravar_subnos(const ListaSubnos& subnos, ArquivoPst& arquivo) {
-    if (!cabe_no_formato(subnos)) return nucleo::falha(make_error_code(ErroEscrita::SubnosDemais));
+    if (auto erro = conferir_subnos(subnos)) return nucleo::falha(erro);
     return gravar_nivel(subnos, arquivo);
 }
 

@@ -144,6 +144,9 @@ ResultadoBid gravar_bloco(ArquivoPst& arquivo, Bytes dados, bool interno);
 // An XBLOCK (cLevel 1) or XXBLOCK (cLevel 2) over at most 1021 BIDs.
 ResultadoBid gravar_xbloco(ArquivoPst& arquivo, uint8_t cLevel, std::span<const uint64_t> bids,
                            uint32_t lcbTotal);
+// Why one data tree cannot hold a stream of these pieces (a piece above
+// BLOCO_MAX, too many pieces or bytes), or nothing when it can.
+std::error_code conferir_dados(std::span<const std::vector<std::byte>> pedacos);
 // A stream given as pieces of at most BLOCO_MAX bytes: one data block, or the
 // data blocks and the XBLOCK/XXBLOCK over them. 0 for no pieces. A stream a
 // data tree cannot hold is refused with DadosDemais before anything is written.

@@ -36,9 +36,13 @@ struct Subno {
     ListaSubnos filhos;
 };
 
+// Why the format cannot hold the tree (a level of more than SUBNOS_MAX
+// subnodes, a stream no data tree holds), or nothing when it can.
+std::error_code conferir_subnos(const ListaSubnos& subnos);
+
 // Writes the tree and gives the BID of its SLBLOCK or SIBLOCK, or 0 for an
-// empty list. A level of more than SUBNOS_MAX subnodes is refused with
-// SubnosDemais before anything is written.
+// empty list. A tree that conferir_subnos refuses is refused before anything
+// is written. A subnode with an empty stream gets one empty data block.
 ResultadoBid gravar_subnos(const ListaSubnos& subnos, ArquivoPst& arquivo);
 
 }  // namespace correio::pst::escrita
