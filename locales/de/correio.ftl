@@ -97,3 +97,5 @@ correio-pst-nomes = Die Tabelle der Eigenschaftsnamen war beschädigt; benannte 
 correio-colunas-demais = Spalten der Empfängerlisten über der Formatgrenze von 255, ausgelassen: { $n }.
 correio-nomes-cheios = Benannte Eigenschaften ausgelassen, weil die Namenstabelle der neuen PST voll ist: { $n }.
 correio-tipos-invalidos = Eigenschaften mit ungültigem Typ (im Original unlesbar), ausgelassen: { $n }.
+correio-recusada = Eine Nachricht, größer als das PST-Format fassen kann, wurde ausgelassen.
+correio-recusadas = Nachrichten, größer als das PST-Format fassen kann, ausgelassen: { $n }.

@@ -97,3 +97,5 @@ correio-pst-nomes = The map of property names was damaged; named fields (such as
 correio-colunas-demais = Recipient table columns beyond the format's limit of 255, left out: { $n }.
 correio-nomes-cheios = Named properties left out because the new PST's name map is full: { $n }.
 correio-tipos-invalidos = Properties of an invalid type (unreadable in the original), left out: { $n }.
+correio-recusada = A message larger than the PST format can hold, left out.
+correio-recusadas = Messages larger than the PST format can hold, left out: { $n }.

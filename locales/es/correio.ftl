@@ -97,3 +97,5 @@ correio-pst-nomes = El mapa de nombres de las propiedades estaba dañado; los ca
 correio-colunas-demais = Columnas de las listas de destinatarios por encima del límite de 255 del formato, omitidas: { $n }.
 correio-nomes-cheios = Propiedades con nombre omitidas porque el mapa de nombres del nuevo PST está lleno: { $n }.
 correio-tipos-invalidos = Propiedades de tipo no válido (ilegibles en el original), omitidas: { $n }.
+correio-recusada = Un mensaje más grande de lo que admite el formato PST, dejado fuera.
+correio-recusadas = Mensajes más grandes de lo que admite el formato PST, dejados fuera: { $n }.

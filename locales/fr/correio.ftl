@@ -97,3 +97,5 @@ correio-pst-nomes = La table des noms de propriétés était endommagée ; des c
 correio-colunas-demais = Colonnes des listes de destinataires au-delà de la limite de 255 du format, laissées de côté : { $n }.
 correio-nomes-cheios = Propriétés nommées laissées de côté car la table des noms du nouveau PST est pleine : { $n }.
 correio-tipos-invalidos = Propriétés de type non valide (illisibles dans l'original), laissées de côté : { $n }.
+correio-recusada = Un message plus grand que ce que le format PST peut contenir, laissé de côté.
+correio-recusadas = Messages plus grands que ce que le format PST peut contenir, laissés de côté : { $n }.

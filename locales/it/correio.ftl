@@ -97,3 +97,5 @@ correio-pst-nomes = La mappa dei nomi delle proprietà era danneggiata; i campi 
 correio-colunas-demais = Colonne degli elenchi dei destinatari oltre il limite di 255 del formato, tralasciate: { $n }.
 correio-nomes-cheios = Proprietà con nome tralasciate perché la mappa dei nomi del nuovo PST è piena: { $n }.
 correio-tipos-invalidos = Proprietà di tipo non valido (illeggibili nell'originale), tralasciate: { $n }.
+correio-recusada = Un messaggio più grande di quanto il formato PST possa contenere, lasciato fuori.
+correio-recusadas = Messaggi più grandi di quanto il formato PST possa contenere, lasciati fuori: { $n }.

@@ -97,3 +97,5 @@ correio-pst-nomes = プロパティ名の対応表が破損していました。
 correio-colunas-demais = 形式の上限 255 を超えたため省いた宛先一覧の列: { $n }。
 correio-nomes-cheios = 新しい PST の名前マップがいっぱいのため省いた名前付きプロパティ: { $n }。
 correio-tipos-invalidos = 無効な種類のため省いたプロパティ (元のファイルで読めなかったもの): { $n }。
+correio-recusada = PST 形式に収まらない大きさのメッセージを 1 件除外しました。
+correio-recusadas = PST 形式に収まらない大きさのため除外したメッセージ: { $n }。

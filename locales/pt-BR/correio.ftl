@@ -97,3 +97,5 @@ correio-pst-nomes = O mapa de nomes das propriedades estava danificado; campos c
 correio-colunas-demais = Colunas das listas de destinatários além do limite de 255 do formato, deixadas de fora: { $n }.
 correio-nomes-cheios = Propriedades com nome deixadas de fora porque o mapa de nomes do novo PST encheu: { $n }.
 correio-tipos-invalidos = Propriedades de tipo inválido (ilegíveis no original) deixadas de fora: { $n }.
+correio-recusada = Mensagem maior do que o formato PST comporta, deixada de fora.
+correio-recusadas = Mensagens maiores do que o formato PST comporta, deixadas de fora: { $n }.

@@ -3,16 +3,16 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 
+#include <correio/pst/escrita/copia.hpp>
 #include <correio/pst/escrita/escritor.hpp>
 #include <correio/pst/escrita/finalizar.hpp>
-#include <correio/pst/escrita/mensagem.hpp>
-#include <correio/pst/escrita/pastas.hpp>
-#include <correio/pst/escrita/subnos.hpp>
 #include <correio/tarefa/salvar_relatorio.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/idioma.hpp>
+#include <nucleo/nomes.hpp>
 
 #include "salvar_estrada.hpp"
 
@@ -23,14 +23,13 @@ namespace {
 constexpr uint64_t TAMANHO_BASE_MENSAGEM = 2048;
 constexpr uint64_t SOBRA_POR_PROPRIEDADE = 8;
 constexpr uint64_t TICKS_POR_DIA = 864'000'000'000ULL;
-constexpr uint8_t MSGFLAG_READ = 0x01;
 constexpr uint16_t DATAS_DE_ENTREGA[] = {0x0E06, 0x0039, 0x3007};
 
-// One output PST with the folder map made for it.
-struct ParteSaida {
-    pst::EscritorPst escritor;
-    pst::MapaDePastas pastas;
-    uint64_t mensagens = 0;
+// One output PST: the copier's part, and the file it is made in under its label.
+struct ParteSalva {
+    pst::ParteCopia copia;
+    std::string rotulo;
+    std::filesystem::path caminho;
 };
 
 uint64_t estimar_propriedades(std::span<const pst::Propriedade> propriedades) {
@@ -39,108 +38,55 @@ uint64_t estimar_propriedades(std::span<const pst::Propriedade> propriedades) {
     return total;
 }
 
-void listar(const pst::PastaLida& pasta, const ChavesDasPastas& chaves,
-            std::vector<std::pair<uint32_t, uint32_t>>& lista) {
-    const auto chave = chaves.find(&pasta);
-    const uint32_t k = chave == chaves.end() ? pasta.nid : chave->second;
-    for (uint32_t nid : pasta.mensagens) lista.emplace_back(k, nid);
-    for (const auto& filha : pasta.filhas) listar(filha, chaves, lista);
+std::string nid_em_hex(uint32_t nid) {
+    std::ostringstream texto;
+    texto << "NID 0x" << std::hex << std::uppercase << nid;
+    return texto.str();
 }
 
-void juntar_chaves(const pst::PastaLida& pasta, const ChavesDasPastas& chaves, std::unordered_set<uint32_t>& conjunto) {
-    const auto chave = chaves.find(&pasta);
-    conjunto.insert(chave == chaves.end() ? pasta.nid : chave->second);
-    for (const auto& filha : pasta.filhas) juntar_chaves(filha, chaves, conjunto);
-}
-
-bool nao_lida(std::span<const pst::PropriedadeNova> propriedades) {
-    for (const auto& p : propriedades) {
-        if (p.id != PR_MESSAGE_FLAGS) continue;
-        return p.valor.size() >= 4 && (static_cast<uint8_t>(p.valor[0]) & MSGFLAG_READ) == 0;
-    }
-    return false;
-}
-
-// The work of one save to PST: the parts by key and the counts.
+// The work of one save to PST: the copier with its parts and the counts.
 class GravacaoPst {
 public:
-    GravacaoPst(const Estrada& estrada, const pst::LeitorPst& leitor) : estrada_(estrada), leitor_(leitor) {
-        args_.divisao = static_cast<pst::TipoDivisao>(estrada.divisao.tipo);
-        args_.base = estrada.base;
-        args_.pasta_saida = estrada.rascunho.pasta();
-        args_.destinos = &temporarios_;
-        args_.nome_caixa = leitor.nome.value_or(estrada.base);
-        const auto chave = pst::valor_binario(leitor.propriedades_caixa, PR_RECORD_KEY);
-        if (chave && chave->size() == 16) {
-            pst::UidPst uid{};
-            std::copy(chave->begin(), chave->end(), uid.begin());
-            args_.uid_origem = uid;
-        }
-    }
+    GravacaoPst(const Estrada& estrada, const pst::LeitorPst& leitor)
+        : estrada_(estrada),
+          leitor_(leitor),
+          nome_caixa_(leitor.nome.value_or(estrada.base)),
+          uid_origem_(pst::uid_da_origem(leitor)) {}
 
     std::error_code gravar() {
-        const auto chaves = pst::chaves_das_pastas(leitor_.raiz);
-        const auto salvas = pastas_a_salvar(leitor_, chaves);
-        for (const auto& [chave, nid] : listar_mensagens(leitor_.raiz, chaves)) {
-            if (!salvas.contains(chave)) {
-                ++resumo_.sistema;
-                continue;
-            }
-            if (auto erro = gravar_mensagem(chave, nid)) return erro;
-        }
+        pst::Copiador copiador;
+        copiador.parte = [this](const pst::MensagemPst& mensagem) { return parte_da_chave(chave_da_parte(mensagem)); };
+        copiador.progresso = [this](const pst::ContagemCopia& contagem) { estrada_.progredir(contagem.salvas); };
+        copiador.recusada = [this](uint32_t nid, const std::error_code& erro) {
+            nucleo::registrar(estrada_.diario, nucleo::Nivel::Aviso, ETAPA_GRAVACAO,
+                              nucleo::traduzir("correio-recusada"), nid_em_hex(nid) + ": " + erro.message());
+        };
+        auto contagem = pst::copiar_mensagens(leitor_, copiador);
+        if (!contagem) return contagem.erro();
+        contagem_ = *contagem;
+        // A save with nothing to copy still gives one PST with the folder tree.
         if (partes_.empty()) {
             if (auto parte = parte_da_chave(1); !parte) return parte.erro();
         }
         return finalizar();
     }
 
-    const ResumoGravacao& resumo() const { return resumo_; }
-    const std::vector<std::filesystem::path>& temporarios() const { return temporarios_; }
+    ResumoGravacao resumo() const {
+        return {
+            .salvas = contagem_.salvas,
+            .ilegiveis = contagem_.ilegiveis,
+            .danificadas = contagem_.danificadas,
+            .sistema = contagem_.sistema,
+            .recusadas = contagem_.recusadas,
+            .colunas_descartadas = contagem_.colunas_descartadas,
+            .nomes_recusados = nomes_recusados_,
+            .tipos_invalidos = contagem_.tipos_invalidos,
+        };
+    }
+    // (label, file) of every finished part, in ascending key order.
+    const std::vector<std::pair<std::string, std::filesystem::path>>& prontas() const { return prontas_; }
 
 private:
-    std::error_code gravar_mensagem(uint32_t chave_pasta, uint32_t nid) {
-        const pst::EntradaNo* no = leitor_.ndb.no(nid);
-        std::optional<pst::MensagemPst> mensagem;
-        if (no != nullptr) mensagem = pst::ler_mensagem_pst(leitor_, nid, no->bidData, no->bidSub, 0);
-        if (!mensagem) return ilegivel();
-
-        auto parte = parte_da_chave(chave_da_parte(*mensagem));
-        if (!parte) return parte.erro();
-        pst::EscritorPst& escritor = (*parte)->escritor;
-        const auto alvo = (*parte)->pastas.find(chave_pasta);
-        const uint32_t nid_pasta = alvo == (*parte)->pastas.end() ? escritor.nid_ipm : alvo->second;
-
-        auto montado = pst::montar_mensagem(escritor, *mensagem);
-        // A message the format cannot hold is left out and counted, the rest goes on.
-        if (!montado) return ilegivel();
-        const uint32_t nid_novo = pst::proximo_nid(escritor, pst::NID_TIPO_MENSAGEM);
-        auto bid_dados = pst::escrita::gravar_dados(escritor.arquivo, montado->blocos);
-        if (!bid_dados) return bid_dados.erro();
-        auto bid_subnos = pst::escrita::gravar_subnos(montado->subnos, escritor.arquivo);
-        if (!bid_subnos) return bid_subnos.erro();
-        escritor.arquivo.nos.push_back({*bid_dados, *bid_subnos, nid_novo, nid_pasta});
-
-        pst::PastaNova& pasta = escritor.pastas[nid_pasta];
-        pasta.linhas.push_back(
-            {nid_novo, pst::linha_da_tabela(pasta.colunas_conteudo.descritores, montado->propriedades)});
-        if (nao_lida(montado->propriedades)) ++pasta.nao_lidas;
-        ++escritor.mensagens;
-        ++(*parte)->mensagens;
-
-        resumo_.colunas_descartadas += montado->colunas_descartadas;
-        resumo_.tipos_invalidos += montado->tipos_invalidos;
-        ++resumo_.salvas;
-        estrada_.progredir(resumo_.salvas);
-        if (mensagem->danificada) ++resumo_.danificadas;
-        return {};
-    }
-
-    std::error_code ilegivel() {
-        estrada_.progredir(resumo_.salvas);
-        ++resumo_.ilegiveis;
-        return {};
-    }
-
     uint32_t chave_da_parte(const pst::MensagemPst& mensagem) {
         switch (estrada_.divisao.tipo) {
             case Divisao::Tipo::Nenhuma: return 1;
@@ -151,70 +97,66 @@ private:
             case Divisao::Tipo::Tamanho: break;
         }
         const auto atual = partes_.find(parte_atual_);
-        if (atual != partes_.end() && atual->second.mensagens > 0) {
-            const auto& arquivo = atual->second.escritor.arquivo;
+        if (atual != partes_.end() && atual->second.copia.escritor.mensagens > 0) {
+            const auto& arquivo = atual->second.copia.escritor.arquivo;
             const uint64_t ocupado = std::max(arquivo.proximo_livre, arquivo.fim_escrito);
             if (estimar_tamanho(mensagem) + ocupado >= estrada_.divisao.limite) ++parte_atual_;
         }
         return parte_atual_;
     }
 
-    nucleo::Resultado<ParteSaida*, std::error_code> parte_da_chave(uint32_t chave) {
-        if (auto achada = partes_.find(chave); achada != partes_.end()) return &achada->second;
-        pst::ArgsEscritor args = args_;
-        args.chave = chave;
-        auto escritor = pst::criar_escritor_pst(args);
+    // The part of a key, made on first need: its file in the working folder
+    // under its label, the writer on it, the source's folders in it.
+    nucleo::Resultado<pst::ParteCopia*, std::error_code> parte_da_chave(uint32_t chave) {
+        if (auto achada = partes_.find(chave); achada != partes_.end()) return &achada->second.copia;
+        std::string rotulo = rotulo_da_parte(estrada_.divisao.tipo, estrada_.base, chave);
+        auto criado = nucleo::criar_arquivo_livre(estrada_.rascunho.pasta(), rotulo, "pst");
+        if (!criado) return nucleo::falha(criado.erro());
+        auto escritor = pst::criar_escritor_em(pst::escrita::SaidaPst::arquivo(std::move(criado->arquivo)),
+                                               nome_caixa_, uid_origem_);
         if (!escritor) return nucleo::falha(escritor.erro());
-        auto pastas = pst::copiar_arvore_de_pastas(leitor_, *escritor);
-        auto [posicao, _] = partes_.emplace(chave, ParteSaida{std::move(*escritor), std::move(pastas), 0});
-        return &posicao->second;
+        ParteSalva parte{pst::abrir_parte(leitor_, std::move(*escritor)), std::move(rotulo), std::move(criado->caminho)};
+        auto [posicao, _] = partes_.emplace(chave, std::move(parte));
+        return &posicao->second.copia;
     }
 
     // Every part in ascending key order; the first failure stops them.
     std::error_code finalizar() {
         while (!partes_.empty()) {
             auto no = partes_.extract(partes_.begin());
-            resumo_.nomes_recusados += no.mapped().escritor.nomes.recusadas;
-            auto pronto = pst::finalizar_pst(std::move(no.mapped().escritor));
+            ParteSalva& parte = no.mapped();
+            nomes_recusados_ += parte.copia.escritor.nomes.recusadas;
+            auto pronto = pst::finalizar_pst(std::move(parte.copia.escritor));
             if (!pronto) return pronto.erro();
             if (auto erro = pronto->saida.fechar()) return erro;
+            prontas_.emplace_back(std::move(parte.rotulo), std::move(parte.caminho));
         }
         return {};
     }
 
     const Estrada& estrada_;
     const pst::LeitorPst& leitor_;
-    pst::ArgsEscritor args_;
-    std::vector<std::filesystem::path> temporarios_;
-    std::map<uint32_t, ParteSaida> partes_;
+    std::string nome_caixa_;
+    std::optional<pst::UidPst> uid_origem_;
+    std::map<uint32_t, ParteSalva> partes_;
     uint32_t parte_atual_ = 1;
-    ResumoGravacao resumo_;
+    pst::ContagemCopia contagem_;
+    uint64_t nomes_recusados_ = 0;
+    std::vector<std::pair<std::string, std::filesystem::path>> prontas_;
 };
 
 }  // namespace
 
-std::vector<std::pair<uint32_t, uint32_t>> listar_mensagens(const pst::PastaLida& raiz, const ChavesDasPastas& chaves) {
-    std::vector<std::pair<uint32_t, uint32_t>> lista;
-    listar(raiz, chaves, lista);
-    return lista;
-}
-
-const pst::PastaLida* achar_pasta_por_nid(const pst::PastaLida& pasta, uint32_t nid) {
-    return pst::pasta_por_nid(nid, pasta);
-}
-
-std::unordered_set<uint32_t> pastas_a_salvar(const pst::LeitorPst& leitor, const ChavesDasPastas& chaves) {
-    std::unordered_set<uint32_t> conjunto;
-    const pst::PastaLida* ipm = leitor.nid_ipm ? achar_pasta_por_nid(leitor.raiz, *leitor.nid_ipm) : nullptr;
-    if (ipm == nullptr) {
-        juntar_chaves(leitor.raiz, chaves, conjunto);
-        return conjunto;
+std::string rotulo_da_parte(Divisao::Tipo divisao, const std::string& base, uint32_t chave) {
+    switch (divisao) {
+        case Divisao::Tipo::Nenhuma: return nucleo::traduzir("correio-rotulo-reparado", {{"base", base}});
+        case Divisao::Tipo::Ano:
+            if (chave == 0) return nucleo::traduzir("correio-rotulo-sem-data", {{"base", base}});
+            return base + " (" + std::to_string(chave) + ")";
+        case Divisao::Tipo::Tamanho:
+            return nucleo::traduzir("correio-rotulo-parte", {{"base", base}, {"parte", std::to_string(chave)}});
     }
-    juntar_chaves(*ipm, chaves, conjunto);
-    for (const auto& filha : leitor.raiz.filhas) {
-        if (filha.origem == pst::ORIGEM_RECUPERADOS) juntar_chaves(filha, chaves, conjunto);
-    }
-    return conjunto;
+    return base;
 }
 
 uint64_t estimar_tamanho(const pst::MensagemPst& mensagem) {
@@ -256,17 +198,13 @@ ResultadoEstrada salvar_pst(const Estrada& estrada, const pst::LeitorPst& leitor
     if (auto erro = gravacao.gravar()) return nucleo::falha(nucleo::texto_do_erro(erro));
 
     Gravado gravado;
-    for (const auto& pronto : gravacao.temporarios()) {
-        // The writer names every part "<label>.pst"; the label numbers on in the output folder.
-        std::string nome = pronto.filename().string();
-        const bool pst = nome.ends_with(".pst");
-        if (pst) nome.resize(nome.size() - std::string_view{".pst"}.size());
-        auto publicado = estrada.rascunho.publicar(pronto, nome, pst ? "pst" : "");
+    for (const auto& [rotulo, pronto] : gravacao.prontas()) {
+        auto publicado = estrada.rascunho.publicar(pronto, rotulo, "pst");
         if (!publicado) return nucleo::falha(nucleo::texto_do_erro(publicado.erro()));
         gravado.destinos.push_back(std::move(*publicado));
     }
     std::ranges::sort(gravado.destinos);
-    const ResumoGravacao& resumo = gravacao.resumo();
+    const ResumoGravacao resumo = gravacao.resumo();
     gravado.salvas = resumo.salvas;
     gravado.danificadas = resumo.danificadas;
     gravado.ilegiveis = resumo.ilegiveis;

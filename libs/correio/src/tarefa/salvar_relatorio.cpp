@@ -122,6 +122,10 @@ void resumir_gravacao(const ResumoGravacao& resumo, nucleo::Diario& diario) {
         nucleo::registrar(diario, nucleo::Nivel::Erro, ETAPA_GRAVACAO,
                           nucleo::traduzir("correio-ilegiveis", n(resumo.ilegiveis)));
     }
+    if (resumo.recusadas > 0) {
+        nucleo::registrar(diario, nucleo::Nivel::Aviso, ETAPA_GRAVACAO,
+                          nucleo::traduzir("correio-recusadas", n(resumo.recusadas)));
+    }
     if (resumo.sistema > 0) {
         nucleo::registrar(diario, nucleo::Nivel::Info, ETAPA_GRAVACAO,
                           nucleo::traduzir("correio-sistema", n(resumo.sistema)));

@@ -1,5 +1,6 @@
 #include "correio/pst/escrita/escritor.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,7 +13,6 @@
 #include "correio/pst/ltp/tc.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "escrita/loja.hpp"
-#include "nucleo/idioma.hpp"
 #include "pst/montador.hpp"
 
 namespace correio::pst {
@@ -162,45 +162,30 @@ TEST(NovoPst, ValorBinario) {
     EXPECT_FALSE(valor_binario(lista, 0x1234).has_value());
 }
 
-TEST(NovoPst, RotuloDaSaida) {
-    nucleo::definir_idioma_atual("pt-BR");
-    struct Caso {
-        TipoDivisao divisao;
-        uint32_t chave;
-        std::string esperado;
-    };
-    for (const auto& c : std::vector<Caso>{{TipoDivisao::Nenhuma, 0, "Caixa (reparado)"},
-                                           {TipoDivisao::Ano, 2019, "Caixa (2019)"},
-                                           {TipoDivisao::Ano, 0, "Caixa (sem data)"},
-                                           {TipoDivisao::Tamanho, 12, "Caixa (parte 12)"}}) {
-        EXPECT_EQ(rotulo_da_saida(c.divisao, "Caixa", c.chave), c.esperado);
-    }
-}
-
 using teste::PastaTemporaria;
 
-TEST(NovoPst, CriaArquivoComNomeLivre) {
-    nucleo::definir_idioma_atual("pt-BR");
+// Every writer gets a UID of its own, and the file it writes to is the one it
+// was given: what the caller created, at the size the finish reports.
+TEST(NovoPst, EscreveNaSaidaDadaComUidProprio) {
     PastaTemporaria pasta;
-    std::vector<std::filesystem::path> destinos;
-    ArgsEscritor args{TipoDivisao::Nenhuma, "Caixa", pasta.caminho(), &destinos, "Caixa", std::nullopt, 0};
-    auto primeiro = criar_escritor_pst(args);
+    const auto caminho = pasta.caminho() / "dado.pst";
+    nucleo::Descritor d(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    ASSERT_TRUE(d.aberto());
+    auto primeiro = criar_escritor_em(escrita::SaidaPst::arquivo(std::move(d)), "Caixa", std::nullopt);
     ASSERT_TRUE(primeiro.ok()) << primeiro.erro().message();
-    auto segundo = criar_escritor_pst(args);
+    auto segundo = criar_escritor_em(escrita::SaidaPst::memoria(), "Caixa", std::nullopt);
     ASSERT_TRUE(segundo.ok());
-    ASSERT_EQ(destinos.size(), 2u);
-    EXPECT_EQ(destinos[0].filename(), "Caixa (reparado).pst");
-    EXPECT_EQ(destinos[1].filename(), "Caixa (reparado) (2).pst");
     EXPECT_NE(primeiro->uid_novo, segundo->uid_novo);
+    EXPECT_EQ(pasta.arquivos(), 1u);
 
     auto finalizado = finalizar_pst(std::move(*primeiro));
     ASSERT_TRUE(finalizado.ok());
     EXPECT_FALSE(finalizado->saida.fechar());
-    EXPECT_EQ(std::filesystem::file_size(destinos[0]), finalizado->tamanho);
+    EXPECT_EQ(std::filesystem::file_size(caminho), finalizado->tamanho);
 }
 
-// A template that cannot be used is found out before the output exists.
-TEST(NovoPst, ModeloRuimNaoDeixaArquivo) {
+// A template that cannot be used is refused with what is wrong with it.
+TEST(NovoPst, ModeloRuimERecusado) {
     teste::Loja sem_chave;
     sem_chave.caixa("Sem chave", 0x8022);
     sem_chave.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
@@ -214,24 +199,10 @@ TEST(NovoPst, ModeloRuimNaoDeixaArquivo) {
     };
     for (const auto& c : std::vector<Caso>{{lixo, "modelo de PST ilegível"},
                                            {bytes_sem_chave, "modelo sem chave de registro"}}) {
-        PastaTemporaria pasta;
-        std::vector<std::filesystem::path> destinos;
-        ArgsEscritor args{TipoDivisao::Nenhuma, "Caixa", pasta.caminho(), &destinos, "Caixa", std::nullopt, 0};
-        auto escritor = criar_escritor_pst(args, c.modelo);
+        auto escritor = criar_escritor_em(escrita::SaidaPst::memoria(), "Caixa", std::nullopt, c.modelo);
         ASSERT_FALSE(escritor.ok());
         EXPECT_EQ(escritor.erro().message(), c.erro);
-        EXPECT_TRUE(destinos.empty());
-        EXPECT_EQ(pasta.arquivos(), 0u);
     }
-}
-
-TEST(NovoPst, PastaDeSaidaAusenteEErroDoSistema) {
-    std::vector<std::filesystem::path> destinos;
-    ArgsEscritor args{TipoDivisao::Nenhuma, "Caixa", "/nonexistent/quorix", &destinos, "Caixa", std::nullopt, 0};
-    auto escritor = criar_escritor_pst(args);
-    ASSERT_FALSE(escritor.ok());
-    EXPECT_EQ(escritor.erro(), std::errc::no_such_file_or_directory);
-    EXPECT_TRUE(destinos.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "correio/pst/escrita/mensagem.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "correio/pst/corpo.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/pc.hpp"
+#include "comum/arquivos.hpp"
 #include "escrita/loja.hpp"
 
 namespace correio::pst {
@@ -183,7 +185,7 @@ TEST(MontarMensagem, ObjetoEMetodoDaMensagemEmbutida) {
         m.anexos.push_back(anexo_embutido(com_metodo));
         const auto nid = gravar_mensagem(e, {}, 0, m);
         ASSERT_TRUE(nid.ok());
-        EXPECT_EQ(*nid, 0x200004u);
+        EXPECT_EQ(nid->nid, 0x200004u);
         const auto lido = teste::finalizar_e_ler(std::move(e));
         ASSERT_NE(lido, nullptr);
         const LeitorPst& l = lido->l();
@@ -235,6 +237,47 @@ TEST(MontarMensagem, DadosDoAnexoComoObjetoOuBinario) {
     EXPECT_EQ(a.filhos.subnos[0].pedacos, std::vector<Vetor>{Vetor(100, std::byte{3})});
     const auto& b = subno(no->subnos, 0x8025);
     EXPECT_EQ(nids(b.filhos), std::vector<uint32_t>{0x801F});
+}
+
+// An attachment whose object data is empty gets an empty data block under its
+// subnode: the audit passes the file, pffexport reads the attachment, and our
+// reader gives the empty object back.
+TEST(MontarMensagem, ObjetoVazioGanhaBlocoVazio) {
+    teste::PastaTemporaria pasta;
+    const auto caminho = pasta.caminho() / "objeto-vazio.pst";
+    nucleo::Descritor d(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    auto e = criar_escritor_em(escrita::SaidaPst::arquivo(std::move(d)), "Objeto vazio", std::nullopt);
+    ASSERT_TRUE(e.ok());
+    MensagemPst m;
+    m.propriedades.push_back(prop(0x001A, PT_UNICODE, texto_para_utf16("IPM.Note")));
+    m.propriedades.push_back(prop(0x0037, PT_UNICODE, texto_para_utf16("objeto vazio")));
+    AnexoPst objeto;
+    objeto.propriedades.push_back(prop(PR_ATTACH_METHOD, PT_LONG, le32(6)));  // ATTACH_OLE
+    objeto.propriedades.push_back(prop(0x3707, PT_UNICODE, texto_para_utf16("vazio.bin")));
+    objeto.propriedades.push_back(prop(PR_ATTACH_DATA_OBJ, PT_OBJECT, {}));
+    m.anexos.push_back(std::move(objeto));
+    ASSERT_TRUE(gravar_mensagem(*e, {}, 0, m).ok());
+    auto finalizado = finalizar_pst(std::move(*e));
+    ASSERT_TRUE(finalizado.ok());
+    ASSERT_FALSE(finalizado->saida.fechar());
+
+    const auto arquivo = correio::teste::ler_arquivo(caminho);
+    for (const auto& problema : escrita::auditar_pst(arquivo)) ADD_FAILURE() << problema;
+    const auto lido = abrir_pst(arquivo);
+    ASSERT_TRUE(lido.has_value());
+    const auto relida = ler_mensagem_por_nid(*lido, 0x200004);
+    ASSERT_TRUE(relida.has_value());
+    EXPECT_FALSE(relida->danificada);
+    ASSERT_EQ(relida->anexos.size(), 1u);
+    const auto* dados = primeira_propriedade(relida->anexos[0].propriedades, PR_ATTACH_DATA_OBJ);
+    ASSERT_NE(dados, nullptr);
+    EXPECT_EQ(dados->tipo, PT_OBJECT);
+    EXPECT_TRUE(dados->valor.empty());
+
+    if (!teste::programa_presente("pffexport")) GTEST_SKIP() << "pffexport ausente";
+    const auto alvo = pasta.caminho() / "pff";
+    const auto [estado, texto] = teste::executar("pffexport -q -m all -t '" + alvo.string() + "' '" + caminho.string() + "'");
+    EXPECT_EQ(estado, 0) << texto;
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "correio/pst/tags.hpp"
 #include "correio/tarefa/salvar_pst.hpp"
 
+#include <correio/pst/escrita/copia.hpp>
 #include <correio/pst/escrita/escritor.hpp>
+#include <correio/pst/ltp/pastas_do_usuario.hpp>
 #include <correio/pst/mensagem.hpp>
+#include <correio/tarefa/pastas.hpp>
 #include <correio/tarefa/salvar_divisao.hpp>
 #include <nucleo/idioma.hpp>
 
@@ -12,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "pst/montador.hpp"
 #include "salvar_apoio.hpp"
 #include "tarefa/salvar_estrada.hpp"
 
@@ -58,6 +62,21 @@ TEST(SalvarPst, DatasEAnos) {
     EXPECT_EQ(tarefa::estimar_tamanho(mensagem), 2048u + 4 * 16 + 2048 + 3 * 16);
 }
 
+TEST(SalvarPst, RotuloDaParte) {
+    nucleo::definir_idioma_atual("pt-BR");
+    struct Caso {
+        tarefa::Divisao::Tipo divisao;
+        uint32_t chave;
+        std::string esperado;
+    };
+    for (const auto& c : std::vector<Caso>{{tarefa::Divisao::Tipo::Nenhuma, 0, "Caixa (reparado)"},
+                                           {tarefa::Divisao::Tipo::Ano, 2019, "Caixa (2019)"},
+                                           {tarefa::Divisao::Tipo::Ano, 0, "Caixa (sem data)"},
+                                           {tarefa::Divisao::Tipo::Tamanho, 12, "Caixa (parte 12)"}}) {
+        EXPECT_EQ(tarefa::rotulo_da_parte(c.divisao, "Caixa", c.chave), c.esperado);
+    }
+}
+
 // What one output PST holds, read back with the store reader.
 struct Conteudo {
     std::vector<std::optional<uint64_t>> datas;
@@ -89,10 +108,9 @@ Conteudo ler_mensagens(const pst::LeitorPst& leitor, const std::vector<uint32_t>
 
 // What the save copies of a source: the messages of the user's folders.
 Conteudo conteudo_da_fonte(const pst::LeitorPst& leitor) {
-    const auto chaves = pst::chaves_das_pastas(leitor.raiz);
-    const auto salvas = tarefa::pastas_a_salvar(leitor, chaves);
+    const auto salvas = pst::pastas_a_salvar(leitor);
     std::vector<uint32_t> nids;
-    for (const auto& [chave, nid] : tarefa::listar_mensagens(leitor.raiz, chaves)) {
+    for (const auto& [chave, nid] : pst::listar_mensagens(leitor.raiz)) {
         if (salvas.contains(chave)) nids.push_back(nid);
     }
     return ler_mensagens(leitor, nids);
@@ -218,15 +236,10 @@ void contar_arvore(const pst::LeitorPst& leitor, const pst::PastaLida& pasta, st
 // has any), each folder below it, and the recovered-items trees.
 std::multiset<uint64_t> contagens_da_fonte(const pst::LeitorPst& leitor) {
     std::multiset<uint64_t> contagens;
-    const pst::PastaLida* ipm = leitor.nid_ipm ? tarefa::achar_pasta_por_nid(leitor.raiz, *leitor.nid_ipm) : nullptr;
-    const pst::PastaLida& topo = ipm ? *ipm : leitor.raiz;
-    if (!topo.mensagens.empty()) contagens.insert(legiveis(leitor, topo));
-    for (const auto& filha : topo.filhas) contar_arvore(leitor, filha, contagens);
-    if (ipm) {
-        for (const auto& filha : leitor.raiz.filhas) {
-            if (filha.origem == pst::ORIGEM_RECUPERADOS) contar_arvore(leitor, filha, contagens);
-        }
-    }
+    const auto usuario = pst::pastas_do_usuario(leitor.raiz, leitor.nid_ipm);
+    if (!usuario.topo->mensagens.empty()) contagens.insert(legiveis(leitor, *usuario.topo));
+    for (const auto& filha : usuario.topo->filhas) contar_arvore(leitor, filha, contagens);
+    for (const auto* recuperada : usuario.recuperadas) contar_arvore(leitor, *recuperada, contagens);
     return contagens;
 }
 
@@ -277,6 +290,53 @@ TEST(ExportarPst, CadaPstDoAcervo) {
             EXPECT_EQ(total, s.resultado->salvas);
         }
     }
+}
+
+// A store whose IPM subtree entry id names the root, with one orphan message:
+// the recovered-items folder lands below the root, which is then the user's
+// top. Every road saves each message once and makes that folder once.
+TEST(PastasDoUsuario, IpmNaRaizNasTresEstradas) {
+    nucleo::definir_idioma_atual("pt-BR");
+    pst::teste::Loja loja;
+    loja.caixa("Raiz", pst::NID_RAIZ);
+    loja.pasta(pst::NID_RAIZ, std::nullopt, pst::NID_RAIZ, {0x8022}, {});
+    loja.pasta(0x8022, "Entrada", pst::NID_RAIZ, {}, {0x200004});
+    loja.mensagem(0x200004, 0x8022, "Listada");
+    loja.mensagem(0x200024, 0x8062, "Sem pasta");  // its folder is gone
+    PastaTeste pasta;
+    const auto bytes = loja.g.gerar().bytes;
+    const fs::path arquivo = pasta.escrever("raiz.pst", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const Caixa caixa{arquivo};
+    ASSERT_TRUE(caixa.leitor);
+    ASSERT_EQ(caixa.leitor->nid_ipm, pst::NID_RAIZ);
+
+    std::vector<std::string> listadas;
+    for (const auto& p : tarefa::pastas_do_pst(caixa.leitor->raiz, caixa.leitor->nid_ipm)) listadas.push_back(p.nome);
+    EXPECT_EQ(listadas, (std::vector<std::string>{"Entrada", "Itens recuperados"}));
+
+    for (const FormatoSaida destino : {FormatoSaida::Mbox, FormatoSaida::Eml}) {
+        const auto s = salvar(caixa, destino);
+        ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
+        EXPECT_EQ(s.resultado->salvas, 2u);
+        std::vector<std::string> topo;
+        for (const auto& e : fs::directory_iterator(s.resultado->caminhos.at(0))) topo.push_back(e.path().filename().string());
+        std::sort(topo.begin(), topo.end());
+        EXPECT_EQ(topo, (std::vector<std::string>{"Entrada", "Itens recuperados"}));
+    }
+
+    const auto s = salvar(caixa, FormatoSaida::Pst);
+    ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
+    EXPECT_EQ(s.resultado->salvas, 2u);
+    const auto saida = correio::teste::ler_arquivo(s.resultado->caminhos.at(0));
+    const auto copia = pst::abrir_pst(saida);
+    ASSERT_TRUE(copia.has_value());
+    const pst::PastaLida* ipm = pst::pasta_por_nid(*copia->nid_ipm, copia->raiz);
+    ASSERT_NE(ipm, nullptr);
+    std::multiset<std::string> nomes;
+    for (const auto& filha : ipm->filhas) nomes.insert(pst::nome_da_pasta(filha).value_or(""));
+    EXPECT_EQ(nomes.count("Itens recuperados"), 1u);
+    EXPECT_EQ(nomes.count("Entrada"), 1u);
+    EXPECT_EQ(pst::contar_mensagens(*ipm), 2u);
 }
 
 }  // namespace

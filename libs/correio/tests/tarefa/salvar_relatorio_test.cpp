@@ -145,15 +145,17 @@ TEST(Relatorio, ResumoSoComOQueHouve) {
     // What the new PST had to leave out is a warning each, never silent.
     nucleo::Diario deixados;
     correio::tarefa::ResumoGravacao resumo;
+    resumo.recusadas = 3;
     resumo.colunas_descartadas = 45;
     resumo.nomes_recusados = 7;
     resumo.tipos_invalidos = 2;
     correio::tarefa::resumir_gravacao(resumo, deixados);
-    ASSERT_EQ(deixados.eventos.size(), 4u);
-    EXPECT_EQ(deixados.eventos[1].mensagem, nucleo::traduzir("correio-colunas-demais", {{"n", "45"}}));
-    EXPECT_EQ(deixados.eventos[2].mensagem, nucleo::traduzir("correio-nomes-cheios", {{"n", "7"}}));
-    EXPECT_EQ(deixados.eventos[3].mensagem, nucleo::traduzir("correio-tipos-invalidos", {{"n", "2"}}));
-    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(deixados.eventos[i].nivel, Nivel::Aviso);
+    ASSERT_EQ(deixados.eventos.size(), 5u);
+    EXPECT_EQ(deixados.eventos[1].mensagem, nucleo::traduzir("correio-recusadas", {{"n", "3"}}));
+    EXPECT_EQ(deixados.eventos[2].mensagem, nucleo::traduzir("correio-colunas-demais", {{"n", "45"}}));
+    EXPECT_EQ(deixados.eventos[3].mensagem, nucleo::traduzir("correio-nomes-cheios", {{"n", "7"}}));
+    EXPECT_EQ(deixados.eventos[4].mensagem, nucleo::traduzir("correio-tipos-invalidos", {{"n", "2"}}));
+    for (size_t i = 1; i < 5; ++i) EXPECT_EQ(deixados.eventos[i].nivel, Nivel::Aviso);
 }
 
 }  // namespace

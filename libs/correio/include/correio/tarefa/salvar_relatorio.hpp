@@ -18,6 +18,7 @@ struct ResumoGravacao {
     uint64_t ilegiveis = 0;
     uint64_t danificadas = 0;
     uint64_t sistema = 0;
+    uint64_t recusadas = 0;  // more than the PST format holds, left out
     // What the new PST could not hold, though the messages were saved.
     uint64_t colunas_descartadas = 0;
     uint64_t nomes_recusados = 0;
@@ -25,7 +26,7 @@ struct ResumoGravacao {
 };
 
 // "correio-salvas" always, then "correio-incompletas", "correio-ilegiveis",
-// "correio-sistema" and the warnings of what the new PST left out when their
+// "correio-recusadas", "correio-sistema" and the warnings of what the new PST left out when their
 // count is above 0; stage "gravação".
 void resumir_gravacao(const ResumoGravacao& resumo, nucleo::Diario& diario);
 

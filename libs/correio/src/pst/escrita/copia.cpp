@@ -5,6 +5,7 @@
 #include "correio/pst/escrita/erro.hpp"
 #include "correio/pst/escrita/mensagem.hpp"
 #include "correio/pst/escrita/subnos.hpp"
+#include "correio/pst/ltp/pastas_do_usuario.hpp"
 
 namespace correio::pst {
 
@@ -23,18 +24,11 @@ void juntar_chaves(const PastaLida& pasta, const std::unordered_map<const PastaL
     for (const auto& filha : pasta.filhas) juntar_chaves(filha, chaves, conjunto);
 }
 
-const PastaLida* achar_pasta_por_nid(const PastaLida& pasta, uint32_t nid) {
-    if (pasta.nid == nid) return &pasta;
-    for (const auto& filha : pasta.filhas) {
-        if (const auto* achada = pasta_por_nid(nid, filha)) return achada;
-    }
-    return nullptr;
-}
-
-// What the format cannot hold spoils one message; what the system refuses
-// (a full disk, a lost device) spoils the file.
-bool erro_do_sistema(const std::error_code& erro) {
-    return erro.category() == std::system_category() || erro.category() == std::generic_category();
+// Everything the format may refuse, checked before the first block is written,
+// so that a refused message leaves nothing of itself in the file.
+std::error_code conferir_no(const NoMontado& no) {
+    if (auto erro = escrita::conferir_dados(no.blocos)) return erro;
+    return escrita::conferir_subnos(no.subnos);
 }
 
 }  // namespace
@@ -48,14 +42,8 @@ std::vector<MensagemListada> listar_mensagens(const PastaLida& raiz) {
 std::unordered_set<uint32_t> pastas_a_salvar(const LeitorPst& leitor) {
     const auto chaves = chaves_das_pastas(leitor.raiz);
     std::unordered_set<uint32_t> conjunto;
-    const PastaLida* ipm = leitor.nid_ipm ? achar_pasta_por_nid(leitor.raiz, *leitor.nid_ipm) : nullptr;
-    if (ipm == nullptr) {
-        juntar_chaves(leitor.raiz, chaves, conjunto);
-        return conjunto;
-    }
-    juntar_chaves(*ipm, chaves, conjunto);
-    for (const auto& filha : leitor.raiz.filhas) {
-        if (filha.origem == ORIGEM_RECUPERADOS) juntar_chaves(filha, chaves, conjunto);
+    for (const PastaLida* arvore : pastas_do_usuario(leitor.raiz, leitor.nid_ipm).arvores()) {
+        juntar_chaves(*arvore, chaves, conjunto);
     }
     return conjunto;
 }
@@ -66,8 +54,22 @@ bool nao_lida(std::span<const PropriedadeNova> propriedades) {
     return flags != propriedades.end() && flags->valor.size() >= 4 && (static_cast<uint8_t>(flags->valor[0]) & 1) == 0;
 }
 
-nucleo::Resultado<uint32_t, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
-                                                             uint32_t chave_pasta, const MensagemPst& mensagem) {
+std::optional<UidPst> uid_da_origem(const LeitorPst& leitor) {
+    const auto chave = valor_binario(leitor.propriedades_caixa, PR_RECORD_KEY);
+    if (!chave || chave->size() != 16) return std::nullopt;
+    UidPst uid{};
+    std::copy(chave->begin(), chave->end(), uid.begin());
+    return uid;
+}
+
+ParteCopia abrir_parte(const LeitorPst& origem, EscritorPst escritor) {
+    ParteCopia parte{std::move(escritor), {}};
+    parte.pastas = copiar_arvore_de_pastas(origem, parte.escritor);
+    return parte;
+}
+
+nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
+                                                                    uint32_t chave_pasta, const MensagemPst& mensagem) {
     // The NID index has 27 bits: past it a NID would wrap onto another node.
     if (escritor.proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
         return nucleo::falha(make_error_code(escrita::ErroEscrita::ForaDoFormato));
@@ -77,6 +79,7 @@ nucleo::Resultado<uint32_t, std::error_code> gravar_mensagem(EscritorPst& escrit
     const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
     auto no = montar_mensagem(escritor, mensagem);
     if (!no) return nucleo::falha(no.erro());
+    if (auto erro = conferir_no(*no)) return nucleo::falha(erro);
     auto bid_dados = escrita::gravar_dados(escritor.arquivo, no->blocos);
     if (!bid_dados) return nucleo::falha(bid_dados.erro());
     auto bid_subnos = escrita::gravar_subnos(no->subnos, escritor.arquivo);
@@ -88,20 +91,18 @@ nucleo::Resultado<uint32_t, std::error_code> gravar_mensagem(EscritorPst& escrit
         if (nao_lida(no->propriedades)) ++pasta->second.nao_lidas;
         ++escritor.mensagens;
     }
-    return nid;
+    return MensagemGravada{nid, no->colunas_descartadas, no->tipos_invalidos};
 }
 
-std::optional<UidPst> uid_da_origem(const LeitorPst& leitor) {
-    const auto chave = valor_binario(leitor.propriedades_caixa, PR_RECORD_KEY);
-    if (!chave || chave->size() != 16) return std::nullopt;
-    UidPst uid{};
-    std::copy(chave->begin(), chave->end(), uid.begin());
-    return uid;
+bool recusa_do_formato(const std::error_code& erro) {
+    return erro.category() == escrita::categoria_escrita();
 }
 
-nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorPst& origem, EscritorPst& escritor) {
+nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorPst& origem, const Copiador& copiador) {
     ContagemCopia contagem;
-    const MapaDePastas mapa = copiar_arvore_de_pastas(origem, escritor);
+    const auto progredir = [&] {
+        if (copiador.progresso) copiador.progresso(contagem);
+    };
     const auto salvas = pastas_a_salvar(origem);
     for (const auto& [chave, nid] : listar_mensagens(origem.raiz)) {
         if (!salvas.contains(chave)) {
@@ -113,16 +114,24 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
         if (no != nullptr) mensagem = ler_mensagem_pst(origem, nid, no->bidData, no->bidSub, 0);
         if (!mensagem) {
             ++contagem.ilegiveis;
+            progredir();
             continue;
         }
-        auto gravada = gravar_mensagem(escritor, mapa, chave, *mensagem);
+        auto parte = copiador.parte(*mensagem);
+        if (!parte) return nucleo::falha(parte.erro());
+        auto gravada = gravar_mensagem((*parte)->escritor, (*parte)->pastas, chave, *mensagem);
         if (!gravada) {
-            if (erro_do_sistema(gravada.erro())) return nucleo::falha(gravada.erro());
+            if (!recusa_do_formato(gravada.erro())) return nucleo::falha(gravada.erro());
             ++contagem.recusadas;
+            if (copiador.recusada) copiador.recusada(nid, gravada.erro());
+            progredir();
             continue;
         }
         ++contagem.salvas;
         if (mensagem->danificada) ++contagem.danificadas;
+        contagem.colunas_descartadas += gravada->colunas_descartadas;
+        contagem.tipos_invalidos += gravada->tipos_invalidos;
+        progredir();
     }
     return contagem;
 }
@@ -131,9 +140,12 @@ nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem,
                                                         const std::string& nome_caixa) {
     auto escritor = criar_escritor_em(std::move(saida), nome_caixa, uid_da_origem(origem));
     if (!escritor) return nucleo::falha(escritor.erro());
-    auto contagem = copiar_mensagens(origem, *escritor);
+    ParteCopia parte = abrir_parte(origem, std::move(*escritor));
+    Copiador copiador;
+    copiador.parte = [&parte](const MensagemPst&) -> nucleo::Resultado<ParteCopia*, std::error_code> { return &parte; };
+    auto contagem = copiar_mensagens(origem, copiador);
     if (!contagem) return nucleo::falha(contagem.erro());
-    auto finalizado = finalizar_pst(std::move(*escritor));
+    auto finalizado = finalizar_pst(std::move(parte.escritor));
     if (!finalizado) return nucleo::falha(finalizado.erro());
     return CopiaPst{*contagem, std::move(*finalizado)};
 }

@@ -13,8 +13,6 @@
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 #include "correio/pst/ndb/arvore.hpp"
-#include "nucleo/idioma.hpp"
-#include "nucleo/nomes.hpp"
 
 namespace correio::pst {
 
@@ -141,34 +139,42 @@ PastaNova pasta_do_modelo(const EscritorPst& escritor, const ModeloAberto& model
     return pasta;
 }
 
-// Everything the new file takes over from the template, on an output already made.
-EscritorPst montar_escritor(const ModeloAberto& modelo, escrita::SaidaPst saida, const std::string& nome_caixa,
-                            std::optional<UidPst> uid_origem) {
-    const LeitorPst& leitor = modelo.leitor;
-    EscritorPst escritor{escrita::ArquivoPst(std::move(saida), CRIPTO_PERMUTACAO)};
-    escritor.uid_novo = gerar_uid_novo();
-    escritor.uid_origem = uid_origem;
+// Where the NID counters of a new file start, by NID type: above the indexes
+// the format keeps for itself, then past every node of the template
+// (tomar_nos_do_modelo).
+constexpr uint8_t NID_TIPO_PASTA_DE_BUSCA = 0x03;
+constexpr uint8_t NID_TIPO_MENSAGEM_ASSOCIADA = 0x08;
+constexpr uint32_t INDICE_INICIAL = 0x400;
+constexpr std::pair<uint8_t, uint32_t> INDICES_INICIAIS[] = {
+    {NID_TIPO_PASTA, 0x404},          {NID_TIPO_HIERARQUIA, 0x404},          {NID_TIPO_CONTEUDO, 0x404},
+    {NID_TIPO_ASSOCIADO, 0x404},      {NID_TIPO_PASTA_DE_BUSCA, 0x4000},     {NID_TIPO_MENSAGEM_ASSOCIADA, 0x8000},
+    {NID_TIPO_MENSAGEM, 0x10000},
+};
 
-    const auto padrao = [&](uint32_t nid) {
-        const auto tags = tags_da_tabela(leitor, nid);
-        return montar_colunas(tags);
-    };
-    escritor.colunas_hierarquia = padrao(NID_MODELO_HIERARQUIA);
-    escritor.colunas_conteudo = padrao(NID_MODELO_CONTEUDO);
-    escritor.colunas_associado = padrao(NID_MODELO_ASSOCIADO);
+// The default layouts of new folders' tables and of messages' recipient and
+// attachment tables, from the template's table templates.
+void tomar_layouts(EscritorPst& escritor, const LeitorPst& modelo) {
+    escritor.colunas_hierarquia = montar_colunas(tags_da_tabela(modelo, NID_MODELO_HIERARQUIA));
+    escritor.colunas_conteudo = montar_colunas(tags_da_tabela(modelo, NID_MODELO_CONTEUDO));
+    escritor.colunas_associado = montar_colunas(tags_da_tabela(modelo, NID_MODELO_ASSOCIADO));
+    escritor.colunas_destinatarios = tags_da_tabela(modelo, NID_TABELA_DESTINATARIOS);
+    escritor.colunas_anexos = tags_da_tabela(modelo, NID_TABELA_ANEXOS);
+}
 
-    if (auto brutas = ler_pc_bruto(leitor.ndb, NID_MAPA_NOMES)) escritor.nomes.propriedades_modelo = std::move(*brutas);
-    escritor.colunas_destinatarios = tags_da_tabela(leitor, NID_TABELA_DESTINATARIOS);
-    escritor.colunas_anexos = tags_da_tabela(leitor, NID_TABELA_ANEXOS);
-
+// The template's name-to-id map, its names mapped first in id order.
+void tomar_nomes(EscritorPst& escritor, const LeitorPst& modelo) {
+    if (auto brutas = ler_pc_bruto(modelo.ndb, NID_MAPA_NOMES)) escritor.nomes.propriedades_modelo = std::move(*brutas);
     std::vector<uint16_t> ids_nomeados;
-    for (const auto& [id, nome] : leitor.nomes) ids_nomeados.push_back(id);
+    for (const auto& [id, nome] : modelo.nomes) ids_nomeados.push_back(id);
     std::sort(ids_nomeados.begin(), ids_nomeados.end());
-    for (const uint16_t id : ids_nomeados) mapear_nome(escritor.nomes, leitor.nomes.at(id));
+    for (const uint16_t id : ids_nomeados) mapear_nome(escritor.nomes, modelo.nomes.at(id));
+}
 
+// The template store's special folders and properties, under the new UID and name.
+void tomar_caixa(EscritorPst& escritor, const ModeloAberto& modelo, const std::string& nome_caixa) {
+    const LeitorPst& leitor = modelo.leitor;
     escritor.nid_ipm = nid_da_entry_id(leitor.propriedades_caixa, PR_IPM_SUBTREE_ENTRYID);
     escritor.nid_lixeira = nid_da_entry_id(leitor.propriedades_caixa, PR_IPM_WASTEBASKET_ENTRYID);
-
     if (auto brutas = ler_pc_bruto(leitor.ndb, NID_CAIXA)) {
         for (auto& bruta : *brutas) {
             if (bruta.id == PR_DISPLAY_NAME || bruta.id == PR_PST_PASSWORD) continue;
@@ -177,24 +183,23 @@ EscritorPst montar_escritor(const ModeloAberto& modelo, escrita::SaidaPst saida,
         }
     }
     escritor.propriedades_caixa.push_back({PR_DISPLAY_NAME, PT_UNICODE, texto_para_utf16(nome_caixa)});
+}
 
-    escritor.proximos_indices.fill(0x400);
-    escritor.proximos_indices[NID_TIPO_PASTA] = 0x404;
-    escritor.proximos_indices[3] = 0x4000;
-    escritor.proximos_indices[NID_TIPO_MENSAGEM] = 0x10000;
-    escritor.proximos_indices[8] = 0x8000;
-    for (const uint8_t tipo : {NID_TIPO_HIERARQUIA, NID_TIPO_CONTEUDO, NID_TIPO_ASSOCIADO}) {
-        escritor.proximos_indices[tipo] = 0x404;
-    }
+void iniciar_contadores(EscritorPst& escritor) {
+    escritor.proximos_indices.fill(INDICE_INICIAL);
+    for (const auto& [tipo, indice] : INDICES_INICIAIS) escritor.proximos_indices[tipo] = indice;
+}
 
-    const auto e_pasta = [&](uint32_t nid) {
-        const auto* no = leitor.ndb.no(nid_com_tipo(nid, NID_TIPO_PASTA));
-        return no != nullptr;
-    };
+// Every template node the new file keeps: folders become PastaNova (their
+// tables are written anew), the others are carried over as they are; the
+// counters move past each.
+void tomar_nos_do_modelo(EscritorPst& escritor, const ModeloAberto& modelo) {
+    const LeitorPst& leitor = modelo.leitor;
+    const auto e_pasta = [&](uint32_t nid) { return leitor.ndb.no(nid_com_tipo(nid, NID_TIPO_PASTA)) != nullptr; };
     for (const auto& [nid, no] : leitor.ndb.nos) {
-        uint32_t& proximo = escritor.proximos_indices[tipo_nid(nid)];
-        proximo = std::max(proximo, indice_nid(nid) + 1);
         const uint8_t tipo = tipo_nid(nid);
+        uint32_t& proximo = escritor.proximos_indices[tipo];
+        proximo = std::max(proximo, indice_nid(nid) + 1);
         if (tipo == NID_TIPO_PASTA) {
             escritor.pastas.emplace(nid, pasta_do_modelo(escritor, modelo, nid, no.nidParent));
             continue;
@@ -214,11 +219,29 @@ EscritorPst montar_escritor(const ModeloAberto& modelo, escrita::SaidaPst saida,
         }
         escritor.pendentes.push_back(std::move(pendente));
     }
+}
+
+// Each template folder joins its parent's children, in NID order.
+void ligar_pastas(EscritorPst& escritor) {
     for (auto& [nid, pasta] : escritor.pastas) {
         if (pasta.pai == nid) continue;
         const auto pai = escritor.pastas.find(pasta.pai);
         if (pai != escritor.pastas.end()) pai->second.filhas.push_back(nid);
     }
+}
+
+// Everything the new file takes over from the template, on an output already made.
+EscritorPst montar_escritor(const ModeloAberto& modelo, escrita::SaidaPst saida, const std::string& nome_caixa,
+                            std::optional<UidPst> uid_origem) {
+    EscritorPst escritor{escrita::ArquivoPst(std::move(saida), CRIPTO_PERMUTACAO)};
+    escritor.uid_novo = gerar_uid_novo();
+    escritor.uid_origem = uid_origem;
+    tomar_layouts(escritor, modelo.leitor);
+    tomar_nomes(escritor, modelo.leitor);
+    tomar_caixa(escritor, modelo, nome_caixa);
+    iniciar_contadores(escritor);
+    tomar_nos_do_modelo(escritor, modelo);
+    ligar_pastas(escritor);
     return escritor;
 }
 
@@ -231,42 +254,17 @@ const std::error_category& categoria_modelo() {
 
 std::error_code make_error_code(ErroModelo erro) { return {static_cast<int>(erro), categoria_modelo()}; }
 
-std::string rotulo_da_saida(TipoDivisao divisao, const std::string& base, uint32_t chave) {
-    switch (divisao) {
-        case TipoDivisao::Nenhuma: return nucleo::traduzir("correio-rotulo-reparado", {{"base", base}});
-        case TipoDivisao::Ano:
-            if (chave == 0) return nucleo::traduzir("correio-rotulo-sem-data", {{"base", base}});
-            return base + " (" + std::to_string(chave) + ")";
-        case TipoDivisao::Tamanho:
-            return nucleo::traduzir("correio-rotulo-parte", {{"base", base}, {"parte", std::to_string(chave)}});
-    }
-    return base;
-}
-
-nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_pst(const ArgsEscritor& args) {
-    return criar_escritor_pst(args, modelo_pst());
-}
-
-nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_pst(const ArgsEscritor& args,
-                                                                   std::span<const std::byte> bytes_modelo) {
-    // The template is read before the output exists, so an unusable template
-    // leaves no empty file behind.
-    auto modelo = abrir_modelo(bytes_modelo);
-    if (!modelo) return nucleo::falha(modelo.erro());
-    auto criado = nucleo::criar_arquivo_livre(args.pasta_saida, rotulo_da_saida(args.divisao, args.base, args.chave),
-                                              "pst");
-    if (!criado) return nucleo::falha(criado.erro());
-    if (args.destinos != nullptr) args.destinos->push_back(criado->caminho);
-    EscritorPst escritor = montar_escritor(*modelo, escrita::SaidaPst::arquivo(std::move(criado->arquivo)),
-                                           args.nome_caixa, args.uid_origem);
-    escritor.caminho = criado->caminho;
-    return escritor;
+nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(escrita::SaidaPst saida,
+                                                                  const std::string& nome_caixa,
+                                                                  std::optional<UidPst> uid_origem) {
+    return criar_escritor_em(std::move(saida), nome_caixa, uid_origem, modelo_pst());
 }
 
 nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(escrita::SaidaPst saida,
                                                                   const std::string& nome_caixa,
-                                                                  std::optional<UidPst> uid_origem) {
-    auto modelo = abrir_modelo(modelo_pst());
+                                                                  std::optional<UidPst> uid_origem,
+                                                                  std::span<const std::byte> bytes_modelo) {
+    auto modelo = abrir_modelo(bytes_modelo);
     if (!modelo) return nucleo::falha(modelo.erro());
     return montar_escritor(*modelo, std::move(saida), nome_caixa, uid_origem);
 }

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
@@ -31,19 +30,6 @@ struct LeitorPst;
 // A store UID (PR_RECORD_KEY of a message store).
 using UidPst = std::array<std::byte, 16>;
 
-
-// Which kind of split the save makes; it names the output file.
-enum class TipoDivisao : uint8_t { Nenhuma = 0, Ano = 1, Tamanho = 2 };
-
-struct ArgsEscritor {
-    TipoDivisao divisao = TipoDivisao::Nenhuma;
-    std::string base;                       // base name of the outputs
-    std::filesystem::path pasta_saida;
-    std::vector<std::filesystem::path>* destinos = nullptr;  // the new path is appended
-    std::string nome_caixa;                 // display name of the new store
-    std::optional<UidPst> uid_origem;       // the source store's record key
-    uint32_t chave = 0;                     // year, 0 for undated, or part number
-};
 
 // A template node written unchanged by finalizar_pst.
 struct NoPendente {
@@ -72,7 +58,6 @@ struct EscritorPst {
     uint32_t nid_ipm = 0;
     uint32_t nid_lixeira = 0;
     std::optional<UidPst> uid_origem;
-    std::filesystem::path caminho;  // where the file was created
 };
 
 // Errors of opening a writer that are not the system's.
@@ -80,21 +65,18 @@ enum class ErroModelo { Ilegivel = 1, SemChave = 2 };
 const std::error_category& categoria_modelo();
 std::error_code make_error_code(ErroModelo erro);
 
-// Reads the template, then creates the output file under a free name in the
-// output folder and appends its path to `destinos`. A template that cannot be
-// used leaves no file behind.
-nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_pst(const ArgsEscritor& args);
-// The same on other template bytes (which must outlive the call).
-nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_pst(const ArgsEscritor& args,
-                                                                   std::span<const std::byte> modelo);
-
-// The same writer on an output the caller made (a file it created, or memory).
+// A new PST on an output the caller made (a file it created, or memory),
+// opened on the built-in template store: the new store is named `nome_caixa`
+// and keeps the source's record key where the template names its own.
+// Naming and creating the output file is the caller's.
 nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(escrita::SaidaPst saida,
                                                                   const std::string& nome_caixa,
                                                                   std::optional<UidPst> uid_origem);
-
-// The label of the output file for a split kind and key, in the current language.
-std::string rotulo_da_saida(TipoDivisao divisao, const std::string& base, uint32_t chave);
+// The same on other template bytes (which must outlive the call).
+nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(escrita::SaidaPst saida,
+                                                                  const std::string& nome_caixa,
+                                                                  std::optional<UidPst> uid_origem,
+                                                                  std::span<const std::byte> modelo);
 
 // The layout of the template table of a folder (table type 13, 14 or 15); the
 // fallback when the table is missing or has no column.
