@@ -16,8 +16,15 @@ namespace {
 constexpr size_t CARACTERES_DO_ASSUNTO = 60;
 constexpr char32_t SIGMA = 0x3A3;
 
+// The marks that turn text right to left or back: in a file name they make a
+// file manager show "…gpj.exe" as "…exe.jpg".
+bool controle_bidi(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 bool proibido_em_nome(char32_t c) {
-    return e_controle(c) || (c < 0x80 && std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos);
+    return e_controle(c) || controle_bidi(c) ||
+           (c < 0x80 && std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos);
 }
 
 std::string_view minuscula_de(char32_t c) {

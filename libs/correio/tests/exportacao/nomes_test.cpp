@@ -44,6 +44,10 @@ TEST(NomePeloAssunto, Casos) {
         {repetir("\xE6\x97\xA5", 60), repetir("\xE6\x97\xA5", 60)},
         {repetir("\xE6\xBC\xA2", 300), repetir("\xE6\xBC\xA2", 60)},
         {"Re: Or\xC3\xA7" "amento", "Re Or\xC3\xA7" "amento"},
+        // Direction marks would show "gpj.exe" reversed, as "exe.jpg".
+        {"RTL override \xE2\x80\xAEgpj.exe", "RTL override gpj.exe"},
+        {"\xD8\x9C" "a\xE2\x80\x8E" "b\xE2\x80\x8F" "c\xE2\x80\xAA" "d\xE2\x81\xA6" "e\xE2\x81\xA9", "a b c d e"},
+        {"\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x81\xA7\xE2\x81\xA8", "sem assunto"},
     };
     for (const auto& c : casos) EXPECT_EQ(nome_pelo_assunto(c.assunto), c.nome) << c.assunto;
 }
