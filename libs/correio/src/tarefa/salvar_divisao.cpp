@@ -16,6 +16,9 @@ namespace correio::tarefa {
 namespace {
 
 constexpr double BYTES_POR_GB = 1024.0 * 1024.0 * 1024.0;
+// How much of a refused rule the error repeats: enough to recognise it, never
+// a whole pasted text.
+constexpr size_t CARACTERES_ECOADOS = 40;
 
 bool e_letra_ascii(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool e_digito(char c) { return c >= '0' && c <= '9'; }
@@ -50,6 +53,17 @@ std::optional<double> ler_decimal(std::string_view texto) {
     return negativo ? -valor : valor;
 }
 
+// The rule as the error repeats it: its first characters, "…" when there were more.
+std::string eco_da_regra(std::string_view texto) {
+    size_t fim = 0;
+    for (size_t caracteres = 0; fim < texto.size() && caracteres < CARACTERES_ECOADOS; ++caracteres) {
+        nucleo::ler_ponto(texto, fim);
+    }
+    std::string eco{texto.substr(0, fim)};
+    if (fim < texto.size()) eco += "…";
+    return eco;
+}
+
 }  // namespace
 
 std::string_view aparar_espacos(std::string_view texto) {
@@ -82,7 +96,7 @@ nucleo::Resultado<Divisao, std::string> ler_divisao(const std::optional<std::str
     const auto gb = ler_decimal(com_ponto);
     if (!gb || !std::isfinite(*gb) || *gb < DIVISAO_MINIMA_GB) {
         return nucleo::falha(nucleo::traduzir("correio-erro-divisao",
-                                              {{"texto", std::string{texto}}, {"ano", std::string{palavra_ano}}}));
+                                              {{"texto", eco_da_regra(texto)}, {"ano", std::string{palavra_ano}}}));
     }
     const double bytes = *gb * BYTES_POR_GB;
     constexpr double TETO = 18446744073709551616.0;  // 2^64

@@ -58,6 +58,26 @@ TEST(LerDivisao, RegrasRecusadas) {
     }
 }
 
+// A long refused rule is repeated by its first 40 characters only, never cut
+// inside a character: a pasted 100 KB text gives a short error.
+TEST(LerDivisao, ErroRepeteSoOComecoDaRegra) {
+    nucleo::definir_idioma_atual("pt-BR");
+    const std::string quarenta = std::string(39, 'x') + "\u00e9";
+    struct Caso {
+        std::string texto, eco;
+    };
+    const Caso casos[] = {
+        {quarenta, quarenta},
+        {quarenta + "y", quarenta + "\u2026"},
+        {std::string(100 * 1024, 'z'), std::string(40, 'z') + "\u2026"},
+    };
+    for (const auto& caso : casos) {
+        const auto divisao = ler_divisao(caso.texto, "ano");
+        ASSERT_FALSE(divisao.ok());
+        EXPECT_EQ(divisao.erro(), nucleo::traduzir("correio-erro-divisao", {{"texto", caso.eco}, {"ano", "ano"}}));
+    }
+}
+
 TEST(LerDivisao, AparaEspacosUnicode) {
     EXPECT_EQ(correio::tarefa::aparar_espacos("\u2003 a b\u00A0\n"), "a b");
     EXPECT_EQ(correio::tarefa::aparar_espacos("\xFF"), "\xFF");
