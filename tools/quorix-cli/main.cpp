@@ -141,6 +141,9 @@ void idioma_inicial() {
 int main() {
     // A reader that closes our output must not kill the jobs still running.
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit then fails with EFBIG, and the save
+    // answers with its error instead of the process dying without a reply.
+    std::signal(SIGXFSZ, SIG_IGN);
     idioma_inicial();
     auto saida = std::make_shared<Saida>();
     app::Aplicacao aplicacao;

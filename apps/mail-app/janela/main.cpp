@@ -8,6 +8,7 @@
 #include <app/json.hpp>
 #include <nucleo/idioma.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,9 +61,23 @@ bool ler_opcoes(int argc, char** argv, janela::Opcoes& opcoes) {
     return true;
 }
 
+void sem_efeito(int) {}
+
+// A write past the file-size limit fails with EFBIG, so the save answers with
+// its error instead of the process dying without a reply. A handler, not
+// SIG_IGN: the programs the window starts get the default back at exec.
+void sobreviver_ao_limite_de_tamanho() {
+    struct sigaction acao {};
+    acao.sa_handler = sem_efeito;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &acao, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    sobreviver_ao_limite_de_tamanho();
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr,
                      "não foi possível abrir a janela do Quorix Mail Repair: cannot open the display "

@@ -280,8 +280,9 @@ TEST_F(Salvar, DiscoCheioPelaLinhaDeComando) {
     const pid_t filho = ::fork();
     ASSERT_GE(filho, 0);
     if (filho == 0) {
-        // A full disk as the program sees it: writes past 1 MB fail with EFBIG.
-        ::signal(SIGXFSZ, SIG_IGN);
+        // A full disk as the program sees it: writes past 1 MB raise SIGXFSZ,
+        // which by default kills; the program must live on and answer.
+        ::signal(SIGXFSZ, SIG_DFL);
         const rlimit limite{1 << 20, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limite);
         const int in = ::open(arquivo_entrada.c_str(), O_RDONLY);
