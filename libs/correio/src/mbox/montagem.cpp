@@ -33,7 +33,7 @@ Situacao julgar(const IndiceMbox& indice) {
 
 }  // namespace
 
-void Montagem::fechar_preambulo(uint64_t fim, uint64_t nulos) {
+void Montagem::fechar_preambulo(uint64_t fim, uint64_t nulos, bool mensagem) {
     if (so_espacos_e_nulos(dados_.substr(0, static_cast<size_t>(fim)))) {
         indice_.bytes_nulos += nulos;
         return;
@@ -43,7 +43,7 @@ void Montagem::fechar_preambulo(uint64_t fim, uint64_t nulos) {
     if (nulos != 0) texto.problemas.marcar(PROBLEMA_NULOS);
     texto.inicio = 0;
     texto.fim = fim;
-    texto.estado = ESTADO_PREAMBULO;
+    texto.estado = mensagem ? ESTADO_FAREJADA : ESTADO_PREAMBULO;
     acrescentar(texto, nulos);
 }
 

@@ -103,8 +103,18 @@ private:
         if (atual_) {
             montagem_.fechar(*atual_, fim, ultima);
         } else {
-            montagem_.fechar_preambulo(fim, nulos_antes_);
+            montagem_.fechar_preambulo(fim, nulos_antes_, ultima && mensagem_sozinha());
         }
+    }
+
+    // Whether a file with no message start is one message whose separator
+    // line was damaged ("Frm ...", ">From ..."): a mail header block right
+    // after its first line. The header sniff never saw it, since only a blank
+    // line lets it look.
+    bool mensagem_sozinha() const {
+        const uint64_t segunda = linha_em(dados_, 0).proxima;
+        return segunda < dados_.size() && e_texto_de_cabecalho(linha_em(dados_, segunda).texto) &&
+               Farejador{dados_}.e_mensagem(segunda);
     }
 
     std::string_view dados_;
