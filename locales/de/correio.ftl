@@ -99,3 +99,16 @@ correio-nomes-cheios = Benannte Eigenschaften ausgelassen, weil die Namenstabell
 correio-tipos-invalidos = Eigenschaften mit ungültigem Typ (im Original unlesbar), ausgelassen: { $n }.
 correio-recusada = Eine Nachricht, größer als das PST-Format fassen kann, wurde ausgelassen.
 correio-recusadas = Nachrichten, größer als das PST-Format fassen kann, ausgelassen: { $n }.
+
+## Speichern: Fehlerursachen, die der Benutzer beheben kann
+
+correio-erro-pasta-sem-permissao = Keine Berechtigung, in den Ordner { $pasta } zu schreiben. Kopieren Sie das Postfach in einen eigenen Ordner mit Schreibrecht (etwa Dokumente) und öffnen Sie diese Kopie.
+correio-erro-pasta-so-leitura = Der Ordner { $pasta } liegt auf einem schreibgeschützten Datenträger. Kopieren Sie das Postfach in einen eigenen Ordner mit Schreibrecht (etwa Dokumente) und öffnen Sie diese Kopie.
+correio-erro-disco-cheio = Der Datenträger des Ordners { $pasta } ist voll. Schaffen Sie dort Platz, oder kopieren Sie das Postfach auf einen Datenträger mit mehr Platz und öffnen Sie diese Kopie.
+correio-erro-pasta-sumiu = Der Ordner { $pasta } existiert nicht mehr (Datenträger entfernt oder Ordner gelöscht). Prüfen Sie den Datenträger, oder kopieren Sie das Postfach in einen eigenen Ordner und öffnen Sie diese Kopie.
+correio-erro-caminho-longo = Der Pfad des Ordners { $pasta } ist zu lang. Kopieren Sie das Postfach in einen Ordner mit kurzem Pfad (etwa Dokumente) und öffnen Sie diese Kopie.
+correio-erro-disco = Der Datenträger des Ordners { $pasta } meldete beim Schreiben einen Fehler. Prüfen Sie den Datenträger, oder kopieren Sie das Postfach auf einen anderen und öffnen Sie diese Kopie.
+correio-erro-pasta-link = { $pasta } ist eine Verknüpfung (symbolischer Link) an einen anderen Ort, und das Speichern folgt keinen Verknüpfungen. Löschen oder benennen Sie diese Verknüpfung um, oder kopieren Sie das Postfach in einen anderen Ordner und öffnen Sie diese Kopie.
+correio-erro-sem-leitura = Keine Berechtigung, { $caminho } zu lesen. Kopieren Sie das Postfach in einen eigenen Ordner (etwa Dokumente) und öffnen Sie diese Kopie.
+correio-original-encolheu = Das Original ist während des Speicherns geschrumpft oder verschwunden (Datenträger entfernt, Netzwerk getrennt oder ein anderes Programm hat es geändert); im Ausgabeordner wurde nichts abgelegt.
+correio-rascunhos-recolhidos = Arbeitsordner abgebrochener Speichervorgänge, gelöscht: { $n }.

@@ -99,3 +99,16 @@ correio-nomes-cheios = Named properties left out because the new PST's name map 
 correio-tipos-invalidos = Properties of an invalid type (unreadable in the original), left out: { $n }.
 correio-recusada = A message larger than the PST format can hold, left out.
 correio-recusadas = Messages larger than the PST format can hold, left out: { $n }.
+
+## Saving: causes of failure the user can fix
+
+correio-erro-pasta-sem-permissao = no permission to write in the folder { $pasta }. Copy the mailbox to a folder of your own where you can write (such as Documents) and open that copy.
+correio-erro-pasta-so-leitura = the folder { $pasta } is on a read-only disk. Copy the mailbox to a folder of your own where you can write (such as Documents) and open that copy.
+correio-erro-disco-cheio = the disk of the folder { $pasta } is full. Free some space on it, or copy the mailbox to a disk with more space and open that copy.
+correio-erro-pasta-sumiu = the folder { $pasta } no longer exists (the disk was removed or the folder deleted). Check the disk, or copy the mailbox to a folder of your own and open that copy.
+correio-erro-caminho-longo = the path of the folder { $pasta } is too long. Copy the mailbox to a folder with a short path (such as Documents) and open that copy.
+correio-erro-disco = the disk of the folder { $pasta } failed while writing. Check the disk, or copy the mailbox to another disk and open that copy.
+correio-erro-pasta-link = { $pasta } is a shortcut (symbolic link) to another place, and saving does not go through shortcuts. Delete or rename that shortcut, or copy the mailbox to another folder and open that copy.
+correio-erro-sem-leitura = No permission to read { $caminho }. Copy the mailbox to a folder of your own (such as Documents) and open that copy.
+correio-original-encolheu = The original shrank or vanished during the save (disk removed, network down or another program changing it); nothing was written to the output folder.
+correio-rascunhos-recolhidos = Working folders left by interrupted saves, deleted: { $n }.

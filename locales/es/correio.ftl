@@ -99,3 +99,16 @@ correio-nomes-cheios = Propiedades con nombre omitidas porque el mapa de nombres
 correio-tipos-invalidos = Propiedades de tipo no válido (ilegibles en el original), omitidas: { $n }.
 correio-recusada = Un mensaje más grande de lo que admite el formato PST, dejado fuera.
 correio-recusadas = Mensajes más grandes de lo que admite el formato PST, dejados fuera: { $n }.
+
+## Guardado: causas de fallo que el usuario puede resolver
+
+correio-erro-pasta-sem-permissao = sin permiso para escribir en la carpeta { $pasta }. Copie el buzón a una carpeta suya donde pueda escribir (como Documentos) y abra esa copia.
+correio-erro-pasta-so-leitura = la carpeta { $pasta } está en un disco de solo lectura. Copie el buzón a una carpeta suya donde pueda escribir (como Documentos) y abra esa copia.
+correio-erro-disco-cheio = el disco de la carpeta { $pasta } está lleno. Libere espacio en él, o copie el buzón a un disco con más espacio y abra esa copia.
+correio-erro-pasta-sumiu = la carpeta { $pasta } ya no existe (se quitó el disco o se borró la carpeta). Revise el disco, o copie el buzón a una carpeta suya y abra esa copia.
+correio-erro-caminho-longo = la ruta de la carpeta { $pasta } es demasiado larga. Copie el buzón a una carpeta de ruta corta (como Documentos) y abra esa copia.
+correio-erro-disco = el disco de la carpeta { $pasta } falló al escribir. Revise el disco, o copie el buzón a otro disco y abra esa copia.
+correio-erro-pasta-link = { $pasta } es un acceso directo (enlace simbólico) a otro lugar, y el guardado no pasa por accesos directos. Borre o cambie el nombre de ese acceso directo, o copie el buzón a otra carpeta y abra esa copia.
+correio-erro-sem-leitura = Sin permiso para leer { $caminho }. Copie el buzón a una carpeta suya (como Documentos) y abra esa copia.
+correio-original-encolheu = El original se encogió o desapareció durante el guardado (disco retirado, red caída u otro programa tocándolo); no se escribió nada en la carpeta de salida.
+correio-rascunhos-recolhidos = Carpetas de trabajo dejadas por guardados interrumpidos, borradas: { $n }.

@@ -99,3 +99,16 @@ correio-nomes-cheios = Propriétés nommées laissées de côté car la table de
 correio-tipos-invalidos = Propriétés de type non valide (illisibles dans l'original), laissées de côté : { $n }.
 correio-recusada = Un message plus grand que ce que le format PST peut contenir, laissé de côté.
 correio-recusadas = Messages plus grands que ce que le format PST peut contenir, laissés de côté : { $n }.
+
+## Enregistrement : causes d'échec que l'utilisateur peut corriger
+
+correio-erro-pasta-sem-permissao = pas le droit d'écrire dans le dossier { $pasta }. Copiez la boîte dans un dossier à vous où l'écriture est possible (comme Documents) et ouvrez cette copie.
+correio-erro-pasta-so-leitura = le dossier { $pasta } est sur un disque en lecture seule. Copiez la boîte dans un dossier à vous où l'écriture est possible (comme Documents) et ouvrez cette copie.
+correio-erro-disco-cheio = le disque du dossier { $pasta } est plein. Libérez de la place, ou copiez la boîte sur un disque plus grand et ouvrez cette copie.
+correio-erro-pasta-sumiu = le dossier { $pasta } n'existe plus (disque retiré ou dossier supprimé). Vérifiez le disque, ou copiez la boîte dans un dossier à vous et ouvrez cette copie.
+correio-erro-caminho-longo = le chemin du dossier { $pasta } est trop long. Copiez la boîte dans un dossier au chemin court (comme Documents) et ouvrez cette copie.
+correio-erro-disco = le disque du dossier { $pasta } a échoué pendant l'écriture. Vérifiez le disque, ou copiez la boîte sur un autre disque et ouvrez cette copie.
+correio-erro-pasta-link = { $pasta } est un raccourci (lien symbolique) vers un autre endroit, et l'enregistrement ne passe pas par les raccourcis. Supprimez ou renommez ce raccourci, ou copiez la boîte dans un autre dossier et ouvrez cette copie.
+correio-erro-sem-leitura = Pas le droit de lire { $caminho }. Copiez la boîte dans un dossier à vous (comme Documents) et ouvrez cette copie.
+correio-original-encolheu = L'original a rétréci ou disparu pendant l'enregistrement (disque retiré, réseau coupé ou autre programme qui le modifie) ; rien n'a été écrit dans le dossier de sortie.
+correio-rascunhos-recolhidos = Dossiers de travail laissés par des enregistrements interrompus, supprimés : { $n }.

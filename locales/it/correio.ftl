@@ -99,3 +99,16 @@ correio-nomes-cheios = Proprietà con nome tralasciate perché la mappa dei nomi
 correio-tipos-invalidos = Proprietà di tipo non valido (illeggibili nell'originale), tralasciate: { $n }.
 correio-recusada = Un messaggio più grande di quanto il formato PST possa contenere, lasciato fuori.
 correio-recusadas = Messaggi più grandi di quanto il formato PST possa contenere, lasciati fuori: { $n }.
+
+## Salvataggio: cause di errore che l'utente può risolvere
+
+correio-erro-pasta-sem-permissao = nessun permesso di scrittura nella cartella { $pasta }. Copia la casella in una tua cartella dove puoi scrivere (come Documenti) e apri quella copia.
+correio-erro-pasta-so-leitura = la cartella { $pasta } è su un disco di sola lettura. Copia la casella in una tua cartella dove puoi scrivere (come Documenti) e apri quella copia.
+correio-erro-disco-cheio = il disco della cartella { $pasta } è pieno. Libera spazio, oppure copia la casella su un disco con più spazio e apri quella copia.
+correio-erro-pasta-sumiu = la cartella { $pasta } non esiste più (disco rimosso o cartella eliminata). Controlla il disco, oppure copia la casella in una tua cartella e apri quella copia.
+correio-erro-caminho-longo = il percorso della cartella { $pasta } è troppo lungo. Copia la casella in una cartella dal percorso breve (come Documenti) e apri quella copia.
+correio-erro-disco = il disco della cartella { $pasta } ha dato un errore in scrittura. Controlla il disco, oppure copia la casella su un altro disco e apri quella copia.
+correio-erro-pasta-link = { $pasta } è un collegamento (link simbolico) a un altro posto, e il salvataggio non passa per i collegamenti. Elimina o rinomina quel collegamento, oppure copia la casella in un'altra cartella e apri quella copia.
+correio-erro-sem-leitura = Nessun permesso di lettura per { $caminho }. Copia la casella in una tua cartella (come Documenti) e apri quella copia.
+correio-original-encolheu = L'originale si è ridotto o è sparito durante il salvataggio (disco rimosso, rete caduta o un altro programma che lo modifica); nella cartella di uscita non è stato scritto nulla.
+correio-rascunhos-recolhidos = Cartelle di lavoro lasciate da salvataggi interrotti, eliminate: { $n }.

@@ -99,3 +99,16 @@ correio-nomes-cheios = Propriedades com nome deixadas de fora porque o mapa de n
 correio-tipos-invalidos = Propriedades de tipo inválido (ilegíveis no original) deixadas de fora: { $n }.
 correio-recusada = Mensagem maior do que o formato PST comporta, deixada de fora.
 correio-recusadas = Mensagens maiores do que o formato PST comporta, deixadas de fora: { $n }.
+
+## Gravação: causas de falha que o usuário pode resolver
+
+correio-erro-pasta-sem-permissao = sem permissão para gravar na pasta { $pasta }. Copie a caixa para uma pasta sua onde dê para gravar (como Documentos) e abra essa cópia.
+correio-erro-pasta-so-leitura = a pasta { $pasta } fica num disco só de leitura. Copie a caixa para uma pasta sua onde dê para gravar (como Documentos) e abra essa cópia.
+correio-erro-disco-cheio = o disco da pasta { $pasta } ficou cheio. Libere espaço nele, ou copie a caixa para um disco com mais espaço e abra essa cópia.
+correio-erro-pasta-sumiu = a pasta { $pasta } não existe mais (o disco foi retirado ou a pasta foi apagada). Confira o disco, ou copie a caixa para uma pasta sua e abra essa cópia.
+correio-erro-caminho-longo = o caminho da pasta { $pasta } é longo demais. Copie a caixa para uma pasta de caminho curto (como Documentos) e abra essa cópia.
+correio-erro-disco = o disco da pasta { $pasta } deu erro ao gravar. Confira o disco, ou copie a caixa para outro disco e abra essa cópia.
+correio-erro-pasta-link = { $pasta } é um atalho (link simbólico) para outro lugar, e a gravação não passa por atalhos. Apague ou renomeie esse atalho, ou copie a caixa para outra pasta e abra essa cópia.
+correio-erro-sem-leitura = Sem permissão para ler { $caminho }. Copie a caixa para uma pasta sua (como Documentos) e abra essa cópia.
+correio-original-encolheu = O original encolheu ou sumiu durante a gravação (disco retirado, rede caída ou outro programa mexendo nele); nada foi gravado na pasta de saída.
+correio-rascunhos-recolhidos = Pastas de trabalho deixadas por gravações interrompidas, apagadas: { $n }.

@@ -21,6 +21,7 @@ tarefa::OrigemSalvar origem_da_caixa(const CaixaAberta& caixa) {
     tarefa::OrigemSalvar origem;
     origem.caminho = caixa.caminho;
     origem.identidade = caixa.mapa.identidade();
+    origem.mapa = &caixa.mapa;
     origem.total_de_mensagens = caixa.mensagens;
     if (const auto* mbox = std::get_if<FonteMbox>(&caixa.fonte)) {
         origem.fonte = tarefa::FonteMboxSalvar{mbox->dados, &mbox->indice};
@@ -34,7 +35,7 @@ tarefa::OrigemSalvar origem_da_caixa(const CaixaAberta& caixa) {
 // JSON-lines journal and the output folder.
 std::vector<std::filesystem::path> saidas_do_salvar(const tarefa::ResultadoSalvar& resultado) {
     std::vector<std::filesystem::path> saidas = resultado.caminhos;
-    saidas.push_back(resultado.caminho_relatorio);
+    if (!resultado.caminho_relatorio.empty()) saidas.push_back(resultado.caminho_relatorio);
     if (!resultado.caminho_jsonl.empty()) saidas.push_back(resultado.caminho_jsonl);
     saidas.push_back(resultado.caminho_pasta);
     return saidas;

@@ -1,7 +1,10 @@
 #include "correio/tarefa/salvar.hpp"
 
+#include <limits.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include <correio/tarefa/salvar_divisao.hpp>
@@ -9,6 +12,8 @@
 #include <nucleo/erro.hpp>
 #include <nucleo/hash.hpp>
 #include <nucleo/idioma.hpp>
+#include <nucleo/nomes.hpp>
+#include <nucleo/utf8.hpp>
 
 #include "salvar_estrada.hpp"
 #include "salvar_rascunho.hpp"
@@ -19,6 +24,11 @@ namespace {
 
 // Digest length shown in the journal when the original is opened.
 constexpr size_t HASH_CURTO = 12;
+
+// The longest number a free name or a part can get, and the longest
+// extension put after a report's name.
+constexpr std::string_view NUMERO_MAIOR = "4294967295";
+constexpr std::string_view EXTENSAO_DO_RELATORIO_MAIS_LONGA = "passos.tmp";
 
 std::optional<nucleo::IdentidadeArquivo> identidade_do_caminho(const std::filesystem::path& caminho) {
     struct stat estado {};
@@ -32,10 +42,14 @@ bool mesmo_arquivo(const OrigemSalvar& origem) {
     return !origem.identidade || identidade_do_caminho(origem.caminho) == origem.identidade;
 }
 
+// Whether the source's file shrank under its map while the save read it.
+bool fonte_perdida(const OrigemSalvar& origem) { return origem.mapa != nullptr && origem.mapa->perdeu_bytes(); }
+
 struct PrimeiraConferencia {
     uint64_t tamanho = 0;
     std::string hash;
     bool mesmo_arquivo = true;
+    mode_t modo = 0600;  // the original's permission bits, the outputs' limit
 };
 
 nucleo::Resultado<PrimeiraConferencia, std::string> conferir_antes(const OrigemSalvar& origem, nucleo::Diario& diario) {
@@ -44,6 +58,8 @@ nucleo::Resultado<PrimeiraConferencia, std::string> conferir_antes(const OrigemS
     auto hash = nucleo::hash_arquivo(origem.caminho);
     if (!hash) return nucleo::falha(nucleo::ErroNucleo{nucleo::ErroNucleo::Leitura{hash.erro()}}.texto());
     PrimeiraConferencia conferencia{*tamanho, std::move(*hash), mesmo_arquivo(origem)};
+    struct stat estado {};
+    if (::stat(origem.caminho.c_str(), &estado) == 0) conferencia.modo = estado.st_mode & 0777;
     nucleo::registrar(diario, nucleo::Nivel::Info, ETAPA_INICIO,
                       nucleo::traduzir("correio-original-aberto", {{"hash", conferencia.hash.substr(0, HASH_CURTO)}}));
     return conferencia;
@@ -70,12 +86,34 @@ bool conferir_depois(const OrigemSalvar& origem, const PrimeiraConferencia& ante
 
 std::string erro_salvar(const std::string& erro) { return nucleo::traduzir("correio-erro-salvar", {{"erro", erro}}); }
 
-// Output folder made, the road chosen and run inside a working folder.
+// The reply to a failed save. A source lost under the save, or a system error
+// the user can do something about, is said in words in the journal too, with
+// the system's own text as the technical detail.
+std::string falha_ao_gravar(const OrigemSalvar& origem, const ErroEstrada& erro, const std::filesystem::path& pasta,
+                            nucleo::Diario& diario) {
+    std::optional<std::string> explicado;
+    if (fonte_perdida(origem)) {
+        explicado = nucleo::traduzir("correio-original-encolheu");
+    } else if (erro.sistema) {
+        explicado = explicar_erro_de_gravacao(erro.sistema, pasta);
+    }
+    if (!explicado) return erro_salvar(erro.texto);
+    nucleo::registrar(diario, nucleo::Nivel::Erro, ETAPA_FIM, *explicado, erro.texto);
+    return erro_salvar(*explicado);
+}
+
+// The output folder opened, the working folder made in it, the road chosen and run there.
 ResultadoEstrada gravar(const OrigemSalvar& origem, FormatoSaida destino, const Divisao& divisao,
-                        const std::filesystem::path& pasta, nucleo::Diario& diario, const AoProgredir& ao_progredir) {
-    std::error_code erro;
-    std::filesystem::create_directories(pasta, erro);
-    if (erro) return nucleo::falha(nucleo::texto_do_erro(erro));
+                        const std::filesystem::path& pasta, mode_t modo, std::optional<Rascunho>& rascunho,
+                        nucleo::Diario& diario, const AoProgredir& ao_progredir) {
+    auto criado = Rascunho::criar(pasta, {modo, [&origem] { return fonte_perdida(origem); }});
+    if (!criado) return nucleo::falha(criado.erro());
+    rascunho.emplace(std::move(*criado));
+    if (rascunho->recolhidas() > 0) {
+        nucleo::registrar(diario, nucleo::Nivel::Info, ETAPA_GRAVACAO,
+                          nucleo::traduzir("correio-rascunhos-recolhidos",
+                                           {{"n", std::to_string(rascunho->recolhidas())}}));
+    }
     const auto* mbox = std::get_if<FonteMboxSalvar>(&origem.fonte);
     if (mbox != nullptr) {
         if (mbox->indice->situacao == Situacao::SemConteudo) {
@@ -83,12 +121,47 @@ ResultadoEstrada gravar(const OrigemSalvar& origem, FormatoSaida destino, const 
         }
         if (destino == FormatoSaida::Pst) return nucleo::falha(nucleo::traduzir("correio-erro-mbox-pst"));
     }
-    auto rascunho = Rascunho::criar(pasta);
-    if (!rascunho) return nucleo::falha(nucleo::texto_do_erro(rascunho.erro()));
     const Estrada estrada{origem, destino, divisao, nome_base(origem.caminho), *rascunho, diario, ao_progredir};
     if (mbox != nullptr) return salvar_mbox(estrada, *mbox);
     const pst::LeitorPst& leitor = *std::get<const pst::LeitorPst*>(origem.fonte);
     return destino == FormatoSaida::Pst ? salvar_pst(estrada, leitor) : exportar_pst(estrada, leitor);
+}
+
+// The most bytes that the labels of any language, the numbering of a free
+// name and the extensions add to the base name in any name a save makes:
+// the longest is a report's, named after a numbered output.
+size_t acrescimo_aos_nomes() {
+    const std::string numeracao = " (" + std::string{NUMERO_MAIOR} + ")";
+    size_t maior = 0;
+    for (std::string_view idioma : nucleo::IDIOMAS) {
+        const std::string rotulos[] = {
+            nucleo::traduzir_em(idioma, "correio-rotulo-reparado", {{"base", ""}}),
+            nucleo::traduzir_em(idioma, "correio-rotulo-sem-data", {{"base", ""}}),
+            nucleo::traduzir_em(idioma, "correio-rotulo-parte", {{"base", ""}, {"parte", std::string{NUMERO_MAIOR}}}),
+            numeracao,  // a year's file: "base (2020)"
+        };
+        for (const auto& rotulo : rotulos) {
+            for (std::string_view extensao : {"pst", "mbox"}) {
+                const std::string saida = nucleo::nome_candidato(rotulo + numeracao, extensao, 1);
+                const std::string relatorio = nucleo::traduzir_em(idioma, "correio-rel-nome", {{"nome", saida}});
+                maior = std::max(maior, nucleo::nome_candidato(relatorio + numeracao,
+                                                               EXTENSAO_DO_RELATORIO_MAIS_LONGA, 1).size());
+            }
+        }
+    }
+    return maior;
+}
+
+// The base cut by whole characters to what the name and path limits leave.
+// When not even one byte is left, it stays whole and the save reports the
+// name too long.
+std::string cortar_base(std::string base, const std::filesystem::path& pasta) {
+    const size_t caminho = pasta.native().size() + 1;  // the folder and the slash
+    size_t limite = NAME_MAX;
+    if (caminho + limite >= PATH_MAX) limite = caminho < PATH_MAX ? PATH_MAX - 1 - caminho : 0;
+    const size_t acrescimo = acrescimo_aos_nomes();
+    if (limite <= acrescimo || base.size() <= limite - acrescimo) return base;
+    return std::string{nucleo::cortar_utf8(base, limite - acrescimo)};
 }
 
 }  // namespace
@@ -100,7 +173,25 @@ std::filesystem::path pasta_de_saida(const std::filesystem::path& original) {
 
 std::string nome_base(const std::filesystem::path& original) {
     if (!original.has_filename()) return nucleo::traduzir("correio-caixa");
-    return original.stem().string();
+    return cortar_base(original.stem().string(), pasta_de_saida(original));
+}
+
+std::optional<std::string> explicar_erro_de_gravacao(const std::error_code& erro, const std::filesystem::path& pasta) {
+    if (erro.category() != std::system_category() && erro.category() != std::generic_category()) return std::nullopt;
+    const char* id = nullptr;
+    switch (erro.value()) {
+        case EACCES:
+        case EPERM: id = "correio-erro-pasta-sem-permissao"; break;
+        case EROFS: id = "correio-erro-pasta-so-leitura"; break;
+        case ENOSPC:
+        case EDQUOT: id = "correio-erro-disco-cheio"; break;
+        case ENOENT: id = "correio-erro-pasta-sumiu"; break;
+        case ENAMETOOLONG: id = "correio-erro-caminho-longo"; break;
+        case EIO: id = "correio-erro-disco"; break;
+        case ELOOP: id = "correio-erro-pasta-link"; break;
+        default: return std::nullopt;
+    }
+    return nucleo::traduzir(id, {{"pasta", nucleo::texto_do_caminho(pasta)}});
 }
 
 nucleo::Resultado<ResultadoSalvar, std::string> salvar_caixa(const OrigemSalvar& origem, FormatoSaida destino,
@@ -116,19 +207,20 @@ nucleo::Resultado<ResultadoSalvar, std::string> salvar_caixa(const OrigemSalvar&
     if (!antes) return nucleo::falha(std::move(antes.erro()));
 
     const std::filesystem::path pasta = pasta_de_saida(origem.caminho);
-    auto gravado = gravar(origem, destino, *divisao, pasta, diario, ao_progredir);
+    std::optional<Rascunho> rascunho;
+    auto gravado = gravar(origem, destino, *divisao, pasta, antes->modo, rascunho, diario, ao_progredir);
     const bool intacto = conferir_depois(origem, *antes, diario);
-    if (!gravado) return nucleo::falha(erro_salvar(gravado.erro()));
+    if (!gravado) return nucleo::falha(falha_ao_gravar(origem, gravado.erro(), pasta, diario));
 
     const Relatorio relatorio =
-        escrever_relatorio({pasta, gravado->destinos, origem.caminho, antes->tamanho, antes->hash}, diario);
+        escrever_relatorio({gravado->destinos, origem.caminho, antes->tamanho, antes->hash}, *rascunho, diario);
 
     ResultadoSalvar resultado;
     for (const auto& destino_escrito : gravado->destinos) {
         resultado.destinos.push_back(nucleo::texto_do_caminho(destino_escrito));
     }
     resultado.pasta = nucleo::texto_do_caminho(pasta);
-    resultado.relatorio = nucleo::texto_do_caminho(relatorio.caminho);
+    if (!relatorio.caminho.empty()) resultado.relatorio = nucleo::texto_do_caminho(relatorio.caminho);
     resultado.salvas = gravado->salvas;
     resultado.danificadas = gravado->danificadas;
     resultado.ilegiveis = gravado->ilegiveis;

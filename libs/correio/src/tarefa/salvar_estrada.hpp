@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <correio/tarefa/salvar.hpp>
 #include <correio/tarefa/salvar_divisao.hpp>
 #include <nucleo/diario.hpp>
+#include <nucleo/erro.hpp>
 #include <nucleo/resultado.hpp>
 
 #include "salvar_rascunho.hpp"
@@ -42,8 +45,20 @@ struct Gravado {
     std::vector<std::filesystem::path> destinos;
 };
 
-// A road fails with the text of what went wrong (a system error's text).
-using ResultadoEstrada = nucleo::Resultado<Gravado, std::string>;
+// Why a road failed: the text of what went wrong and, when the system refused
+// something, its error, so the save can tell the user what to do about it.
+struct ErroEstrada {
+    std::string texto;
+    std::error_code sistema;
+
+    ErroEstrada(std::string texto_) : texto(std::move(texto_)) {}
+    ErroEstrada(const char* texto_) : texto(texto_) {}
+    ErroEstrada(std::error_code erro) : texto(nucleo::texto_do_erro(erro)), sistema(erro) {}
+
+    friend std::ostream& operator<<(std::ostream& saida, const ErroEstrada& erro) { return saida << erro.texto; }
+};
+
+using ResultadoEstrada = nucleo::Resultado<Gravado, ErroEstrada>;
 
 ResultadoEstrada salvar_mbox(const Estrada& estrada, const FonteMboxSalvar& fonte);
 ResultadoEstrada salvar_pst(const Estrada& estrada, const pst::LeitorPst& leitor);

@@ -52,7 +52,7 @@ ResultadoEstrada exportar_pst(const Estrada& estrada, const pst::LeitorPst& leit
 
     const std::string nome_pasta = estrada.base + " (" + formato + ")";
     auto pasta = nucleo::criar_pasta_livre(estrada.rascunho.pasta(), nome_pasta);
-    if (!pasta) return nucleo::falha(nucleo::texto_do_erro(pasta.erro()));
+    if (!pasta) return nucleo::falha(pasta.erro());
 
     exportacao::ExportacaoPst contexto{
         .leitor = leitor,
@@ -65,17 +65,17 @@ ResultadoEstrada exportar_pst(const Estrada& estrada, const pst::LeitorPst& leit
     const Exportadas escolha = escolher(leitor);
     if (escolha.propria) {
         if (auto r = exportacao::exportar_pasta(contexto, *escolha.propria, *pasta, usados); !r) {
-            return nucleo::falha(nucleo::texto_do_erro(r.erro()));
+            return nucleo::falha(r.erro());
         }
     }
     for (const pst::PastaLida* inteira : escolha.inteiras) {
         if (auto r = exportacao::exportar_pasta(contexto, *inteira, *pasta, usados); !r) {
-            return nucleo::falha(nucleo::texto_do_erro(r.erro()));
+            return nucleo::falha(r.erro());
         }
     }
 
     auto publicado = estrada.rascunho.publicar(*pasta, nome_pasta, "");
-    if (!publicado) return nucleo::falha(nucleo::texto_do_erro(publicado.erro()));
+    if (!publicado) return nucleo::falha(publicado.erro());
 
     const uint64_t todas = pst::contar_mensagens(leitor.raiz);
     const ResumoGravacao resumo{

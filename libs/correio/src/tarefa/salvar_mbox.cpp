@@ -48,21 +48,21 @@ std::error_code escrever_mensagem(SaidaBuffer& saida, std::span<const std::byte>
     return saida.escrever(fim_de_linha);
 }
 
-nucleo::Resultado<std::filesystem::path, std::string> gravar_mbox(const Estrada& estrada,
+nucleo::Resultado<std::filesystem::path, ErroEstrada> gravar_mbox(const Estrada& estrada,
                                                                   const FonteMboxSalvar& fonte, const Selecao& selecao) {
     const std::string rotulo = nucleo::traduzir("correio-rotulo-reparado", {{"base", estrada.base}});
     auto arquivo = nucleo::criar_arquivo_livre(estrada.rascunho.pasta(), rotulo, "mbox");
-    if (!arquivo) return nucleo::falha(nucleo::texto_do_erro(arquivo.erro()));
+    if (!arquivo) return nucleo::falha(arquivo.erro());
     const std::string_view fim_de_linha = fonte.indice->crlf ? "\r\n" : "\n";
     SaidaBuffer saida{std::move(arquivo->arquivo)};
     for (const auto& [posicao, mensagem] : selecao.mantidas) {
         if (auto erro = escrever_mensagem(saida, fonte.dados, *mensagem, fim_de_linha)) {
-            return nucleo::falha(nucleo::texto_do_erro(erro));
+            return nucleo::falha(erro);
         }
     }
-    if (auto erro = saida.fechar()) return nucleo::falha(nucleo::texto_do_erro(erro));
+    if (auto erro = saida.fechar()) return nucleo::falha(erro);
     auto publicado = estrada.rascunho.publicar(arquivo->caminho, rotulo, "mbox");
-    if (!publicado) return nucleo::falha(nucleo::texto_do_erro(publicado.erro()));
+    if (!publicado) return nucleo::falha(publicado.erro());
     return std::move(*publicado);
 }
 
@@ -74,22 +74,22 @@ std::string numero_da_mensagem(uint64_t posicao) {
 
 // One file per message in a folder made for this save; folder and files are
 // created exclusively, so nothing that was there is ever written over.
-nucleo::Resultado<std::filesystem::path, std::string> gravar_eml(const Estrada& estrada,
+nucleo::Resultado<std::filesystem::path, ErroEstrada> gravar_eml(const Estrada& estrada,
                                                                  const FonteMboxSalvar& fonte, const Selecao& selecao) {
     const std::string nome_pasta = estrada.base + " (EML)";
     auto pasta = nucleo::criar_pasta_livre(estrada.rascunho.pasta(), nome_pasta);
-    if (!pasta) return nucleo::falha(nucleo::texto_do_erro(pasta.erro()));
+    if (!pasta) return nucleo::falha(pasta.erro());
     for (const auto& [posicao, mensagem] : selecao.mantidas) {
         const auto assunto = mbox::valores_da_mensagem(fonte.dados, *mensagem).assunto;
         const std::string nome = numero_da_mensagem(posicao) + " " + exportacao::nome_pelo_assunto(assunto.value_or(""));
         auto arquivo = nucleo::criar_arquivo_livre(*pasta, nome, "eml");
-        if (!arquivo) return nucleo::falha(nucleo::texto_do_erro(arquivo.erro()));
+        if (!arquivo) return nucleo::falha(arquivo.erro());
         const auto corpo = limpar_mensagem(fonte.dados, mensagem->inicio, mensagem->fim);
-        if (auto erro = arquivo->arquivo.escrever(corpo)) return nucleo::falha(nucleo::texto_do_erro(erro));
-        if (auto erro = arquivo->arquivo.fechar()) return nucleo::falha(nucleo::texto_do_erro(erro));
+        if (auto erro = arquivo->arquivo.escrever(corpo)) return nucleo::falha(erro);
+        if (auto erro = arquivo->arquivo.fechar()) return nucleo::falha(erro);
     }
     auto publicado = estrada.rascunho.publicar(*pasta, nome_pasta, "");
-    if (!publicado) return nucleo::falha(nucleo::texto_do_erro(publicado.erro()));
+    if (!publicado) return nucleo::falha(publicado.erro());
     return std::move(*publicado);
 }
 

@@ -55,7 +55,9 @@ public:
 
     std::error_code gravar() {
         pst::Copiador copiador;
-        copiador.parte = [this](const pst::MensagemPst& mensagem) { return parte_da_chave(chave_da_parte(mensagem)); };
+        copiador.parte = [this](const pst::MensagemPst& mensagem) {
+            return parte_da_chave(chave_da_parte(mensagem), estrada_.divisao.tipo);
+        };
         copiador.progresso = [this](const pst::ContagemCopia& contagem) { estrada_.progredir(contagem.salvas); };
         copiador.recusada = [this](uint32_t nid, const std::error_code& erro) {
             nucleo::registrar(estrada_.diario, nucleo::Nivel::Aviso, ETAPA_GRAVACAO,
@@ -65,8 +67,9 @@ public:
         if (!contagem) return contagem.erro();
         contagem_ = *contagem;
         // A save with nothing to copy still gives one PST with the folder tree.
+        // With no message there is no year or part to name it by: it is named as a whole save.
         if (partes_.empty()) {
-            if (auto parte = parte_da_chave(1); !parte) return parte.erro();
+            if (auto parte = parte_da_chave(1, Divisao::Tipo::Nenhuma); !parte) return parte.erro();
         }
         return finalizar();
     }
@@ -107,9 +110,9 @@ private:
 
     // The part of a key, made on first need: its file in the working folder
     // under its label, the writer on it, the source's folders in it.
-    nucleo::Resultado<pst::ParteCopia*, std::error_code> parte_da_chave(uint32_t chave) {
+    nucleo::Resultado<pst::ParteCopia*, std::error_code> parte_da_chave(uint32_t chave, Divisao::Tipo divisao) {
         if (auto achada = partes_.find(chave); achada != partes_.end()) return &achada->second.copia;
-        std::string rotulo = rotulo_da_parte(estrada_.divisao.tipo, estrada_.base, chave);
+        std::string rotulo = rotulo_da_parte(divisao, estrada_.base, chave);
         auto criado = nucleo::criar_arquivo_livre(estrada_.rascunho.pasta(), rotulo, "pst");
         if (!criado) return nucleo::falha(criado.erro());
         auto escritor = pst::criar_escritor_em(pst::escrita::SaidaPst::arquivo(std::move(criado->arquivo)),
@@ -195,12 +198,12 @@ uint32_t ano_da_data(uint64_t filetime) {
 ResultadoEstrada salvar_pst(const Estrada& estrada, const pst::LeitorPst& leitor) {
     nucleo::registrar(estrada.diario, nucleo::Nivel::Info, ETAPA_GRAVACAO, nucleo::traduzir("correio-gravando-pst"));
     GravacaoPst gravacao{estrada, leitor};
-    if (auto erro = gravacao.gravar()) return nucleo::falha(nucleo::texto_do_erro(erro));
+    if (auto erro = gravacao.gravar()) return nucleo::falha(erro);
 
     Gravado gravado;
     for (const auto& [rotulo, pronto] : gravacao.prontas()) {
         auto publicado = estrada.rascunho.publicar(pronto, rotulo, "pst");
-        if (!publicado) return nucleo::falha(nucleo::texto_do_erro(publicado.erro()));
+        if (!publicado) return nucleo::falha(publicado.erro());
         gravado.destinos.push_back(std::move(*publicado));
     }
     std::ranges::sort(gravado.destinos);

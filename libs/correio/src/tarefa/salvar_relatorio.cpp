@@ -16,6 +16,8 @@
 #include <nucleo/idioma.hpp>
 #include <nucleo/nomes.hpp>
 
+#include "salvar_rascunho.hpp"
+
 namespace correio::tarefa {
 
 namespace {
@@ -24,51 +26,6 @@ constexpr std::string_view ETAPA_GRAVACAO = "gravação";
 constexpr std::string_view ETAPA_FIM = "fim";
 constexpr std::string_view ROTULO_SHA = "SHA-256:";
 constexpr size_t FOLGA_ROTULO = 2;
-
-struct NomesRelatorio {
-    std::filesystem::path texto;
-    std::filesystem::path passos;
-    std::filesystem::path jsonl;
-};
-
-NomesRelatorio nomes_do_numero(const std::filesystem::path& pasta, std::string_view base, uint32_t numero) {
-    return {pasta / nucleo::nome_candidato(base, "txt", numero),
-            pasta / nucleo::nome_candidato(base, "passos.tmp", numero),
-            pasta / nucleo::nome_candidato(base, "jsonl", numero)};
-}
-
-enum class Ocupacao { Livre, Ocupado, Indeterminavel };
-
-Ocupacao ocupacao(const std::filesystem::path& caminho) {
-    struct stat estado {};
-    if (::lstat(caminho.c_str(), &estado) == 0) return Ocupacao::Ocupado;
-    return errno == ENOENT ? Ocupacao::Livre : Ocupacao::Indeterminavel;
-}
-
-struct RelatorioAberto {
-    NomesRelatorio nomes;
-    nucleo::Descritor arquivo;
-    std::error_code erro;
-};
-
-// The first number whose three names are all free, the report created there
-// exclusively; a name taken meanwhile passes to the next number.
-RelatorioAberto criar_relatorio(const std::filesystem::path& pasta, std::string_view base) {
-    for (uint32_t numero = 1;; ++numero) {
-        NomesRelatorio nomes = nomes_do_numero(pasta, base, numero);
-        const Ocupacao estados[] = {ocupacao(nomes.texto), ocupacao(nomes.passos), ocupacao(nomes.jsonl)};
-        const bool ultimo = numero == std::numeric_limits<uint32_t>::max();
-        const bool algum_ocupado = std::ranges::any_of(estados, [](Ocupacao o) { return o == Ocupacao::Ocupado; });
-        // A name that cannot be tested is tried: creating it says what is wrong.
-        const bool algum_indeterminavel =
-            std::ranges::any_of(estados, [](Ocupacao o) { return o == Ocupacao::Indeterminavel; });
-        if (algum_ocupado && !algum_indeterminavel && !ultimo) continue;
-        const int fd = ::open(nomes.texto.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0) return {std::move(nomes), nucleo::Descritor{fd}, {}};
-        if (errno == EEXIST && !ultimo) continue;
-        return {std::move(nomes), {}, nucleo::ultimo_erro()};
-    }
-}
 
 nucleo::Resultado<std::string, std::error_code> ler_inteiro(const std::filesystem::path& caminho) {
     nucleo::Descritor arquivo{::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
@@ -86,27 +43,36 @@ nucleo::Resultado<std::string, std::error_code> ler_inteiro(const std::filesyste
     }
 }
 
-// Steps after the report is created: header, journals, journal text appended,
-// temporary journal removed. The first failure stops them.
-std::error_code completar(const DadosRelatorio& dados, RelatorioAberto& aberto,
-                          std::span<const nucleo::Evento> eventos, std::filesystem::path& jsonl) {
-    if (auto erro = aberto.arquivo.escrever(cabecalho_do_relatorio(dados))) return erro;
-    if (auto erro = aberto.arquivo.fechar()) return erro;
+// The report and both journals written in the working folder: header, text
+// journal appended, JSON lines beside it. Gives the report and the JSON lines,
+// ready to publish.
+nucleo::Resultado<nucleo::ArquivosDiario, std::error_code> montar(const DadosRelatorio& dados, const Rascunho& rascunho,
+                                                                  std::string_view nome,
+                                                                  std::span<const nucleo::Evento> eventos) {
+    auto relatorio = nucleo::criar_arquivo_livre(rascunho.pasta(), nome, "txt");
+    if (!relatorio) return nucleo::falha(relatorio.erro());
+    if (auto erro = relatorio->arquivo.escrever(cabecalho_do_relatorio(dados))) return nucleo::falha(erro);
 
-    auto diarios = nucleo::gravar_diario(eventos, aberto.nomes.passos, aberto.nomes.jsonl);
-    if (!diarios) return diarios.erro();
-    jsonl = diarios->jsonl;
-
+    auto diarios = nucleo::gravar_diario(eventos, rascunho.pasta() / nucleo::nome_candidato(nome, "passos.tmp", 1),
+                                         rascunho.pasta() / nucleo::nome_candidato(nome, "jsonl", 1));
+    if (!diarios) return nucleo::falha(diarios.erro());
     auto passos = ler_inteiro(diarios->texto);
-    if (!passos) return passos.erro();
-    nucleo::Descritor relatorio{::open(aberto.nomes.texto.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY)};
-    if (!relatorio.aberto()) return nucleo::ultimo_erro();
-    if (auto erro = relatorio.escrever(*passos)) return erro;
-    // The temporary journal goes only once its text is on disk in the report.
-    if (::fdatasync(relatorio.fd()) != 0) return nucleo::ultimo_erro();
-    if (auto erro = relatorio.fechar()) return erro;
-    if (::unlink(diarios->texto.c_str()) != 0) return nucleo::ultimo_erro();
-    return {};
+    if (!passos) return nucleo::falha(passos.erro());
+    if (auto erro = relatorio->arquivo.escrever(*passos)) return nucleo::falha(erro);
+    if (auto erro = relatorio->arquivo.fechar()) return nucleo::falha(erro);
+    ::unlink(diarios->texto.c_str());
+    return nucleo::ArquivosDiario{std::move(relatorio->caminho), std::move(diarios->jsonl)};
+}
+
+nucleo::Resultado<Relatorio, std::error_code> publicar(const DadosRelatorio& dados, const Rascunho& rascunho,
+                                                        std::string_view nome,
+                                                        std::span<const nucleo::Evento> eventos) {
+    auto montado = montar(dados, rascunho, nome, eventos);
+    if (!montado) return nucleo::falha(montado.erro());
+    const Rascunho::Pronto prontos[] = {{montado->texto, "txt"}, {montado->jsonl, "jsonl"}};
+    auto publicados = rascunho.publicar_juntos(prontos, nome);
+    if (!publicados) return nucleo::falha(publicados.erro());
+    return Relatorio{std::move((*publicados)[0]), std::move((*publicados)[1])};
 }
 
 }  // namespace
@@ -175,22 +141,15 @@ std::string cabecalho_do_relatorio(const DadosRelatorio& dados) {
     return texto;
 }
 
-Relatorio escrever_relatorio(const DadosRelatorio& dados, nucleo::Diario& diario) {
+Relatorio escrever_relatorio(const DadosRelatorio& dados, const Rascunho& rascunho, nucleo::Diario& diario) {
     const std::string primeiro =
         dados.destinos.empty() ? std::string{} : nucleo::texto_do_caminho(dados.destinos.front().filename());
     const std::string nome = nucleo::traduzir("correio-rel-nome", {{"nome", primeiro}});
-
-    RelatorioAberto aberto = criar_relatorio(dados.pasta_saida, nome);
-    Relatorio relatorio{aberto.nomes.texto, {}};
-    std::error_code erro = aberto.erro;
-    std::filesystem::path jsonl;
-    if (!erro) erro = completar(dados, aberto, diario.eventos, jsonl);
-    if (erro) {
-        nucleo::registrar(diario, nucleo::Nivel::Aviso, ETAPA_FIM,
-                          nucleo::traduzir("correio-erro-relatorio", {{"erro", nucleo::texto_do_erro(erro)}}));
-    }
-    relatorio.jsonl = std::move(jsonl);
-    return relatorio;
+    auto relatorio = publicar(dados, rascunho, nome, diario.eventos);
+    if (relatorio) return std::move(*relatorio);
+    nucleo::registrar(diario, nucleo::Nivel::Aviso, ETAPA_FIM,
+                      nucleo::traduzir("correio-erro-relatorio", {{"erro", nucleo::texto_do_erro(relatorio.erro())}}));
+    return {};
 }
 
 }  // namespace correio::tarefa

@@ -80,6 +80,7 @@ struct Caixa {
         correio::tarefa::OrigemSalvar o;
         o.caminho = caminho;
         o.identidade = mapa.identidade();
+        o.mapa = &mapa;
         if (leitor) {
             o.fonte = &*leitor;
             o.total_de_mensagens = leitor->contagem.mensagens;

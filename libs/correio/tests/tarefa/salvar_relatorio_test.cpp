@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "salvar_apoio.hpp"
+#include "tarefa/salvar_rascunho.hpp"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::vector<std::string> linhas(const std::string& texto) {
 // The title rule counts letters, not bytes, and every value starts two
 // characters after the longest label, whatever the language.
 TEST(Relatorio, CabecalhoAlinhadoEmCadaIdioma) {
-    const DadosRelatorio dados{"/r", {"/r/a (reparado).pst", "/r/b.pst"}, "/o/caixa.pst", 1536, std::string(64, 'f')};
+    const DadosRelatorio dados{{"/r/a (reparado).pst", "/r/b.pst"}, "/o/caixa.pst", 1536, std::string(64, 'f')};
     nucleo::definir_idioma_atual("pt-BR");
     EXPECT_EQ(correio::tarefa::cabecalho_do_relatorio(dados),
               "QUORIX MAIL REPAIR - RELATÓRIO\n"
@@ -73,17 +74,22 @@ TEST(Relatorio, CabecalhoAlinhadoEmCadaIdioma) {
     nucleo::definir_idioma_atual("pt-BR");
 }
 
-// One number for the report and both journals: a stray journal file moves all
-// three to (2); the journal text ends the report, its temporary file is gone,
-// the JSON lines are the entries.
-TEST(Relatorio, UmNumeroParaOsTresEODiarioNoFim) {
+// One number for the report and its journal: a stray journal file moves both
+// to (2); the journal text ends the report, the JSON lines are the entries,
+// and nothing else is left in the folder.
+TEST(Relatorio, UmNumeroParaOsDoisEODiarioNoFim) {
     nucleo::definir_idioma_atual("pt-BR");
     PastaTeste pasta;
     const fs::path estranho = pasta.escrever("caixa (reparado).pst - relatório.jsonl", "não é nosso");
     nucleo::Diario diario = diario_de_exemplo();
     const auto eventos = diario.eventos;
-    const DadosRelatorio dados{pasta.caminho(), {pasta.caminho() / "caixa (reparado).pst"}, "/o/caixa.pst", 10, "ab"};
-    const auto relatorio = correio::tarefa::escrever_relatorio(dados, diario);
+    const DadosRelatorio dados{{pasta.caminho() / "caixa (reparado).pst"}, "/o/caixa.pst", 10, "ab"};
+    correio::tarefa::Relatorio relatorio;
+    {
+        auto rascunho = correio::tarefa::Rascunho::criar(pasta.caminho());
+        ASSERT_TRUE(rascunho.ok());
+        relatorio = correio::tarefa::escrever_relatorio(dados, *rascunho, diario);
+    }
 
     EXPECT_EQ(relatorio.caminho, pasta.caminho() / "caixa (reparado).pst - relatório (2).txt");
     EXPECT_EQ(relatorio.jsonl, pasta.caminho() / "caixa (reparado).pst - relatório (2).jsonl");
@@ -108,20 +114,26 @@ TEST(Relatorio, UmNumeroParaOsTresEODiarioNoFim) {
     for (size_t i = 0; i < eventos.size(); ++i) EXPECT_EQ(jsonl[i], nucleo::linha_json(eventos[i]));
 }
 
-TEST(Relatorio, FalhaViraAvisoESalvarContinua) {
+// A report that cannot be published (here the source was lost under the
+// save): nothing of it is left, no path is named, and the save is told.
+TEST(Relatorio, FalhaViraAvisoSemDeixarNada) {
     nucleo::definir_idioma_atual("pt-BR");
     PastaTeste pasta;
     nucleo::Diario diario = diario_de_exemplo();
-    const fs::path sumida = pasta.caminho() / "não existe";
-    const auto relatorio = correio::tarefa::escrever_relatorio({sumida, {}, "/o/c.mbox", 1, "ab"}, diario);
-    EXPECT_EQ(relatorio.caminho, sumida / " - relatório.txt");
+    correio::tarefa::Relatorio relatorio;
+    {
+        auto rascunho = correio::tarefa::Rascunho::criar(pasta.caminho(), {0644, [] { return true; }});
+        ASSERT_TRUE(rascunho.ok());
+        relatorio = correio::tarefa::escrever_relatorio({{}, "/o/c.mbox", 1, "ab"}, *rascunho, diario);
+    }
+    EXPECT_TRUE(relatorio.caminho.empty());
     EXPECT_TRUE(relatorio.jsonl.empty());
     ASSERT_EQ(diario.eventos.size(), 4u);
     EXPECT_EQ(diario.eventos.back().nivel, Nivel::Aviso);
     EXPECT_EQ(diario.eventos.back().etapa, "fim");
     EXPECT_EQ(diario.eventos.back().mensagem,
-              nucleo::traduzir("correio-erro-relatorio", {{"erro", "No such file or directory (os error 2)"}}));
-    EXPECT_FALSE(fs::exists(sumida));
+              nucleo::traduzir("correio-erro-relatorio", {{"erro", "Input/output error (os error 5)"}}));
+    EXPECT_TRUE(listar(pasta.caminho()).empty());
 }
 
 TEST(Relatorio, ResumoSoComOQueHouve) {

@@ -1,16 +1,20 @@
 #include "correio/tarefa/salvar.hpp"
 
+#include <correio/tarefa/resumo_mbox.hpp>
 #include <correio/tarefa/salvar_relatorio.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/hash.hpp>
 #include <nucleo/idioma.hpp>
+#include <nucleo/utf8.hpp>
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <sstream>
 
@@ -218,33 +222,296 @@ TEST(SalvarCaixa, OriginalMudadoOuTrocado) {
               nucleo::traduzir("erro-original-mudou", {{"antes", antes}, {"depois", *nucleo::hash_arquivo(arquivo)}}));
 }
 
-// A report that cannot be written once the outputs are done: the save still
-// succeeds, says so in its last entry, and names the report it chose.
-TEST(SalvarCaixa, RelatorioQueNaoPodeSerGravado) {
+// A save whose every entry and progress count go to the test's hooks.
+Salvamento salvar_com_ganchos(const Caixa& caixa, FormatoSaida destino, std::optional<std::string> dividir,
+                              std::function<void(const correio::tarefa::Progresso&)> ao_progredir) {
+    Salvamento s;
+    s.resultado = correio::tarefa::salvar_caixa(
+        caixa.origem(), destino, dividir, [&s](const nucleo::Evento& e) { s.enviados.push_back(e); },
+        [&s, &ao_progredir](const correio::tarefa::Progresso& p) {
+            s.progresso.push_back(p);
+            ao_progredir(p);
+        });
+    return s;
+}
+
+// Runs `corpo` in a child process and gives its exit code: for what a test
+// must not do to itself (a file-size limit, another user, a kill).
+int no_filho(const std::function<int()>& corpo) {
+    const pid_t filho = ::fork();
+    if (filho < 0) return -1;
+    if (filho == 0) ::_exit(corpo());
+    int estado = 0;
+    if (::waitpid(filho, &estado, 0) != filho) return -1;
+    if (WIFSIGNALED(estado)) return 128 + WTERMSIG(estado);
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+// The file shrinks under the save, after the first message was read: what
+// was read since is zeros, so nothing is published, the reply is the error,
+// and the journal says what happened.
+TEST(SalvarCaixa, FonteQueEncolheNaoPublicaNada) {
+    nucleo::definir_idioma_atual("pt-BR");
+    for (FormatoSaida destino : {FormatoSaida::Pst, FormatoSaida::Eml}) {
+        PastaTeste pasta;
+        const fs::path arquivo = pasta.copiar(corpus("pst/pst2john__97_outlook_pass12345.pst"));
+        const Caixa caixa{arquivo};
+        bool cortado = false;
+        const auto s = salvar_com_ganchos(caixa, destino, std::nullopt, [&](const correio::tarefa::Progresso&) {
+            if (!cortado) fs::resize_file(arquivo, 0);
+            cortado = true;
+        });
+        ASSERT_TRUE(cortado);
+        ASSERT_FALSE(s.resultado.ok());
+        const std::string encolheu = nucleo::traduzir("correio-original-encolheu");
+        EXPECT_EQ(s.resultado.erro(), nucleo::traduzir("correio-erro-salvar", {{"erro", encolheu}}));
+        ASSERT_FALSE(s.enviados.empty());
+        EXPECT_EQ(s.enviados.back().nivel, Nivel::Erro);
+        EXPECT_EQ(s.enviados.back().mensagem, encolheu);
+        EXPECT_TRUE(listar(pasta.caminho() / "Reparados").empty()) << ::testing::PrintToString(listar(pasta.caminho()));
+    }
+}
+
+// A save killed in the middle leaves its working folder, with a partial PST;
+// the next save into the same folder takes it back and says so.
+TEST(SalvarCaixa, GravacaoInterrompidaERecolhida) {
+    nucleo::definir_idioma_atual("pt-BR");
+    PastaTeste pasta;
+    const fs::path arquivo = pasta.copiar(corpus("pst/pst2john__97_outlook_pass12345.pst"));
+    const fs::path reparados = pasta.caminho() / "Reparados";
+    const int morto = no_filho([&] {
+        const Caixa caixa{arquivo};
+        salvar_com_ganchos(caixa, FormatoSaida::Pst, std::nullopt,
+                           [](const correio::tarefa::Progresso&) { ::kill(::getpid(), SIGKILL); });
+        return 0;
+    });
+    ASSERT_EQ(morto, 128 + SIGKILL);
+    const auto restos = listar(reparados);
+    ASSERT_EQ(restos.size(), 3u) << ::testing::PrintToString(restos);
+    EXPECT_NE(restos[2].find("(reparado).pst"), std::string::npos) << restos[2];
+
+    const Caixa caixa{arquivo};
+    const auto s = salvar(caixa, FormatoSaida::Pst);
+    ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
+    const auto textos = mensagens(s.enviados);
+    EXPECT_NE(std::ranges::find(textos, nucleo::traduzir("correio-rascunhos-recolhidos", {{"n", "1"}})), textos.end());
+    EXPECT_EQ(listar(reparados), (std::vector<std::string>{"pst2john__97_outlook_pass12345 (reparado).pst",
+                                                           "pst2john__97_outlook_pass12345 (reparado).pst - relatório.jsonl",
+                                                           "pst2john__97_outlook_pass12345 (reparado).pst - relatório.txt"}));
+}
+
+// The disk fills while the report is written (a file-size limit that the
+// outputs fit under and the report does not): the save succeeds, no report
+// or journal is left half written, and the reply names none.
+TEST(SalvarCaixa, RelatorioSemEspacoNaoFicaPelaMetade) {
     nucleo::definir_idioma_atual("pt-BR");
     PastaTeste pasta;
     const fs::path arquivo = pasta.escrever("caixa.mbox", MBOX_PEQUENA);
-    const Caixa caixa{arquivo};
     const fs::path reparados = pasta.caminho() / "Reparados";
-    const fs::path movida = pasta.caminho() / "movida";
-    const auto s = salvar_com_gancho(caixa, FormatoSaida::Mbox, igual(), [&] {
-        fs::rename(reparados, movida);
-        pasta.escrever("Reparados", "");
+    const int codigo = no_filho([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{MBOX_PEQUENA.size() + 64, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        const Caixa caixa{arquivo};
+        const auto s = salvar(caixa, FormatoSaida::Mbox);
+        if (!s.resultado.ok()) return 2;
+        const auto& r = *s.resultado;
+        if (!r.relatorio.empty() || !r.caminho_relatorio.empty() || !r.caminho_jsonl.empty()) return 3;
+        if (r.eventos.back().mensagem !=
+            nucleo::traduzir("correio-erro-relatorio",
+                             {{"erro", nucleo::texto_do_erro(std::make_error_code(std::errc::file_too_large))}})) {
+            return 4;
+        }
+        return 0;
     });
-    ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
-    const auto& r = *s.resultado;
-    EXPECT_EQ(r.relatorio, (reparados / "caixa (reparado).mbox - relatório.txt").string());
-    ASSERT_FALSE(r.eventos.empty());
-    EXPECT_EQ(r.eventos.back().nivel, Nivel::Aviso);
-    EXPECT_EQ(r.eventos.back().etapa, "fim");
-    EXPECT_EQ(r.eventos.back().mensagem,
-              nucleo::traduzir("correio-erro-relatorio", {{"erro", "Not a directory (os error 20)"}}));
-    EXPECT_EQ(s.enviados, r.eventos);
-    EXPECT_EQ(listar(movida), (std::vector<std::string>{"caixa (reparado).mbox"}));
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(listar(reparados), (std::vector<std::string>{"caixa (reparado).mbox"}));
+}
+
+// A base name long enough to push some derived name past the limits (the
+// report's, in some language, or the PST's): cut by whole characters so that
+// every output and the report are made, in every format.
+TEST(SalvarCaixa, NomesLongosCabemTodos) {
+    const std::string e_agudo = "\xC3\xA9";
+    for (const std::string& base : {std::string(230, 'a'), std::string(245, 'b'), "c" + [&] {
+                                        std::string t;
+                                        for (int i = 0; i < 124; ++i) t += e_agudo;
+                                        return t;
+                                    }()}) {
+        for (const char* idioma : {"pt-BR", "de"}) {
+            nucleo::definir_idioma_atual(idioma);
+            PastaTeste pasta;
+            const fs::path arquivo = pasta.caminho() / (base + ".pst");
+            fs::copy_file(corpus("pst/hughbe__Outlook98Backup.pst"), arquivo);
+            const Caixa caixa{arquivo};
+            const std::string cortada = correio::tarefa::nome_base(arquivo);
+            EXPECT_TRUE(base.starts_with(cortada));
+            EXPECT_TRUE(nucleo::e_utf8_valido(cortada)) << cortada;
+            for (FormatoSaida destino : {FormatoSaida::Pst, FormatoSaida::Mbox, FormatoSaida::Eml}) {
+                SCOPED_TRACE(std::to_string(base.size()) + " " + idioma + " " + std::to_string(static_cast<int>(destino)));
+                // Twice, so the second takes numbered names.
+                for (int vez = 0; vez < 2; ++vez) {
+                    const auto s = salvar(caixa, destino);
+                    ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
+                    EXPECT_TRUE(fs::exists(s.resultado->caminho_relatorio)) << s.resultado->relatorio;
+                    EXPECT_TRUE(fs::exists(s.resultado->caminho_jsonl));
+                    for (const auto& destino_escrito : s.resultado->caminhos) EXPECT_TRUE(fs::exists(destino_escrito));
+                }
+            }
+            for (const auto& nome : listar(pasta.caminho() / "Reparados")) {
+                EXPECT_LE(fs::path(nome).filename().string().size(), size_t{NAME_MAX}) << nome;
+            }
+        }
+    }
+    nucleo::definir_idioma_atual("pt-BR");
+}
+
+// A link planted where the output folder goes: refused with the translated
+// text, nothing written at its target.
+TEST(SalvarCaixa, PastaDeSaidaQueELink) {
+    nucleo::definir_idioma_atual("en");
+    PastaTeste pasta;
+    const fs::path arquivo = pasta.escrever("caixa.mbox", MBOX_PEQUENA);
+    const fs::path alvo = pasta.caminho() / "alvo";
+    fs::create_directories(alvo);
+    const fs::path reparados = correio::tarefa::pasta_de_saida(arquivo);
+    fs::create_directory_symlink(alvo, reparados);
+    const Caixa caixa{arquivo};
+    const auto s = salvar(caixa, FormatoSaida::Eml);
+    ASSERT_FALSE(s.resultado.ok());
+    const std::string explicado = nucleo::traduzir("correio-erro-pasta-link", {{"pasta", reparados.string()}});
+    EXPECT_EQ(s.resultado.erro(), nucleo::traduzir("correio-erro-salvar", {{"erro", explicado}}));
+    EXPECT_EQ(s.enviados.back().mensagem, explicado);
+    EXPECT_EQ(s.enviados.back().tecnico, nucleo::texto_do_erro(nucleo::erro_do_sistema(ELOOP)));
+    EXPECT_TRUE(fs::is_empty(alvo));
+    nucleo::definir_idioma_atual("pt-BR");
+}
+
+// Outputs, report and journal let others do no more than the original does.
+TEST(SalvarCaixa, SaidasComAsPermissoesDoOriginal) {
+    nucleo::definir_idioma_atual("pt-BR");
+    const mode_t antiga = ::umask(022);
+    PastaTeste pasta;
+    const fs::path arquivo = pasta.escrever("caixa.mbox", MBOX_PEQUENA);
+    fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const Caixa caixa{arquivo};
+    for (FormatoSaida destino : {FormatoSaida::Mbox, FormatoSaida::Eml}) {
+        const auto s = salvar(caixa, destino);
+        ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
+    }
+    const fs::path reparados = pasta.caminho() / "Reparados";
+    for (const auto& e : fs::recursive_directory_iterator(reparados)) {
+        const auto bits = e.status().permissions() & fs::perms::mask;
+        EXPECT_EQ(bits, e.is_directory() ? fs::perms(0750) : fs::perms(0640)) << e.path();
+    }
+    EXPECT_EQ(fs::status(reparados).permissions() & fs::perms::mask, fs::perms(0750));
+    ::umask(antiga);
+}
+
+// The common system refusals become a sentence that names the folder and says
+// what to do, in the user's language; the system's text stays as the detail.
+TEST(SalvarCaixa, ErrosDoSistemaExplicados) {
+    const fs::path pasta = "/media/pen/Reparados";
+    for (const char* idioma : {"pt-BR", "en", "ja"}) {
+        nucleo::definir_idioma_atual(idioma);
+        for (int numero : {EACCES, EPERM, EROFS, ENOSPC, ENOENT, ENAMETOOLONG, EIO, ELOOP}) {
+            const auto texto = correio::tarefa::explicar_erro_de_gravacao(nucleo::erro_do_sistema(numero), pasta);
+            ASSERT_TRUE(texto.has_value()) << numero;
+            EXPECT_NE(texto->find(pasta.string()), std::string::npos) << *texto;
+            EXPECT_EQ(texto->find("os error"), std::string::npos) << *texto;
+        }
+        EXPECT_FALSE(correio::tarefa::explicar_erro_de_gravacao(nucleo::erro_do_sistema(EFBIG), pasta).has_value());
+    }
+    nucleo::definir_idioma_atual("pt-BR");
+    EXPECT_NE(*correio::tarefa::explicar_erro_de_gravacao(nucleo::erro_do_sistema(EACCES), pasta),
+              *correio::tarefa::explicar_erro_de_gravacao(nucleo::erro_do_sistema(ENOSPC), pasta));
+}
+
+// A user who may not write beside the original: the reply names the folder and
+// what to do, and the journal keeps the system's text.
+TEST(SalvarCaixa, PastaSemPermissaoExplicada) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    nucleo::definir_idioma_atual("pt-BR");
+    PastaTeste pasta;
+    const fs::path arquivo = pasta.escrever("caixa.mbox", MBOX_PEQUENA);
+    fs::permissions(pasta.caminho(), fs::perms(0755));
+    const fs::path reparados = pasta.caminho() / "Reparados";
+    const int codigo = no_filho([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 10;
+        const Caixa caixa{arquivo};
+        const auto s = salvar(caixa, FormatoSaida::Mbox);
+        const std::string explicado =
+            nucleo::traduzir("correio-erro-pasta-sem-permissao", {{"pasta", reparados.string()}});
+        if (s.resultado.ok() || s.resultado.erro() != nucleo::traduzir("correio-erro-salvar", {{"erro", explicado}})) {
+            return 2;
+        }
+        const auto& ultimo = s.enviados.back();
+        if (ultimo.nivel != Nivel::Erro || ultimo.mensagem != explicado) return 3;
+        if (ultimo.tecnico != nucleo::texto_do_erro(nucleo::erro_do_sistema(EACCES))) return 4;
+        return 0;
+    });
+    EXPECT_EQ(codigo, 0);
+    EXPECT_FALSE(fs::exists(reparados));
+}
+
+// One message whose separator line was damaged: the diagnosis, its counts and
+// the save agree on one damaged message, saved whole with its damaged line.
+TEST(SalvarCaixa, MensagemSozinhaComSeparadorEstragado) {
+    nucleo::definir_idioma_atual("pt-BR");
+    PastaTeste pasta;
+    const std::string_view texto =
+        "Frm a@b Sat Jan  3 01:05:34 1996\nFrom: a@b\nTo: c@d\nSubject: Sozinha\n"
+        "Date: Sat, 3 Jan 1996 01:05:34 +0000\nMessage-ID: <1@b>\n\ncorpo\n";
+    const fs::path arquivo = pasta.escrever("caixa.mbox", texto);
+    const Caixa caixa{arquivo};
+    ASSERT_EQ(caixa.indice->mensagens.size(), 1u);
+    EXPECT_EQ(caixa.indice->situacao, correio::Situacao::Parcial);
+    EXPECT_FALSE(caixa.indice->mensagens[0].inteira());
+    nucleo::Diario diario;
+    const auto exame = correio::tarefa::resumir_mbox(*caixa.indice, diario);
+    EXPECT_EQ(exame.mensagens, 1u);
+    EXPECT_EQ(exame.danificadas, 1u);
+    for (FormatoSaida destino : {FormatoSaida::Mbox, FormatoSaida::Eml}) {
+        const auto s = salvar(caixa, destino);
+        ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
+        EXPECT_EQ(s.resultado->salvas, 1u);
+        EXPECT_EQ(s.resultado->danificadas, 1u);
+    }
+    const std::string mbox = correio::teste::ler_texto(pasta.caminho() / "Reparados" / "caixa (reparado).mbox");
+    EXPECT_EQ(mbox, "From - Mon Jan  1 00:00:00 2001\n" + std::string(texto.substr(0, texto.size() - 1)) + "\n\n");
+}
+
+// A store with no message split by year or size: one empty store, named as a
+// whole save, not after a year or part it does not have.
+TEST(SalvarCaixa, DivididaSemMensagensTemONomeDoTodo) {
+    nucleo::definir_idioma_atual("pt-BR");
+    PastaTeste pasta;
+    const fs::path arquivo = pasta.copiar(corpus("pst/hughbe__Outlook98Backup.pst"));
+    const Caixa caixa{arquivo};
+    for (const char* dividir : {"ano", "1"}) {
+        const auto s = salvar(caixa, FormatoSaida::Pst, dividir);
+        ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
+        EXPECT_EQ(s.resultado->salvas, 0u);
+        ASSERT_EQ(s.resultado->destinos.size(), 1u);
+        EXPECT_EQ(fs::path(s.resultado->destinos[0]).stem().string().rfind("hughbe__Outlook98Backup (reparado)", 0), 0u)
+            << s.resultado->destinos[0];
+    }
 }
 
 TEST(SalvarCaixa, PastaENomeBase) {
     nucleo::definir_idioma_atual("pt-BR");
+    // A folder path so long that no name fits after it: the base stays whole
+    // and the save will say the path is too long.
+    std::string funda = "/";
+    for (int i = 0; i < 1100; ++i) funda += "abc/";
+    EXPECT_EQ(correio::tarefa::nome_base(funda + "caixa.pst"), "caixa");
+    // Shorter: cut so that the folder, the name and every label fit PATH_MAX,
+    // which leaves less than NAME_MAX here.
+    const std::string media = funda.substr(0, 1 + 4 * 975);
+    const std::string cortada = correio::tarefa::nome_base(media + std::string(300, 'x') + ".pst");
+    const size_t resta = PATH_MAX - 1 - (media.size() + std::string("Reparados/").size());
+    EXPECT_LT(cortada.size(), resta - 20);
+    EXPECT_GT(cortada.size(), 0u);
     EXPECT_EQ(correio::tarefa::pasta_de_saida("/a/caixa.pst"), fs::path("/a/Reparados"));
     EXPECT_EQ(correio::tarefa::pasta_de_saida("caixa.pst"), fs::path("./Reparados"));
     EXPECT_EQ(correio::tarefa::nome_base("/a/caixa.2020.pst"), "caixa.2020");

@@ -40,27 +40,30 @@ std::string escrever_rotulo(size_t largura, std::string_view rotulo);
 std::string linha_de_tracos(size_t n);
 
 struct DadosRelatorio {
-    std::filesystem::path pasta_saida;
     std::vector<std::filesystem::path> destinos;  // in their final order
     std::filesystem::path original;
     uint64_t tamanho = 0;
     std::string hash;  // the digest before the save
 };
 
+// Where the report and its JSON-lines journal were published; both empty when
+// they could not be written whole.
 struct Relatorio {
-    std::filesystem::path caminho;  // chosen, also when writing it failed
-    std::filesystem::path jsonl;    // empty unless the JSON-lines journal was written
+    std::filesystem::path caminho;
+    std::filesystem::path jsonl;
 };
+
+class Rascunho;
 
 // The header of the report, up to and with the rule under the steps heading.
 std::string cabecalho_do_relatorio(const DadosRelatorio& dados);
 
-// Writes the report and both journals with the entries recorded so far. The
-// report, its temporary text journal and the JSON-lines journal take one
-// number together, free for all three, so none lands on a stray file; the
-// temporary journal is deleted only once its text is in the report. A failure
+// Writes the report and the JSON-lines journal with the entries recorded so
+// far in the save's working folder, and publishes both whole under one number
+// free for both in the output folder, so none lands on a stray file and a
+// full disk leaves no empty or cut report behind. A failure publishes neither,
 // records the aviso "correio-erro-relatorio" (after the files were written, so
 // it is in no file) and the save goes on.
-Relatorio escrever_relatorio(const DadosRelatorio& dados, nucleo::Diario& diario);
+Relatorio escrever_relatorio(const DadosRelatorio& dados, const Rascunho& rascunho, nucleo::Diario& diario);
 
 }  // namespace correio::tarefa
