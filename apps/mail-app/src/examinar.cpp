@@ -4,9 +4,11 @@
 
 #include <correio/exportacao/nomes.hpp>
 #include <correio/tipo_caixa.hpp>
+#include <nucleo/descritor.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/idioma.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -36,16 +38,29 @@ std::string extensao_do_nome(const std::string& nome) {
     return correio::exportacao::minusculas_unicode(nome.substr(ponto + 1));
 }
 
+std::string erro_ao_ler(const std::string& caminho, const std::error_code& erro) {
+    if (erro.value() == EACCES || erro.value() == EPERM) {
+        return nucleo::traduzir("correio-erro-sem-leitura", {{"caminho", utf8_valido(caminho)}});
+    }
+    return nucleo::traduzir("correio-erro-ler", {{"erro", nucleo::texto_do_erro(erro)}});
+}
+
+// Whether the file opens for reading, so a file the user cannot read is
+// refused when it is chosen rather than at the diagnosis. The open does not
+// block and reads nothing.
+std::error_code abre_para_leitura(const std::string& caminho) {
+    nucleo::Descritor arquivo{::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    return arquivo.aberto() ? std::error_code{} : nucleo::ultimo_erro();
+}
+
 }  // namespace
 
 Resultado<InfoArquivo> examinar(const std::string& caminho) {
     struct stat dados {};
-    if (::stat(caminho.c_str(), &dados) != 0) {
-        const auto erro = nucleo::ultimo_erro();
-        return falha(nucleo::traduzir("correio-erro-ler", {{"erro", nucleo::texto_do_erro(erro)}}));
-    }
+    if (::stat(caminho.c_str(), &dados) != 0) return falha(erro_ao_ler(caminho, nucleo::ultimo_erro()));
     // Only a regular file is looked into: a FIFO or a device could block the read.
     if (!S_ISREG(dados.st_mode)) return falha(nucleo::traduzir("correio-erro-pasta"));
+    if (const auto erro = abre_para_leitura(caminho)) return falha(erro_ao_ler(caminho, erro));
     InfoArquivo info;
     info.caminho = caminho;
     info.nome = ultimo_componente(caminho);

@@ -4,6 +4,8 @@
 #include <nucleo/idioma.hpp>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <future>
 #include <stdexcept>
@@ -137,6 +139,29 @@ TEST_F(Comandos, ExaminarArquivos) {
     EXPECT_EQ(sessao.chamar("examinar", {{"caminho", (pasta.caminho() / "elo").string()}}).valor["tamanho"], 1536);
     EXPECT_EQ(sessao.chamar("examinar", {{"caminho", (pasta.caminho() / "elo-pasta").string()}}).valor,
               Json(nucleo::traduzir("correio-erro-pasta")));
+}
+
+// A file the user may not read is refused when it is chosen, with the path and
+// what to do, not first at the diagnosis.
+TEST_F(Comandos, ArquivoSemLeituraRecusadoAoEscolher) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    apoio::PastaTemporaria pasta;
+    const std::string caixa = pasta.escrever("caixa.pst", std::string(1024, 'x'));
+    ::chmod(pasta.caminho().c_str(), 0755);
+    ::chmod(caixa.c_str(), 0600);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+        nucleo::definir_idioma_atual("pt-BR");
+        Sessao sessao;
+        const auto resposta = sessao.chamar("examinar", {{"caminho", caixa}});
+        ::_exit(resposta.valor == Json(nucleo::traduzir("correio-erro-sem-leitura", {{"caminho", caixa}})) ? 0 : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
 }
 
 // A FIFO or a folder is refused at once: opening a FIFO to read would wait for
