@@ -186,9 +186,10 @@ TEST_F(Salvar, FalhasEDepoisFunciona) {
     Sessao sessao;
     sessao.aplicacao.emissor = std::make_shared<EmissorComGancho>(sessao.linhas, igual, [&] {
         if (!estragar) return;
-        // The report's folder turns into a file just before the report.
-        fs::rename(reparados, pasta.caminho() / "movida");
-        std::ofstream(reparados) << "";
+        // The save's working folder goes just before the report is made there.
+        for (const auto& e : fs::directory_iterator(reparados)) {
+            if (e.path().filename().string().starts_with(".quorix-salvando-")) fs::remove_all(e.path());
+        }
     });
 
     EXPECT_EQ(sessao.chamar("salvar", {{"destino", "mbox"}}).valor, nucleo::traduzir("correio-erro-nenhuma-aberta"));
@@ -211,7 +212,9 @@ TEST_F(Salvar, FalhasEDepoisFunciona) {
     ASSERT_EQ(sem_relatorio.tipo, "ok") << sem_relatorio.valor;
     EXPECT_EQ(sem_relatorio.valor["eventos"].back()["nivel"], "aviso");
     EXPECT_TRUE(com_erro(sem_relatorio.valor["eventos"].back()["mensagem"], "correio-erro-relatorio"));
-    fs::remove(reparados);
+    EXPECT_EQ(sem_relatorio.valor["relatorio"], "") << "no report is named when none was written";
+    EXPECT_EQ(sem_relatorio.valor["destinos"], Json::array({(reparados / "caixa (reparado).mbox").string()}));
+    fs::remove_all(reparados);
 
     ASSERT_EQ(sessao.chamar("diagnosticar", {{"caminho", caixa.string()}}).tipo, "ok");
     const Linha boa = sessao.chamar("salvar", {{"destino", "mbox"}, {"dividir", " "}});
