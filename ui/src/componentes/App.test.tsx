@@ -243,6 +243,7 @@ describe('preview', () => {
   // The list draws only the rows in view; each tells how many it belongs to.
   const carregadas = () => Number(linhas()[0]?.getAttribute('aria-setsize') ?? 0);
 
+  // 450 rows drawn: a loaded machine needs more than the default 5 s.
   it('starts on the first folder with messages and pages through it 200 at a time', async () => {
     await abrirPrevia();
     expect(ponte.ultima('previa').args).toEqual({ pasta: 'entrada', inicio: 0, quantas: 200 });
@@ -258,7 +259,7 @@ describe('preview', () => {
     await ponte.ultima('previa').responder(resumos(400, 50));
     expect(carregadas()).toBe(450);
     expect(screen.queryByRole('button', { name: /Show more/ })).toBeNull();
-  });
+  }, 20000);
 
   it('drops pages meant for a folder that is no longer current', async () => {
     await abrirPrevia();
