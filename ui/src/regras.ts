@@ -91,7 +91,8 @@ export function podeSalvar(formato: Formato, divisao: Divisao, tamanho: string):
 }
 
 // Whether the diagnosis found mail to save. The verdict decides, so a file
-// called empty never offers a save, whatever count came with it.
+// called empty never offers a save, whatever count came with it (what was
+// found may still be looked at in the preview).
 export function temCorreio(exame: Exame): boolean {
   return exame.estado !== 'sem_conteudo' && exame.mensagens > 0;
 }

@@ -187,14 +187,15 @@ describe('diagnosis', () => {
   });
 
   // A file the engine calls empty offers no save even when a count came
-  // with the verdict (random bytes read as one broken MBOX message).
-  it.each([0, 1])('shows no preview and no way on for a mailbox without messages (count %d)', async (mensagens) => {
+  // with the verdict (random bytes read as one broken MBOX message); what
+  // was found can still be looked at.
+  it.each([0, 1])('offers no way on for a mailbox without messages (count %d)', async (mensagens) => {
     await abrirPagina();
     await escolher('/caixas/vazia.pst');
     await diagnosticar(diagnostico({ estado: 'sem_conteudo', mensagens, danificadas: mensagens, pastas: [pasta('raiz', mensagens)] }));
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('We found no messages in this file');
-    expect(document.querySelector('.painel-previa')).toBeNull();
-    expect(ponte.de('previa')).toEqual([]);
+    expect(!!document.querySelector('.painel-previa')).toBe(mensagens > 0);
+    expect(ponte.de('previa').length).toBe(mensagens > 0 ? 1 : 0);
     expect(botao(/Choose how to save/).disabled).toBe(true);
   });
 

@@ -28,7 +28,7 @@ export function TelaDiagnostico({ item, diag, aoTrocar, aoSeguir }: Props) {
         {(!diag || diag.estado === 'lendo') && <PainelProgresso progresso={diag?.estado === 'lendo' ? diag.progresso : null} />}
         {diag?.estado === 'erro' && <CaixaErro texto={diag.erro} />}
         {d && <PainelResultado d={d} item={item} />}
-        {d && pronto && <PainelPrevia pastas={d.exame.pastas} />}
+        {d && d.exame.mensagens > 0 && <PainelPrevia pastas={d.exame.pastas} />}
       </div>
       <Rodape
         inicio={

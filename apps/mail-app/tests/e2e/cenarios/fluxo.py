@@ -114,8 +114,8 @@ def cenario_trabalho_inteiro_pelo_teclado(s):
 
 
 def cenario_arquivo_sem_correio_nao_oferece_salvar(s):
-    """Random bytes: the verdict says there is no mail, and neither the
-    preview nor the save is offered, whatever count the engine reports."""
+    """Random bytes: the verdict says there is no mail, and no save is
+    offered, whatever count the engine reports."""
     pasta = tempfile.mkdtemp(prefix="quorix-pagina-")
     caixa = os.path.join(pasta, "ruido.mbox")
     with open(caixa, "wb") as f:
@@ -126,6 +126,5 @@ def cenario_arquivo_sem_correio_nao_oferece_salvar(s):
     s.clicar(s.achar(".rodape .botao-primario"))
     s.esperar(lambda: existe(s, ".painel-resultado"), 60)
     assert existe(s, ".lampada-vermelha.acesa"), "the verdict is no mail"
-    assert not existe(s, ".painel-previa")
     assert s.executar("return document.querySelector('.rodape .botao-primario').disabled")
     guardar_captura(s, "fluxo-sem-correio")
