@@ -29,7 +29,10 @@ correio-caixa = Postfach
 
 ## Diagnóstico de PST e OST
 
-correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas } Ordner und { $mensagens } Nachrichten.
+correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas } Ordner und { $mensagens ->
+    [one] { $mensagens } Nachricht
+   *[other] { $mensagens } Nachrichten
+}.
 correio-pst-nome-caixa = Name des Postfachs: { $nome }
 correio-pst-cabecalho = Der Dateikopf ist beschädigt; das Format wurde anhand des Inhalts erkannt.
 correio-pst-cortado = Die Datei ist abgeschnitten (Kopie oder Download unterbrochen); was am Ende stand, ist verloren.
@@ -43,7 +46,10 @@ correio-pst-senha = Das Postfach hatte ein Outlook-Kennwort; die neue PST hat ke
 
 ## Diagnóstico de MBOX
 
-correio-mbox-resumo = MBOX-Postfach, { $tamanho }: { $mensagens } Nachrichten ({ $inteiras } vollständig).
+correio-mbox-resumo = MBOX-Postfach, { $tamanho }: { $mensagens ->
+    [one] { $mensagens } Nachricht
+   *[other] { $mensagens } Nachrichten
+} ({ $inteiras } vollständig).
 correio-mbox-sem-separador = Nachrichten, die die Zeile verloren haben, die eine Nachricht von der nächsten trennt: { $n }.
 correio-mbox-separador-falso = Nachrichten, die durch eine Zeile "From " im Text in zwei Teile getrennt waren: { $n }.
 correio-mbox-zerado = Nachrichten mit genullten Abschnitten auf der Festplatte: { $n }.

@@ -29,7 +29,13 @@ correio-caixa = mailbox
 
 ## Diagnóstico de PST e OST
 
-correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas } folders and { $mensagens } messages.
+correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas ->
+    [one] { $pastas } folder
+   *[other] { $pastas } folders
+} and { $mensagens ->
+    [one] { $mensagens } message
+   *[other] { $mensagens } messages
+}.
 correio-pst-nome-caixa = mailbox name: { $nome }
 correio-pst-cabecalho = The file header is broken; the format was worked out from the contents.
 correio-pst-cortado = The file is cut short (interrupted copy or download); what was at the end is lost.
@@ -43,7 +49,10 @@ correio-pst-senha = The mailbox had an Outlook password; the new PST comes out w
 
 ## Diagnóstico de MBOX
 
-correio-mbox-resumo = MBOX mailbox, { $tamanho }: { $mensagens } messages ({ $inteiras } whole).
+correio-mbox-resumo = MBOX mailbox, { $tamanho }: { $mensagens ->
+    [one] { $mensagens } message
+   *[other] { $mensagens } messages
+} ({ $inteiras } whole).
 correio-mbox-sem-separador = Messages that lost the line separating one message from the next: { $n }.
 correio-mbox-separador-falso = Messages that were split in two by a "From " line in the body: { $n }.
 correio-mbox-zerado = Messages with stretches zeroed out on disk: { $n }.

@@ -29,7 +29,13 @@ correio-caixa = buzón
 
 ## Diagnóstico de PST e OST
 
-correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas } carpetas y { $mensagens } mensajes.
+correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas ->
+    [one] { $pastas } carpeta
+   *[other] { $pastas } carpetas
+} y { $mensagens ->
+    [one] { $mensagens } mensaje
+   *[other] { $mensagens } mensajes
+}.
 correio-pst-nome-caixa = nombre del buzón: { $nome }
 correio-pst-cabecalho = La cabecera del archivo está dañada; el formato se dedujo por el contenido.
 correio-pst-cortado = El archivo está cortado (copia o descarga interrumpida); lo que había al final se perdió.
@@ -43,7 +49,13 @@ correio-pst-senha = El buzón tenía contraseña de Outlook; el PST nuevo sale s
 
 ## Diagnóstico de MBOX
 
-correio-mbox-resumo = Buzón MBOX, { $tamanho }: { $mensagens } mensajes ({ $inteiras } completos).
+correio-mbox-resumo = Buzón MBOX, { $tamanho }: { $mensagens ->
+    [one] { $mensagens } mensaje
+   *[other] { $mensagens } mensajes
+} ({ $inteiras ->
+    [one] { $inteiras } completo
+   *[other] { $inteiras } completos
+}).
 correio-mbox-sem-separador = Mensajes que perdieron la línea que separa un mensaje del otro: { $n }.
 correio-mbox-separador-falso = Mensajes que estaban partidos en dos por una línea "From " en el cuerpo: { $n }.
 correio-mbox-zerado = Mensajes con tramos puestos a cero en el disco: { $n }.

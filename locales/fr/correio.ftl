@@ -29,7 +29,13 @@ correio-caixa = boîte
 
 ## Diagnóstico de PST e OST
 
-correio-pst-resumo = { $descricao }, { $tamanho } : { $pastas } dossiers et { $mensagens } messages.
+correio-pst-resumo = { $descricao }, { $tamanho } : { $pastas ->
+    [one] { $pastas } dossier
+   *[other] { $pastas } dossiers
+} et { $mensagens ->
+    [one] { $mensagens } message
+   *[other] { $mensagens } messages
+}.
 correio-pst-nome-caixa = nom de la boîte : { $nome }
 correio-pst-cabecalho = L'en-tête du fichier est abîmé ; le format a été déduit du contenu.
 correio-pst-cortado = Le fichier est tronqué (copie ou téléchargement interrompu) ; ce qui se trouvait à la fin est perdu.
@@ -43,7 +49,13 @@ correio-pst-senha = La boîte avait un mot de passe Outlook ; le nouveau PST n'
 
 ## Diagnóstico de MBOX
 
-correio-mbox-resumo = Boîte MBOX, { $tamanho } : { $mensagens } messages ({ $inteiras } complets).
+correio-mbox-resumo = Boîte MBOX, { $tamanho } : { $mensagens ->
+    [one] { $mensagens } message
+   *[other] { $mensagens } messages
+} ({ $inteiras ->
+    [one] { $inteiras } complet
+   *[other] { $inteiras } complets
+}).
 correio-mbox-sem-separador = Messages qui ont perdu la ligne séparant un message du suivant : { $n }.
 correio-mbox-separador-falso = Messages coupés en deux par une ligne "From " dans le corps : { $n }.
 correio-mbox-zerado = Messages contenant des passages remis à zéro sur le disque : { $n }.

@@ -29,7 +29,13 @@ correio-caixa = casella
 
 ## Diagnóstico de PST e OST
 
-correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas } cartelle e { $mensagens } messaggi.
+correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas ->
+    [one] { $pastas } cartella
+   *[other] { $pastas } cartelle
+} e { $mensagens ->
+    [one] { $mensagens } messaggio
+   *[other] { $mensagens } messaggi
+}.
 correio-pst-nome-caixa = nome della casella: { $nome }
 correio-pst-cabecalho = L'intestazione del file è rovinata; il formato è stato ricavato dal contenuto.
 correio-pst-cortado = Il file è troncato (copia o download interrotto); quello che c'era alla fine è andato perso.
@@ -43,7 +49,13 @@ correio-pst-senha = La casella aveva una password di Outlook; il nuovo PST esce 
 
 ## Diagnóstico de MBOX
 
-correio-mbox-resumo = Casella MBOX, { $tamanho }: { $mensagens } messaggi ({ $inteiras } interi).
+correio-mbox-resumo = Casella MBOX, { $tamanho }: { $mensagens ->
+    [one] { $mensagens } messaggio
+   *[other] { $mensagens } messaggi
+} ({ $inteiras ->
+    [one] { $inteiras } intero
+   *[other] { $inteiras } interi
+}).
 correio-mbox-sem-separador = Messaggi che hanno perso la riga che separa un messaggio dall'altro: { $n }.
 correio-mbox-separador-falso = Messaggi spezzati in due da una riga "From " nel corpo: { $n }.
 correio-mbox-zerado = Messaggi con tratti azzerati sul disco: { $n }.

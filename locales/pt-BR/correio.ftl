@@ -29,7 +29,15 @@ correio-caixa = caixa
 
 ## Diagnóstico de PST e OST
 
-correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas } pastas e { $mensagens } mensagens.
+correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas ->
+    [0] { $pastas } pastas
+    [one] { $pastas } pasta
+   *[other] { $pastas } pastas
+} e { $mensagens ->
+    [0] { $mensagens } mensagens
+    [one] { $mensagens } mensagem
+   *[other] { $mensagens } mensagens
+}.
 correio-pst-nome-caixa = nome da caixa: { $nome }
 correio-pst-cabecalho = O cabeçalho do arquivo está estragado; o formato foi descoberto pelo conteúdo.
 correio-pst-cortado = O arquivo está cortado (cópia ou download interrompido); o que estava no fim se perdeu.
@@ -43,7 +51,15 @@ correio-pst-senha = A caixa tinha senha do Outlook; o PST novo sai sem senha.
 
 ## Diagnóstico de MBOX
 
-correio-mbox-resumo = Caixa MBOX, { $tamanho }: { $mensagens } mensagens ({ $inteiras } inteiras).
+correio-mbox-resumo = Caixa MBOX, { $tamanho }: { $mensagens ->
+    [0] { $mensagens } mensagens
+    [one] { $mensagens } mensagem
+   *[other] { $mensagens } mensagens
+} ({ $inteiras ->
+    [0] { $inteiras } inteiras
+    [one] { $inteiras } inteira
+   *[other] { $inteiras } inteiras
+}).
 correio-mbox-sem-separador = Mensagens que perderam a linha que separa uma mensagem da outra: { $n }.
 correio-mbox-separador-falso = Mensagens que estavam partidas em duas por uma linha "From " no corpo: { $n }.
 correio-mbox-zerado = Mensagens que têm trechos zerados no disco: { $n }.

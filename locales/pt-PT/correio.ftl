@@ -29,7 +29,13 @@ correio-caixa = caixa
 
 ## Diagnóstico de PST e OST
 
-correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas } pastas e { $mensagens } mensagens.
+correio-pst-resumo = { $descricao }, { $tamanho }: { $pastas ->
+    [one] { $pastas } pasta
+   *[other] { $pastas } pastas
+} e { $mensagens ->
+    [one] { $mensagens } mensagem
+   *[other] { $mensagens } mensagens
+}.
 correio-pst-nome-caixa = nome da caixa: { $nome }
 correio-pst-cabecalho = O cabeçalho do ficheiro está estragado; o formato foi descoberto pelo conteúdo.
 correio-pst-cortado = O ficheiro está cortado (cópia ou transferência interrompida); o que estava no fim perdeu-se.
@@ -43,7 +49,13 @@ correio-pst-senha = A caixa tinha palavra-passe do Outlook; o PST novo fica sem 
 
 ## Diagnóstico de MBOX
 
-correio-mbox-resumo = Caixa MBOX, { $tamanho }: { $mensagens } mensagens ({ $inteiras } inteiras).
+correio-mbox-resumo = Caixa MBOX, { $tamanho }: { $mensagens ->
+    [one] { $mensagens } mensagem
+   *[other] { $mensagens } mensagens
+} ({ $inteiras ->
+    [one] { $inteiras } inteira
+   *[other] { $inteiras } inteiras
+}).
 correio-mbox-sem-separador = Mensagens que perderam a linha que separa uma mensagem da outra: { $n }.
 correio-mbox-separador-falso = Mensagens que estavam partidas em duas por uma linha "From " no corpo: { $n }.
 correio-mbox-zerado = Mensagens com trechos a zeros no disco: { $n }.

@@ -9,7 +9,7 @@ import {
   parse, Visitor, GroupComment, Junk, Message, SelectExpression, Term, VariableReference,
   FunctionReference, Identifier, type Resource,
 } from '@fluent/syntax';
-import { IDIOMAS, catalogo } from './idioma';
+import { IDIOMAS, catalogo, traduzirEm } from './idioma';
 
 // The engine's catalogues, at the top of the repository.
 const LOCALES_DO_MOTOR = resolve(dirname(fileURLToPath(import.meta.url)), '../../locales');
@@ -49,6 +49,8 @@ function mensagens(codigo: string): Mensagem[] {
 }
 
 const referencia = mensagens('pt-BR');
+const PLURAIS = ['diag-conferindo', 'resumo-integro', 'resumo-reparavel', 'resumo-parcial', 'salvando-gravadas'];
+const semIsolar = (texto: string) => texto.replace(/[\u2068\u2069]/g, '');
 const valor = (codigo: string, id: string) =>
   recurso(codigo).body.find((e): e is Message => e instanceof Message && e.id.name === id);
 
@@ -68,15 +70,20 @@ describe.each(CODIGOS)('catalogue %s', (codigo) => {
     expect(deste.map((m) => [m.id, m.variaveis])).toEqual(referencia.map((m) => [m.id, m.variaveis]));
   });
 
-  it('selects plural variants as the language counts', () => {
-    const plurais = Object.fromEntries(deste.filter((m) => m.seletores.length).map((m) => [m.id, m.seletores]));
-    const numericas = ['diag-conferindo', 'resumo-integro', 'resumo-reparavel', 'resumo-parcial'];
-    if (codigo === 'ja') {
-      expect(plurais).toEqual({});
-    } else if (codigo === 'ar') {
-      expect(plurais).toEqual(Object.fromEntries(numericas.map((id) => [id, [['one', 'two', 'few', 'other']]])));
-    } else {
-      expect(plurais).toEqual(Object.fromEntries([...numericas, 'salvando-gravadas'].map((id) => [id, [['one', 'other']]])));
+  it('selects plural variants only where the language counts', () => {
+    const plurais = deste.filter((m) => m.seletores.length).map((m) => m.id);
+    expect(plurais).toEqual(codigo === 'ja' ? [] : PLURAIS.filter((id) => codigo !== 'ar' || id !== 'salvando-gravadas'));
+  });
+
+  it('writes every count as the number itself, whatever its plural form', () => {
+    // Arabic words one and two out, as the language does; everywhere else
+    // the text shows the number it was given, 0 included.
+    const numeros = codigo === 'ar' ? [0, 3, 11, 100, 1000] : [0, 1, 2, 3, 11, 100, 1000];
+    for (const n of numeros) {
+      for (const id of PLURAIS) {
+        const texto = semIsolar(traduzirEm(codigo, id, { n, feitos: n, total: n, ruins: n }));
+        expect(texto, `${id} ${n}`).toContain(new Intl.NumberFormat(IDIOMAS.find((i) => i.codigo === codigo)!.numeros).format(n));
+      }
     }
   });
 
@@ -115,6 +122,34 @@ describe('the reference catalogue', () => {
   it('holds every message id the page draws', () => {
     const ids = new Set(referencia.map((m) => m.id));
     expect(ids.size).toBe(referencia.length);
-    expect(referencia.filter((m) => !m.id.startsWith('amostra-')).length).toBe(163);
+    expect(referencia.filter((m) => !m.id.startsWith('amostra-')).length).toBe(165);
+  });
+});
+
+describe('plural words agree with the number', () => {
+  // Brazilian Portuguese and French both put 0 in the plural category
+  // "one"; only French reads it in the singular.
+  it.each([
+    ['pt-BR', 'resumo-integro', 0, '0 mensagens em perfeito estado.'],
+    ['pt-BR', 'resumo-integro', 1, '1 mensagem em perfeito estado.'],
+    ['pt-BR', 'resumo-integro', 2, '2 mensagens em perfeito estado.'],
+    ['fr', 'resumo-integro', 0, '0 message en parfait état.'],
+    ['fr', 'resumo-integro', 1, '1 message en parfait état.'],
+    ['pt-PT', 'salvando-gravadas', 0, '0 mensagens gravadas até agora.'],
+    ['en', 'diag-conferindo', 0, 'Checking 0 of 0 messages'],
+    ['es', 'resumo-reparavel', 1, '1 mensaje encontrado, completo tras la reparación.'],
+  ])('%s %s with %d', (codigo, id, n, esperado) => {
+    expect(semIsolar(traduzirEm(codigo, id, { n, feitos: n, total: n }))).toBe(esperado);
+  });
+
+  it.each([
+    ['pt-BR', 1, '1 mensagem encontrada; 1 volta incompleta ou não tem mais como ser lida.'],
+    ['pt-BR', 0, '0 mensagens encontradas; 0 voltam incompletas ou não têm mais como ser lidas.'],
+    ['en', 1, '1 message found; 1 comes back incomplete or can no longer be read.'],
+    ['en', 5, '5 messages found; 5 come back incomplete or can no longer be read.'],
+    ['de', 1, '1 Nachricht gefunden; 1 kommt unvollständig zurück oder lässt sich nicht mehr lesen.'],
+    ['fr', 2, '2 messages trouvés ; 2 reviennent incomplets ou ne peuvent plus être lus.'],
+  ])('the partial summary in %s with %d', (codigo, n, esperado) => {
+    expect(semIsolar(traduzirEm(codigo, 'resumo-parcial', { n, ruins: n }))).toBe(esperado);
   });
 });

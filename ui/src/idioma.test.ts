@@ -67,8 +67,9 @@ describe('aplicarIdioma', () => {
 
 describe('lookup and plurals', () => {
   it.each([
-    ['pt-BR', 1, '1 mensagem em perfeito estado.'],
-    ['en', 1, '1 message in perfect condition.'],
+    ['pt-BR', 1, `${iso('1')} mensagem em perfeito estado.`],
+    ['pt-BR', 0, `${iso('0')} mensagens em perfeito estado.`],
+    ['en', 1, `${iso('1')} message in perfect condition.`],
     ['pt-BR', 18342, `${iso('18.342')} mensagens em perfeito estado.`],
     ['en', 18342, `${iso('18,342')} messages in perfect condition.`],
     ['ar', 18342, `${iso('18,342')} رسالة بحالة ممتازة.`],

@@ -94,8 +94,9 @@ export const programa = {
   salvar: (destino: Formato, dividir: string | null) =>
     invocar<ResultadoSalvar>('salvar', { destino, dividir }),
   fechar: () => semEsperar('fechar'),
-  abrir: (caminho: string) => semEsperar('abrir', { caminho }),
-  mostrar: (caminho: string) => semEsperar('mostrar', { caminho }),
+  // The report tells the user when the system could not open a path.
+  abrir: (caminho: string) => invocar<unknown>('abrir', { caminho }),
+  mostrar: (caminho: string) => invocar<unknown>('mostrar', { caminho }),
   sobre: () => invocar<Sobre>('sobre'),
   definirIdioma: (codigo: string) => semEsperar('definir_idioma', { codigo }),
   ouvirDiario: (fn: (e: Evento) => void) => assinar((p) => p.ouvir('diario', (c) => fn(c as Evento))),

@@ -46,7 +46,11 @@ describe('tasks of the saving view', () => {
   it.each<[string, Salvo, string[]]>([
     ['writing before any start', salvando([ev('gravação')]), ['feita', 'andando', 'afazer']],
     ['nothing yet', salvando([]), ['afazer', 'afazer', 'afazer']],
-    ['failed while writing', { estado: 'erro', erro: 'x', eventos: [ev('início'), ev('gravação')] }, ['feita', 'afazer', 'afazer']],
+    ['failed while writing', { estado: 'erro', erro: 'x', eventos: [ev('início'), ev('gravação')] }, ['feita', 'falhou', 'afazer']],
+    // The original is checked again after a failure: that last stage does
+    // not make the writing done.
+    ['failed, then the check', { estado: 'erro', erro: 'x', eventos: [ev('início'), ev('gravação'), ev('fim')] }, ['feita', 'falhou', 'afazer']],
+    ['failed before any entry', { estado: 'erro', erro: 'x', eventos: [] }, ['falhou', 'afazer', 'afazer']],
     ['saved', { estado: 'ok', feito: {} as never, eventos: [] }, ['feita', 'feita', 'feita']],
   ])('%s', (_, s, esperado) => {
     expect([1, 2, 3].map((n) => estadoTarefa(n, s))).toEqual(esperado);

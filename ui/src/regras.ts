@@ -1,6 +1,6 @@
 // The page's rules, apart from drawing: percentages, stages, the split
 // argument and its check, the initial folder, the folder count.
-import type { Evento, Formato, Pasta, Progresso, Salvo } from './registros';
+import type { Evento, Exame, Formato, Pasta, Progresso, Salvo } from './registros';
 
 export const POR_PAGINA = 200;
 
@@ -35,11 +35,22 @@ export function percentualGravacao(s: Salvo): number {
   return etapaAlcancada(eventosDe(s)) > 0 ? 4 : 0;
 }
 
-export type EstadoTarefa = 'feita' | 'andando' | 'afazer';
+export type EstadoTarefa = 'feita' | 'andando' | 'falhou' | 'afazer';
 
-// `n` counts from 1.
+// The task a failed save stopped at. The original is checked again after
+// every save, failed or not, so entries of the last stage do not mean the
+// messages were written: a failure past the start is the writing's.
+export function tarefaQueFalhou(eventos: readonly Evento[]): number {
+  return Math.min(Math.max(etapaAlcancada(eventos), 1), 2);
+}
+
+// `n` counts from 1. A task is done only when the save went past it.
 export function estadoTarefa(n: number, s: Salvo): EstadoTarefa {
   if (s.estado === 'ok') return 'feita';
+  if (s.estado === 'erro') {
+    const falhou = tarefaQueFalhou(s.eventos);
+    return n < falhou ? 'feita' : n === falhou ? 'falhou' : 'afazer';
+  }
   const alcancada = etapaAlcancada(eventosDe(s));
   if (n < alcancada) return 'feita';
   if (n === alcancada && s.estado === 'salvando') return 'andando';
@@ -77,6 +88,13 @@ export function tamanhoValido(texto: string): boolean {
 
 export function podeSalvar(formato: Formato, divisao: Divisao, tamanho: string): boolean {
   return formato !== 'pst' || divisao !== 'tamanho' || tamanhoValido(tamanho);
+}
+
+// Whether the diagnosis found mail to save. The verdict decides, so a file
+// called empty never offers a save, whatever count came with it (what was
+// found may still be looked at in the preview).
+export function temCorreio(exame: Exame): boolean {
+  return exame.estado !== 'sem_conteudo' && exame.mensagens > 0;
 }
 
 export function pastaInicial(pastas: readonly Pasta[]): Pasta | null {

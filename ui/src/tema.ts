@@ -8,11 +8,27 @@ export function temaGuardado(): Preferencia {
   return v === 'claro' || v === 'escuro' ? v : null;
 }
 
+const CONSULTA_ESCURO = '(prefers-color-scheme: dark)';
+
 export function sistemaEscuro(): boolean {
   try {
-    return window.matchMedia?.('(prefers-color-scheme: dark)').matches ?? false;
+    return window.matchMedia?.(CONSULTA_ESCURO).matches ?? false;
   } catch {
     return false;
+  }
+}
+
+// Follows the system's light/dark setting while the page is open; gives back
+// the function that stops following it.
+export function ouvirSistema(aoMudar: (escuro: boolean) => void): () => void {
+  try {
+    const consulta = window.matchMedia?.(CONSULTA_ESCURO);
+    if (!consulta?.addEventListener) return () => undefined;
+    const ouvinte = (e: MediaQueryListEvent) => aoMudar(e.matches);
+    consulta.addEventListener('change', ouvinte);
+    return () => consulta.removeEventListener('change', ouvinte);
+  } catch {
+    return () => undefined;
   }
 }
 

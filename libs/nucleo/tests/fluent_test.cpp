@@ -272,7 +272,11 @@ TEST(FluentFormatacao, SelecaoPorPluralTextoENumeroExato) {
       {"it", "1000000", "muitos"}, {"ja", "1", "outros"},         {"ar", "1", "um"},
       {"ar", "2", "dois"},         {"ar", "3", "poucos"},         {"ar", "110", "poucos"},
       {"ar", "103", "poucos"},     {"ar", "11", "muitos"},        {"ar", "99.0", "muitos"},
-      {"ar", "2.5", "outros"},     {"ar", "100", "outros"},     {"pt-BR", "1.000", "um"},      {"pt-BR", "abc", "outros"},
+      {"ar", "2.5", "outros"},     {"ar", "100", "outros"},     {"pt-BR", "abc", "outros"},
+      // Counts come grouped by the language: read as the whole number.
+      {"pt-BR", "1.000", "outros"}, {"pt-BR", "1.000.000", "muitos"}, {"es", "1.000", "outros"},
+      {"en", "1,000", "outros"},   {"fr", "1\u202F000", "outros"}, {"ar", "1,003", "poucos"},
+      {"pt-BR", "1.00", "um"},     {"pt-BR", "1.0000", "um"},     {"pt-BR", "1.000,5", "outros"},
       {"en", "-1", "um"},          {"pt-BR", "123456789012345678901234567890", "outros"},
   };
   for (const auto& c : casos) {

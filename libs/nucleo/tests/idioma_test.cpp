@@ -254,6 +254,23 @@ TEST(Traducao, CadaIdiomaUsaOSeuCatalogo) {
       {"ar", "correio-erro-nenhuma-aberta", {}, "لا يوجد صندوق بريد مفتوح."},
       // A missing variable keeps the requested language.
       {"en", "correio-rotulo-parte", {{"base", "caixa"}}, "caixa (part {$parte})"},
+      // Counts inside a sentence take the words of their number: 0 reads in
+      // the plural in Brazilian Portuguese though its rule files it under
+      // "one", and a count grouped by the language ("1.000") is a thousand.
+      {"pt-BR", "correio-pst-resumo", {{"descricao", "PST"}, {"tamanho", "1 KB"}, {"pastas", "1"}, {"mensagens", "0"}},
+       "PST, 1 KB: 1 pasta e 0 mensagens."},
+      {"pt-BR", "correio-pst-resumo", {{"descricao", "PST"}, {"tamanho", "1 KB"}, {"pastas", "1.000"}, {"mensagens", "1"}},
+       "PST, 1 KB: 1.000 pastas e 1 mensagem."},
+      {"pt-PT", "correio-mbox-resumo", {{"tamanho", "1 KB"}, {"mensagens", "0"}, {"inteiras", "1"}},
+       "Caixa MBOX, 1 KB: 0 mensagens (1 inteira)."},
+      {"en", "correio-mbox-resumo", {{"tamanho", "1 KB"}, {"mensagens", "1"}, {"inteiras", "1"}},
+       "MBOX mailbox, 1 KB: 1 message (1 whole)."},
+      {"en", "correio-pst-resumo", {{"descricao", "PST"}, {"tamanho", "1 KB"}, {"pastas", "1,001"}, {"mensagens", "2"}},
+       "PST, 1 KB: 1,001 folders and 2 messages."},
+      {"fr", "correio-mbox-resumo", {{"tamanho", "1 Ko"}, {"mensagens", "0"}, {"inteiras", "0"}},
+       "Boîte MBOX, 1 Ko : 0 message (0 complet)."},
+      {"de", "correio-pst-resumo", {{"descricao", "PST"}, {"tamanho", "1 KB"}, {"pastas", "1"}, {"mensagens", "1"}},
+       "PST, 1 KB: 1 Ordner und 1 Nachricht."},
   };
   for (const auto& c : casos) EXPECT_EQ(traduzir_em(c.idioma, c.id, c.argumentos), c.texto) << c.idioma << " " << c.id;
   IdiomaTemporario idioma("de-AT");

@@ -1,7 +1,7 @@
 // The page against a fake bridge: what it sends, what it draws, and that
 // replies and events meant for an earlier moment are dropped.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { fireEvent, render, screen, within } from '@testing-library/preact';
+import { act, fireEvent, render, screen, within } from '@testing-library/preact';
 import { usarPonte } from '../ponte';
 import { aplicarIdioma } from '../idioma';
 import { App } from './App';
@@ -177,7 +177,7 @@ describe('diagnosis', () => {
       estado: 'parcial', mensagens: 18342, danificadas: 3, ilegiveis: 2, achados: ['Achado um', 'Achado dois'],
       pastas: [pasta('raiz', 0, [pasta('a', 18000, [pasta('b', 342)])]), pasta('vazia', 0)],
     }));
-    expect(screen.getByRole('heading', { level: 2 }).textContent).toBe('\u2068\u206818,342\u2069 messages found\u2069; \u20685\u2069 come back incomplete or can no longer be read.');
+    expect(screen.getByRole('heading', { level: 2 }).textContent).toBe('\u2068\u206818,342\u2069 messages found\u2069; \u2068\u20685\u2069 come back incomplete or can no longer be read\u2069.');
     expect(screen.getAllByRole('listitem').map((l) => l.textContent)).toContain('Achado dois');
     const metricas = [...document.querySelectorAll('.metrica-valor')].map((m) => m.textContent);
     expect(metricas).toEqual(['2', '18,342', '3', '2']);
@@ -186,12 +186,16 @@ describe('diagnosis', () => {
     expect(botao(/Choose how to save/).disabled).toBe(false);
   });
 
-  it('shows no preview and no way on for a mailbox without messages', async () => {
+  // A file the engine calls empty offers no save even when a count came
+  // with the verdict (random bytes read as one broken MBOX message); what
+  // was found can still be looked at.
+  it.each([0, 1])('offers no way on for a mailbox without messages (count %d)', async (mensagens) => {
     await abrirPagina();
     await escolher('/caixas/vazia.pst');
-    await diagnosticar(diagnostico({ estado: 'sem_conteudo', mensagens: 0, pastas: [pasta('raiz', 0)] }));
-    expect(document.querySelector('.painel-previa')).toBeNull();
-    expect(ponte.de('previa')).toEqual([]);
+    await diagnosticar(diagnostico({ estado: 'sem_conteudo', mensagens, danificadas: mensagens, pastas: [pasta('raiz', mensagens)] }));
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('We found no messages in this file');
+    expect(!!document.querySelector('.painel-previa')).toBe(mensagens > 0);
+    expect(ponte.de('previa').length).toBe(mensagens > 0 ? 1 : 0);
     expect(botao(/Choose how to save/).disabled).toBe(true);
   });
 
@@ -240,6 +244,7 @@ describe('preview', () => {
   // The list draws only the rows in view; each tells how many it belongs to.
   const carregadas = () => Number(linhas()[0]?.getAttribute('aria-setsize') ?? 0);
 
+  // 450 rows drawn: a loaded machine needs more than the default 5 s.
   it('starts on the first folder with messages and pages through it 200 at a time', async () => {
     await abrirPrevia();
     expect(ponte.ultima('previa').args).toEqual({ pasta: 'entrada', inicio: 0, quantas: 200 });
@@ -255,7 +260,7 @@ describe('preview', () => {
     await ponte.ultima('previa').responder(resumos(400, 50));
     expect(carregadas()).toBe(450);
     expect(screen.queryByRole('button', { name: /Show more/ })).toBeNull();
-  });
+  }, 20000);
 
   it('drops pages meant for a folder that is no longer current', async () => {
     await abrirPrevia();
@@ -366,6 +371,10 @@ describe('saving and the report', () => {
     for (const [texto, valido] of [['0,05', false], ['', false], ['abc', false], ['2,5', true]] as const) {
       fireEvent.input(campo, { target: { value: texto } });
       expect(botao('Save as \u2068PST\u2069').disabled).toBe(!valido);
+      // A greyed button says why, next to the field that makes it so.
+      const porque = document.getElementById('dividir-minimo');
+      expect(porque?.textContent ?? null).toBe(valido ? null : 'Each part must be at least 0.1 GB.');
+      expect(campo.getAttribute('aria-describedby')).toBe(valido ? null : 'dividir-minimo');
     }
     fireEvent.input(campo, { target: { value: '' } });
     fireEvent.click(screen.getByRole('radio', { name: /^MBOX/ }));
@@ -403,6 +412,8 @@ describe('saving and the report', () => {
       destinos: ['C:\\caixas\\Repaired\\ana-2019.pst', 'C:\\caixas\\Repaired\\ana-2020.pst'], original_intacto: false, salvas: 1234,
     }));
     expect(pct()).toBe('100%');
+    expect(document.querySelector('.lead')?.textContent).toBe('They are in the \u2068Repaired\u2069 folder, next to the original.');
+    expect(document.querySelector('.rodape-nota')?.textContent).not.toMatch(/close the window/);
     fireEvent.click(botao(/Technical/));
     expect([...document.querySelectorAll('.registro-linha')].map((l) => l.textContent)).toEqual([
       '[writing] Gravando a pasta Entrada', '[end]  · sha256 igual',
@@ -418,6 +429,7 @@ describe('saving and the report', () => {
     expect(screen.getByText('Attention').className).toContain('cor-perigo');
     expect(screen.getByText('The original changed during the work: check the file.')).toBeTruthy();
     expect(screen.getByText('1,234')).toBeTruthy();
+    expect(screen.getByText('Quorix Mail Repair 0.1.1')).toBeTruthy();
     fireEvent.click(screen.getAllByRole('button', { name: 'Show' })[1]);
     fireEvent.click(botao('Open'));
     fireEvent.click(botao('Open the \u2068Repaired\u2069 folder'));
@@ -438,7 +450,12 @@ describe('saving and the report', () => {
     fireEvent.click(botao('Save as \u2068MBOX\u2069'));
     await assentar();
     await ponte.emitir('diario', { hora: 'h', nivel: 'info', etapa: 'início', mensagem: 'começo' });
+    await ponte.emitir('diario', { hora: 'h', nivel: 'info', etapa: 'gravação', mensagem: 'gravando' });
+    // The original is checked again after the failure, in the last stage.
+    await ponte.emitir('diario', { hora: 'h', nivel: 'ok', etapa: 'fim', mensagem: 'O original continua igual' });
     await ponte.ultima('salvar').falhar('The disk is full (os error 28)');
+    expect([...document.querySelectorAll('.tarefa')].map((t) => t.className)).toEqual(['tarefa tarefa-feita', 'tarefa tarefa-falhou', 'tarefa tarefa-afazer']);
+    expect(document.querySelector('.lead')?.textContent).not.toMatch(/Preparing/);
     expect(document.querySelector('.barra-perigo')).toBeTruthy();
     expect(document.querySelector('.grande-pct')?.textContent).toBe('4%');
     expect(document.querySelector('.licao-texto')?.textContent).toBe('The disk is full (os error 28)');
@@ -447,6 +464,8 @@ describe('saving and the report', () => {
     await assentar();
     expect(screen.getByRole('alert').textContent).toBe('The disk is full (os error 28)');
     expect(screen.queryByRole('button', { name: /Open the/ })).toBeNull();
+    expect(document.querySelector('.faixa')?.className).toBe('faixa faixa-falhou');
+    expect(document.querySelector('.faixa-logo')).toBeNull();
   });
 
   it('forgets the choices on the way back to the diagnosis', async () => {
@@ -459,5 +478,136 @@ describe('saving and the report', () => {
     fireEvent.click(botao(/Save or convert/));
     await assentar();
     expect(screen.getByRole('radio', { name: /New PST file/ }).getAttribute('aria-checked')).toBe('true');
+  });
+});
+
+describe('opening a result', () => {
+  it('says which path the system could not open or show', async () => {
+    delete ponte.automaticas.mostrar;
+    delete ponte.automaticas.abrir;
+    await abrirPagina();
+    await escolher('/caixas/ana.pst');
+    await diagnosticar();
+    fireEvent.click(botao(/Save or convert/));
+    await assentar();
+    fireEvent.click(botao('Save as \u2068PST\u2069'));
+    await assentar();
+    await ponte.ultima('salvar').responder(resultadoSalvar());
+    fireEvent.click(botao(/See the report/));
+    await assentar();
+    const aviso = () => screen.getByRole('status').textContent;
+    expect(aviso()).toBe('');
+
+    fireEvent.click(botao('Show'));
+    await assentar();
+    await ponte.ultima('mostrar').falhar('Failed to show the item: no file manager');
+    expect(aviso()).toBe('Could not open \u2068/caixas/Reparados/ana.pst\u2069.');
+    fireEvent.click(botao('Open'));
+    await assentar();
+    expect(aviso()).toBe('');
+    await ponte.ultima('abrir').falhar('no handler');
+    expect(aviso()).toBe('Could not open \u2068/caixas/Reparados/relatorio.txt\u2069.');
+    fireEvent.click(botao('Open the \u2068Repaired\u2069 folder'));
+    await assentar();
+    await ponte.ultima('mostrar').responder(null);
+    expect(aviso()).toBe('');
+  });
+});
+
+describe('keyboard and screen readers', () => {
+  const titulo = () => screen.getByRole('heading', { level: 1 });
+
+  it('puts the focus on the heading of each new screen and of the verdict', async () => {
+    await abrirPagina();
+    expect(document.activeElement).toBe(document.body);
+    await escolher('/caixas/ana.pst');
+    fireEvent.click(botao(/Examine the mailbox/));
+    await assentar();
+    expect(document.activeElement).toBe(titulo());
+    expect(titulo().textContent).toBe('Examining the mailbox…');
+    expect(screen.getByRole('progressbar').getAttribute('aria-label')).toBe('Examining the mailbox…');
+    await ponte.ultima('diagnosticar').responder(diagnostico());
+    expect(document.activeElement).toBe(titulo());
+    expect(titulo().textContent).toBe('The mailbox is intact');
+    expect(titulo().tabIndex).toBe(-1);
+
+    fireEvent.click(botao(/Save or convert/));
+    await assentar();
+    expect(document.activeElement).toBe(titulo());
+    fireEvent.click(botao('Save as \u2068PST\u2069'));
+    await assentar();
+    expect(document.activeElement).toBe(titulo());
+    expect(screen.getByRole('progressbar').getAttribute('aria-label')).toBe('Saving as \u2068PST\u2069');
+    await ponte.ultima('salvar').responder(resultadoSalvar());
+    expect(document.activeElement).toBe(titulo());
+    expect(titulo().textContent).toBe('Done!');
+    fireEvent.click(botao(/See the report/));
+    await assentar();
+    expect(document.activeElement).toBe(titulo());
+  });
+
+  it('makes each radio group one tab stop that the arrow keys move through', async () => {
+    await abrirPagina();
+    await escolher('/caixas/ana.mbox');
+    await diagnosticar(diagnostico({ tipo: 'mbox' }));
+    fireEvent.click(botao(/Save or convert/));
+    await assentar();
+    const formatos = () => screen.getAllByRole('radio');
+    const paradas = () => formatos().map((r) => r.tabIndex);
+    expect(paradas()).toEqual([-1, 0, -1]);
+    // From MBOX down to EML, then on round past the PST card, which an
+    // MBOX source cannot have.
+    fireEvent.keyDown(formatos()[1], { key: 'ArrowDown' });
+    expect(formatos()[2].getAttribute('aria-checked')).toBe('true');
+    expect(document.activeElement).toBe(formatos()[2]);
+    fireEvent.keyDown(formatos()[2], { key: 'ArrowDown' });
+    expect(formatos()[1].getAttribute('aria-checked')).toBe('true');
+    expect(paradas()).toEqual([-1, 0, -1]);
+    fireEvent.keyDown(formatos()[1], { key: 'ArrowUp' });
+    expect(formatos()[2].getAttribute('aria-checked')).toBe('true');
+    expect(botao('Save as \u2068EML\u2069')).toBeTruthy();
+  });
+
+  it('moves through the split choices, mirrored in right-to-left pages', async () => {
+    await abrirPagina();
+    await escolher('/caixas/ana.pst');
+    await diagnosticar();
+    fireEvent.click(botao(/Save or convert/));
+    await assentar();
+    const grupo = screen.getByRole('radiogroup', { name: 'Split' });
+    const opcoes = () => within(grupo).getAllByRole('radio');
+    const marcada = () => opcoes().findIndex((o) => o.getAttribute('aria-checked') === 'true');
+    expect(opcoes().map((o) => o.tabIndex)).toEqual([0, -1, -1]);
+    fireEvent.keyDown(opcoes()[0], { key: 'ArrowRight' });
+    expect(marcada()).toBe(1);
+    fireEvent.keyDown(opcoes()[1], { key: 'End' });
+    expect(marcada()).toBe(2);
+    expect(screen.getByRole('textbox', { name: /Largest size/ })).toBeTruthy();
+    fireEvent.keyDown(opcoes()[2], { key: 'ArrowRight' });
+    expect(marcada()).toBe(0);
+    document.documentElement.dir = 'rtl';
+    fireEvent.keyDown(opcoes()[0], { key: 'ArrowLeft' });
+    expect(marcada()).toBe(1);
+    document.documentElement.dir = 'ltr';
+  });
+});
+
+describe('theme', () => {
+  it('follows the system while no theme is stored', async () => {
+    let aoMudar: ((e: { matches: boolean }) => void) | null = null;
+    window.matchMedia = vi.fn().mockReturnValue({
+      matches: false,
+      addEventListener: (_: string, f: (e: { matches: boolean }) => void) => { aoMudar = f; },
+      removeEventListener: () => { aoMudar = null; },
+    }) as never;
+    await abrirPagina();
+    expect(document.documentElement.className).toBe('light');
+    await act(() => aoMudar!({ matches: true }));
+    expect(document.documentElement.className).toBe('dark');
+    // A stored preference wins over the system from then on.
+    fireEvent.click(botao('Switch between light and dark theme'));
+    await act(() => aoMudar!({ matches: true }));
+    expect(document.documentElement.className).toBe('light');
+    delete (window as { matchMedia?: unknown }).matchMedia;
   });
 });

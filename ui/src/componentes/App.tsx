@@ -3,9 +3,10 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { programa, textoDoErro } from '../ponte';
 import { aplicarIdioma, idiomaInicial } from '../idioma';
-import { aplicarTema, estaEscuro, guardarTema, sistemaEscuro, temaGuardado, type Preferencia } from '../tema';
+import { aplicarTema, estaEscuro, guardarTema, ouvirSistema, sistemaEscuro, temaGuardado, type Preferencia } from '../tema';
 import { eventosDe } from '../regras';
-import type { Diag, Formato, InfoArquivo, Salvo, Sobre, Tela } from '../registros';
+import { useVez } from '../vez';
+import type { Diag, Formato, InfoArquivo, ResultadoDiagnostico, ResultadoSalvar, Salvo, Sobre, Tela } from '../registros';
 import { BarraTitulo } from './BarraTitulo';
 import { Trilho } from './Trilho';
 import { TelaCaixa } from './TelaCaixa';
@@ -28,38 +29,48 @@ export function App() {
   const [salvo, setSalvo] = useState<Salvo>(ESCOLHENDO);
   const [tecnico, setTecnico] = useState(false);
   const [preferencia, setPreferencia] = useState<Preferencia>(temaGuardado);
-  const [sistema] = useState(sistemaEscuro);
+  const [sistema, setSistema] = useState(sistemaEscuro);
   const [arrastando, setArrastando] = useState(false);
   const [sobre, setSobre] = useState<Sobre | null>(null);
 
-  // Every reply carries the generation it was asked in; starting again or
-  // choosing again moves the generation on, so a late reply is dropped
-  // instead of landing on the new file.
-  const geracao = useRef(0);
-  const escolhaAtual = useRef(0);
+  // A reply meant for an earlier choice, or for the file before starting
+  // again, is dropped instead of landing on the new one.
+  const escolha = useVez();
+  const caixa = useVez();
   const telaAtual = useRef(tela);
   telaAtual.current = tela;
 
   const escuro = estaEscuro(preferencia, sistema);
   useLayoutEffect(() => aplicarTema(escuro), [escuro]);
+  useEffect(() => ouvirSistema(setSistema), []);
   useEffect(() => {
     document.body.classList.toggle('tech', tecnico);
   }, [tecnico]);
 
+  // A new screen, a verdict or the end of a save puts the focus on the
+  // heading, so a screen reader says where the user now is. Not at load:
+  // the page has only just opened.
+  const palco = useRef<HTMLElement>(null);
+  const momento = `${tela}|${diag?.estado ?? ''}|${salvo.estado}`;
+  const carregando = useRef(true);
+  useEffect(() => {
+    if (carregando.current) {
+      carregando.current = false;
+      return;
+    }
+    palco.current?.querySelector<HTMLElement>('h1')?.focus();
+  }, [momento]);
+
   const escolher = (caminho: string | null | undefined) => {
     if (!caminho) return;
-    const minha = ++escolhaAtual.current;
+    const minha = escolha.nova();
     setErroEscolha(null);
     programa.examinar(caminho).then(
-      (info) => {
-        if (minha !== escolhaAtual.current) return;
-        setItem(info);
-      },
-      (e) => {
-        if (minha !== escolhaAtual.current) return;
+      minha(setItem),
+      minha((e: unknown) => {
         setItem(null);
         setErroEscolha(textoDoErro(e));
-      },
+      }),
     );
   };
   const escolherRef = useRef(escolher);
@@ -111,23 +122,19 @@ export function App() {
 
   const diagnosticar = () => {
     if (!item) return;
-    const minha = ++geracao.current;
+    const minha = caixa.nova();
     setArrastando(false);
     setTela('diagnostico');
     setDiag({ estado: 'lendo', progresso: null });
     programa.diagnosticar(item.caminho).then(
-      (d) => {
-        if (minha === geracao.current) setDiag({ estado: 'ok', d });
-      },
-      (e) => {
-        if (minha === geracao.current) setDiag({ estado: 'erro', erro: textoDoErro(e) });
-      },
+      minha((d: ResultadoDiagnostico) => setDiag({ estado: 'ok', d })),
+      minha((e: unknown) => setDiag({ estado: 'erro', erro: textoDoErro(e) })),
     );
   };
 
   const recomecar = () => {
     programa.fechar();
-    geracao.current++;
+    caixa.encerrar();
     setItem(null);
     setDiag(null);
     setSalvo(ESCOLHENDO);
@@ -140,21 +147,17 @@ export function App() {
   };
 
   const salvar = (destino: Formato, dividir: string | null) => {
-    const minha = geracao.current;
+    const minha = caixa.atual();
     setSalvo({ estado: 'salvando', eventos: [], progresso: null });
     programa.salvar(destino, dividir).then(
-      (feito) => {
-        if (minha === geracao.current) setSalvo((s) => ({ estado: 'ok', feito, eventos: eventosDe(s).slice() }));
-      },
-      (e) => {
-        if (minha === geracao.current) setSalvo((s) => ({ estado: 'erro', erro: textoDoErro(e), eventos: eventosDe(s).slice() }));
-      },
+      minha((feito: ResultadoSalvar) => setSalvo((s) => ({ estado: 'ok', feito, eventos: eventosDe(s).slice() }))),
+      minha((e: unknown) => setSalvo((s) => ({ estado: 'erro', erro: textoDoErro(e), eventos: eventosDe(s).slice() }))),
     );
   };
 
-  let palco = null;
+  let desenho = null;
   if (tela === 'caixa') {
-    palco = (
+    desenho = (
       <TelaCaixa
         item={item}
         erro={erroEscolha}
@@ -165,9 +168,9 @@ export function App() {
       />
     );
   } else if (tela === 'diagnostico' && item) {
-    palco = <TelaDiagnostico item={item} diag={diag} aoTrocar={recomecar} aoSeguir={irParaSalvar} />;
+    desenho = <TelaDiagnostico item={item} diag={diag} aoTrocar={recomecar} aoSeguir={irParaSalvar} />;
   } else if (tela === 'salvar' && diag?.estado === 'ok') {
-    palco = (
+    desenho = (
       <TelaSalvar
         exame={diag.d.exame}
         salvo={salvo}
@@ -177,7 +180,7 @@ export function App() {
       />
     );
   } else if (tela === 'relatorio' && item) {
-    palco = <TelaRelatorio item={item} salvo={salvo} aoRecomecar={recomecar} />;
+    desenho = <TelaRelatorio item={item} salvo={salvo} versao={sobre?.versao ?? ''} aoRecomecar={recomecar} />;
   }
 
   return (
@@ -193,8 +196,8 @@ export function App() {
           versao={sobre?.versao ?? ''}
           aoModo={setTecnico}
         />
-        <main class="palco" key={tela}>
-          {palco}
+        <main class="palco" key={tela} ref={palco}>
+          {desenho}
         </main>
       </div>
     </div>

@@ -1,4 +1,6 @@
-// The top of a screen: eyebrow line, heading, lead paragraph.
+// The top of a screen: eyebrow line, heading, lead paragraph. The heading
+// takes the focus when the screen or its verdict changes (see App), so it can
+// be focused by script but is no tab stop.
 import type { ComponentChildren } from 'preact';
 
 interface Props {
@@ -13,7 +15,7 @@ export function Cabecalho({ sobrancelha, titulo, lead, fim }: Props) {
     <div class="cabecalho">
       <div class="sobrancelha">{sobrancelha}</div>
       <div class="cabecalho-linha">
-        <h1 class="titulo">{titulo}</h1>
+        <h1 class="titulo" tabIndex={-1}>{titulo}</h1>
         {fim}
       </div>
       {lead && <p class="lead">{lead}</p>}

@@ -1,6 +1,7 @@
 // The three output formats as a radio group; PST is out of reach for an
 // MBOX source.
 import { t } from '../idioma';
+import { teclasDoGrupo } from '../radios';
 import type { Formato, TipoCaixa } from '../registros';
 
 const FORMATOS: Formato[] = ['pst', 'mbox', 'eml'];
@@ -12,16 +13,17 @@ interface Props {
 }
 
 export function CartoesFormato({ tipo, formato, aoEscolher }: Props) {
+  const livre = (f: Formato) => !(f === 'pst' && tipo === 'mbox');
   return (
-    <div class="formatos" role="radiogroup" aria-label={t('salvar-formato')}>
+    <div class="formatos" role="radiogroup" aria-label={t('salvar-formato')} onKeyDown={teclasDoGrupo(FORMATOS, formato, aoEscolher, livre)}>
       {FORMATOS.map((f) => {
-        const bloqueado = f === 'pst' && tipo === 'mbox';
+        const bloqueado = !livre(f);
         const marcado = f === formato;
         return (
           <div
             key={f}
             role="radio"
-            tabIndex={bloqueado ? -1 : 0}
+            tabIndex={marcado ? 0 : -1}
             aria-checked={marcado}
             aria-disabled={bloqueado || undefined}
             class={`cartao formato${marcado ? ' formato-marcado' : ''}${bloqueado ? ' formato-bloqueado' : ''}`}

@@ -1,11 +1,12 @@
 // The preview: folder tree, paged message list and reader. Its state is
 // its own and starts over with every diagnosis result.
 import { Eye } from 'lucide-preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { t } from '../idioma';
 import { programa } from '../ponte';
 import { pastaInicial, POR_PAGINA } from '../regras';
 import type { Mensagem, Pasta, ResumoMensagem } from '../registros';
+import { useVez } from '../vez';
 import { ArvorePastas } from './ArvorePastas';
 import { Leitor, type Leitura } from './Leitor';
 import { ListaMensagens } from './ListaMensagens';
@@ -18,56 +19,46 @@ export function PainelPrevia({ pastas }: { pastas: Pasta[] }) {
   const [leitura, setLeitura] = useState<Leitura>(null);
   // Which folder the list belongs to, and which message the reader: a
   // reply meant for an earlier one is dropped.
-  const daPasta = useRef(0);
-  const daLeitura = useRef(0);
+  const daPasta = useVez();
+  const daLeitura = useVez();
 
   useEffect(() => {
-    const minha = ++daPasta.current;
-    daLeitura.current++;
+    const minha = daPasta.nova();
+    daLeitura.encerrar();
     setLinhas([]);
     setAberta(null);
     setLeitura(null);
     if (!pasta) return;
     setCarregando(true);
     programa.previa(pasta.id, 0, POR_PAGINA).then(
-      (r) => {
-        if (minha !== daPasta.current) return;
+      minha((r: ResumoMensagem[]) => {
         setLinhas(r);
         setCarregando(false);
-      },
-      () => {
-        if (minha === daPasta.current) setCarregando(false);
-      },
+      }),
+      minha(() => setCarregando(false)),
     );
   }, [pasta]);
 
   const mais = () => {
     if (!pasta) return;
-    const minha = daPasta.current;
+    const minha = daPasta.atual();
     setCarregando(true);
     programa.previa(pasta.id, linhas.length, POR_PAGINA).then(
-      (r) => {
-        if (minha !== daPasta.current) return;
+      minha((r: ResumoMensagem[]) => {
         setLinhas((l) => [...l, ...r]);
         setCarregando(false);
-      },
-      () => {
-        if (minha === daPasta.current) setCarregando(false);
-      },
+      }),
+      minha(() => setCarregando(false)),
     );
   };
 
   const abrir = (id: number) => {
-    const minha = ++daLeitura.current;
+    const minha = daLeitura.nova();
     setAberta(id);
     setLeitura({ estado: 'carregando' });
     programa.ler(id).then(
-      (m: Mensagem) => {
-        if (minha === daLeitura.current) setLeitura({ estado: 'ok', m });
-      },
-      () => {
-        if (minha === daLeitura.current) setLeitura({ estado: 'falhou' });
-      },
+      minha((m: Mensagem) => setLeitura({ estado: 'ok', m })),
+      minha(() => setLeitura({ estado: 'falhou' })),
     );
   };
 

@@ -16,7 +16,7 @@ export function PainelProgresso({ progresso }: { progresso: Progresso | null }) 
         </span>
         <span class="progresso-pct">{Math.round(pct)}%</span>
       </div>
-      <BarraProgresso percentual={pct} />
+      <BarraProgresso percentual={pct} rotulo={t('diag-examinando')} />
       <div class="mudo">{t('diag-demora')}</div>
     </div>
   );

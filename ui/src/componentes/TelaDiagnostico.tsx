@@ -1,6 +1,7 @@
 // Screen 2: the diagnosis, its verdict and the preview of the mail.
 import { ArrowLeft, ArrowRight, ShieldCheck } from 'lucide-preact';
 import { t } from '../idioma';
+import { temCorreio } from '../regras';
 import type { Diag, InfoArquivo } from '../registros';
 import { Cabecalho } from './Cabecalho';
 import { CaixaErro } from './CaixaErro';
@@ -19,7 +20,7 @@ interface Props {
 export function TelaDiagnostico({ item, diag, aoTrocar, aoSeguir }: Props) {
   const d = diag?.estado === 'ok' ? diag.d : null;
   const titulo = d ? t(VEREDITOS[d.exame.estado].titulo) : diag?.estado === 'erro' ? t('diag-nao-leu') : t('diag-examinando');
-  const pronto = !!d && d.exame.mensagens > 0;
+  const pronto = !!d && temCorreio(d.exame);
   return (
     <section class="tela tela-diagnostico">
       <div class="conteudo conteudo-largo">

@@ -1,33 +1,50 @@
 // Screen 4: what was saved, where, and whether the original is untouched.
-import { CircleCheck, FileText, FolderOpen, Info, RefreshCw, ShieldCheck, TriangleAlert } from 'lucide-preact';
+import { CircleCheck, FileText, FolderOpen, OctagonAlert, RefreshCw, ShieldCheck, TriangleAlert } from 'lucide-preact';
 import { useState } from 'preact/hooks';
 import { formatarNumero, localeNumerico, t } from '../idioma';
 import { programa } from '../ponte';
 import { temPst, ultimoComponente } from '../regras';
 import type { InfoArquivo, Salvo } from '../registros';
+import { CaixaAviso } from './CaixaAviso';
 import { CaixaDica } from './CaixaDica';
 import { CaixaErro } from './CaixaErro';
 import { Logo } from './Logo';
 import { Metrica } from './Metrica';
 import { Rodape } from './Rodape';
 
-export function TelaRelatorio({ item, salvo, aoRecomecar }: { item: InfoArquivo; salvo: Salvo; aoRecomecar: () => void }) {
+interface Props {
+  item: InfoArquivo;
+  salvo: Salvo;
+  versao: string;
+  aoRecomecar: () => void;
+}
+
+export function TelaRelatorio({ item, salvo, versao, aoRecomecar }: Props) {
   const [agora] = useState(() => new Date());
+  // The path that the system could not open or show, for the notice.
+  const [naoAbriu, setNaoAbriu] = useState<string | null>(null);
+  const abrirCom = (pedido: (caminho: string) => Promise<unknown>, caminho: string) => {
+    setNaoAbriu(null);
+    pedido(caminho).catch(() => setNaoAbriu(caminho));
+  };
   const feito = salvo.estado === 'ok' ? salvo.feito : null;
   const pasta = t('pasta-reparados');
   const quando = new Intl.DateTimeFormat(localeNumerico(), { dateStyle: 'short', timeStyle: 'short' }).format(agora);
   return (
     <section class="tela tela-relatorio">
       <div class="conteudo">
-        <div class="faixa">
-          <span class="faixa-circulo">{feito ? <CircleCheck size={26} aria-hidden="true" /> : <Info size={26} aria-hidden="true" />}</span>
+        <div class={`faixa${feito ? '' : ' faixa-falhou'}`}>
+          <span class="faixa-circulo">{feito ? <CircleCheck size={26} aria-hidden="true" /> : <OctagonAlert size={26} aria-hidden="true" />}</span>
           <div>
-            <h1 class="faixa-titulo">{t(feito ? 'rel-pronto' : 'rel-falhou')}</h1>
+            <h1 class="faixa-titulo" tabIndex={-1}>{t(feito ? 'rel-pronto' : 'rel-falhou')}</h1>
             <div class="faixa-texto">{feito ? t('rel-pronto-texto', { pasta }) : t('rel-falhou-texto')}</div>
           </div>
-          <Logo altura={84} classe="faixa-logo" />
+          {feito && <Logo altura={84} classe="faixa-logo" />}
         </div>
         {salvo.estado === 'erro' && <CaixaErro texto={salvo.erro} />}
+        <div role="status" class="aviso-abrir">
+          {naoAbriu !== null && <CaixaAviso texto={t('rel-nao-abriu', { caminho: naoAbriu })} />}
+        </div>
         {feito && (
           <>
             <div class="metricas metricas-3">
@@ -53,7 +70,7 @@ export function TelaRelatorio({ item, salvo, aoRecomecar }: { item: InfoArquivo;
                     <li key={i} class="saida">
                       <span class="saida-nome" dir="auto" title={d}>{ultimoComponente(d)}</span>
                       <span class="saida-ok"><CircleCheck size={13} aria-hidden="true" /> {t('rel-salvo')}</span>
-                      <button type="button" class="link" onClick={() => programa.mostrar(d)}>{t('rel-mostrar')}</button>
+                      <button type="button" class="link" onClick={() => abrirCom(programa.mostrar, d)}>{t('rel-mostrar')}</button>
                     </li>
                   ))}
                 </ul>
@@ -61,11 +78,11 @@ export function TelaRelatorio({ item, salvo, aoRecomecar }: { item: InfoArquivo;
                   <dt>{t('rel-original')}</dt>
                   <dd dir="auto" title={item.caminho}>{item.nome}</dd>
                   <dt>{t('rel-relatorio')}</dt>
-                  <dd><button type="button" class="link" onClick={() => programa.abrir(feito.relatorio)}>{t('rel-abrir')}</button></dd>
+                  <dd><button type="button" class="link" onClick={() => abrirCom(programa.abrir, feito.relatorio)}>{t('rel-abrir')}</button></dd>
                   <dt>{t('rel-verificacao')}</dt>
                   <dd>{t(feito.original_intacto ? 'rel-verificacao-ok' : 'rel-verificacao-ver')}</dd>
                   <dt>{t('rel-versao')}</dt>
-                  <dd>Quorix Mail Repair</dd>
+                  <dd>Quorix Mail Repair{versao && ` ${versao}`}</dd>
                 </dl>
               </div>
             </div>
@@ -82,7 +99,7 @@ export function TelaRelatorio({ item, salvo, aoRecomecar }: { item: InfoArquivo;
         nota={null}
         acao={
           feito && feito.destinos.length > 0 && (
-            <button type="button" class="botao botao-primario botao-grande" onClick={() => programa.mostrar(feito.destinos[0])}>
+            <button type="button" class="botao botao-primario botao-grande" onClick={() => abrirCom(programa.mostrar, feito.destinos[0])}>
               <FolderOpen size={18} aria-hidden="true" /> {t('rel-abrir-pasta', { pasta })}
             </button>
           )

@@ -84,7 +84,7 @@ diag-nada-gravado = Bisher wurde nichts geschrieben.
 diag-salvar-converter = Speichern oder umwandeln
 diag-escolher = Speicherart wählen
 diag-conferindo = Prüfe { $feitos } von { $total ->
-    [one] 1 Nachricht
+    [one] { $total } Nachricht
    *[other] { $total } Nachrichten
 }
 diag-indices = Die Indizes der Datei werden gelesen…
@@ -100,17 +100,20 @@ diag-ilegiveis-h = lassen sich nicht mehr lesen
 diag-integra-dica = Das Postfach muss nicht repariert werden, Sie können aber eine Kopie speichern oder es in ein anderes Format umwandeln.
 resumo-sem-conteudo = In dieser Datei gibt es keine E-Mail-Nachrichten zu speichern.
 resumo-integro = { $n ->
-    [one] 1 Nachricht in einwandfreiem Zustand.
+    [one] { $n } Nachricht in einwandfreiem Zustand.
    *[other] { $n } Nachrichten in einwandfreiem Zustand.
 }
 resumo-reparavel = { $n ->
-    [one] 1 Nachricht gefunden, nach der Reparatur vollständig.
+    [one] { $n } Nachricht gefunden, nach der Reparatur vollständig.
    *[other] { $n } Nachrichten gefunden, nach der Reparatur alle vollständig.
 }
 resumo-parcial = { $n ->
-    [one] 1 Nachricht gefunden
+    [one] { $n } Nachricht gefunden
    *[other] { $n } Nachrichten gefunden
-}; { $ruins } kommen unvollständig zurück oder lassen sich nicht mehr lesen.
+}; { $ruins ->
+    [one] { $ruins } kommt unvollständig zurück oder lässt sich nicht mehr lesen
+   *[other] { $ruins } kommen unvollständig zurück oder lassen sich nicht mehr lesen
+}.
 
 ## Vorschau
 
@@ -151,6 +154,7 @@ dividir-nao = Eine Datei
 dividir-ano = Eine pro Jahr
 dividir-tamanho = Nach Größe
 dividir-gb = Höchstgröße jedes Teils, in GB
+dividir-minimo = Jeder Teil muss mindestens 0,1 GB groß sein.
 salvar-protegido = Das Original bleibt geschützt.
 salvar-como = Als { $formato } speichern
 
@@ -170,7 +174,7 @@ salvando-pronto = Fertig!
 salvando-falhou = Speichern nicht möglich
 salvando-como = Wird als { $formato } gespeichert
 salvando-gravadas = { $n ->
-    [one] Bisher 1 Nachricht geschrieben.
+    [one] Bisher { $n } Nachricht geschrieben.
    *[other] Bisher { $n } Nachrichten geschrieben.
 }
 salvando-preparando = Das Speichern wird vorbereitet…
@@ -209,6 +213,7 @@ rel-versao = Version
 rel-outlook = Zum Öffnen in Outlook: Datei › Öffnen und exportieren › Outlook-Datendatei öffnen, und wählen Sie die PST im Ordner { $pasta }.
 rel-outra = Ein anderes Postfach reparieren
 rel-abrir-pasta = Ordner { $pasta } öffnen
+rel-nao-abriu = { $caminho } ließ sich nicht öffnen.
 
 ## Dateidialog
 

@@ -83,7 +83,7 @@ diag-nada-gravado = Nothing has been written so far.
 diag-salvar-converter = Save or convert
 diag-escolher = Choose how to save
 diag-conferindo = Checking { $feitos } of { $total ->
-    [one] 1 message
+    [one] { $total } message
    *[other] { $total } messages
 }
 diag-indices = Reading the file's indexes…
@@ -99,17 +99,20 @@ diag-ilegiveis-h = can no longer be read
 diag-integra-dica = The mailbox needs no repair, but you can save a copy or convert it to another format.
 resumo-sem-conteudo = There are no e-mail messages to save in this file.
 resumo-integro = { $n ->
-    [one] 1 message in perfect condition.
+    [one] { $n } message in perfect condition.
    *[other] { $n } messages in perfect condition.
 }
 resumo-reparavel = { $n ->
-    [one] 1 message found, whole after the repair.
+    [one] { $n } message found, whole after the repair.
    *[other] { $n } messages found, all whole after the repair.
 }
 resumo-parcial = { $n ->
-    [one] 1 message found
+    [one] { $n } message found
    *[other] { $n } messages found
-}; { $ruins } come back incomplete or can no longer be read.
+}; { $ruins ->
+    [one] { $ruins } comes back incomplete or can no longer be read
+   *[other] { $ruins } come back incomplete or can no longer be read
+}.
 
 ## Preview
 
@@ -150,6 +153,7 @@ dividir-nao = One file
 dividir-ano = One per year
 dividir-tamanho = By size
 dividir-gb = Largest size of each part, in GB
+dividir-minimo = Each part must be at least 0.1 GB.
 salvar-protegido = The original stays protected.
 salvar-como = Save as { $formato }
 
@@ -169,7 +173,7 @@ salvando-pronto = Done!
 salvando-falhou = Could not save
 salvando-como = Saving as { $formato }
 salvando-gravadas = { $n ->
-    [one] 1 message written so far.
+    [one] { $n } message written so far.
    *[other] { $n } messages written so far.
 }
 salvando-preparando = Getting the save ready…
@@ -208,6 +212,7 @@ rel-versao = Version
 rel-outlook = To open it in Outlook: File › Open & Export › Open Outlook Data File, and choose the PST in the { $pasta } folder.
 rel-outra = Repair another mailbox
 rel-abrir-pasta = Open the { $pasta } folder
+rel-nao-abriu = Could not open { $caminho }.
 
 ## File dialog
 

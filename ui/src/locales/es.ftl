@@ -84,7 +84,7 @@ diag-nada-gravado = Hasta ahora no se ha grabado nada.
 diag-salvar-converter = Guardar o convertir
 diag-escolher = Elegir cómo guardar
 diag-conferindo = Revisando { $feitos } de { $total ->
-    [one] 1 mensaje
+    [one] { $total } mensaje
    *[other] { $total } mensajes
 }
 diag-indices = Leyendo los índices del archivo…
@@ -100,17 +100,20 @@ diag-ilegiveis-h = ya no se pueden leer
 diag-integra-dica = El buzón no necesita reparación, pero puede guardar una copia o convertirlo a otro formato.
 resumo-sem-conteudo = No hay mensajes de correo que guardar en este archivo.
 resumo-integro = { $n ->
-    [one] 1 mensaje en perfecto estado.
+    [one] { $n } mensaje en perfecto estado.
    *[other] { $n } mensajes en perfecto estado.
 }
 resumo-reparavel = { $n ->
-    [one] 1 mensaje encontrado, completo tras la reparación.
+    [one] { $n } mensaje encontrado, completo tras la reparación.
    *[other] { $n } mensajes encontrados, todos completos tras la reparación.
 }
 resumo-parcial = { $n ->
-    [one] 1 mensaje encontrado
+    [one] { $n } mensaje encontrado
    *[other] { $n } mensajes encontrados
-}; { $ruins } vuelven incompletos o ya no se pueden leer.
+}; { $ruins ->
+    [one] { $ruins } vuelve incompleto o ya no se puede leer
+   *[other] { $ruins } vuelven incompletos o ya no se pueden leer
+}.
 
 ## Vista previa
 
@@ -151,6 +154,7 @@ dividir-nao = Un solo archivo
 dividir-ano = Uno por año
 dividir-tamanho = Por tamaño
 dividir-gb = Tamaño máximo de cada parte, en GB
+dividir-minimo = Cada parte debe tener al menos 0,1 GB.
 salvar-protegido = El original sigue protegido.
 salvar-como = Guardar como { $formato }
 
@@ -170,7 +174,7 @@ salvando-pronto = ¡Listo!
 salvando-falhou = No se pudo guardar
 salvando-como = Guardando como { $formato }
 salvando-gravadas = { $n ->
-    [one] 1 mensaje grabado hasta ahora.
+    [one] { $n } mensaje grabado hasta ahora.
    *[other] { $n } mensajes grabados hasta ahora.
 }
 salvando-preparando = Preparando la grabación…
@@ -209,6 +213,7 @@ rel-versao = Versión
 rel-outlook = Para abrirlo en Outlook: Archivo › Abrir y exportar › Abrir archivo de datos de Outlook, y elija el PST de la carpeta { $pasta }.
 rel-outra = Reparar otro buzón
 rel-abrir-pasta = Abrir la carpeta { $pasta }
+rel-nao-abriu = No se pudo abrir { $caminho }.
 
 ## Ventana de archivos
 

@@ -84,7 +84,7 @@ diag-nada-gravado = Rien n’a été écrit jusqu’ici.
 diag-salvar-converter = Enregistrer ou convertir
 diag-escolher = Choisir comment enregistrer
 diag-conferindo = Vérification de { $feitos } sur { $total ->
-    [one] 1 message
+    [one] { $total } message
    *[other] { $total } messages
 }
 diag-indices = Lecture des index du fichier…
@@ -100,17 +100,20 @@ diag-ilegiveis-h = ne peuvent plus être lus
 diag-integra-dica = La boîte n’a pas besoin de réparation, mais vous pouvez en enregistrer une copie ou la convertir dans un autre format.
 resumo-sem-conteudo = Ce fichier ne contient aucun message à enregistrer.
 resumo-integro = { $n ->
-    [one] 1 message en parfait état.
+    [one] { $n } message en parfait état.
    *[other] { $n } messages en parfait état.
 }
 resumo-reparavel = { $n ->
-    [one] 1 message trouvé, complet après la réparation.
+    [one] { $n } message trouvé, complet après la réparation.
    *[other] { $n } messages trouvés, tous complets après la réparation.
 }
 resumo-parcial = { $n ->
-    [one] 1 message trouvé
+    [one] { $n } message trouvé
    *[other] { $n } messages trouvés
-} ; { $ruins } reviennent incomplets ou ne peuvent plus être lus.
+} ; { $ruins ->
+    [one] { $ruins } revient incomplet ou ne peut plus être lu
+   *[other] { $ruins } reviennent incomplets ou ne peuvent plus être lus
+}.
 
 ## Aperçu
 
@@ -151,6 +154,7 @@ dividir-nao = Un seul fichier
 dividir-ano = Un par année
 dividir-tamanho = Par taille
 dividir-gb = Taille maximale de chaque partie, en Go
+dividir-minimo = Chaque partie doit faire au moins 0,1 Go.
 salvar-protegido = L’original reste protégé.
 salvar-como = Enregistrer en { $formato }
 
@@ -170,7 +174,7 @@ salvando-pronto = Terminé !
 salvando-falhou = Impossible d’enregistrer
 salvando-como = Enregistrement en { $formato }
 salvando-gravadas = { $n ->
-    [one] 1 message écrit jusqu’ici.
+    [one] { $n } message écrit jusqu’ici.
    *[other] { $n } messages écrits jusqu’ici.
 }
 salvando-preparando = Préparation de l’enregistrement…
@@ -209,6 +213,7 @@ rel-versao = Version
 rel-outlook = Pour l’ouvrir dans Outlook : Fichier › Ouvrir et exporter › Ouvrir un fichier de données Outlook, puis choisissez le PST du dossier { $pasta }.
 rel-outra = Réparer une autre boîte
 rel-abrir-pasta = Ouvrir le dossier { $pasta }
+rel-nao-abriu = Impossible d’ouvrir { $caminho }.
 
 ## Fenêtre de fichiers
 

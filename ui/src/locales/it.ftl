@@ -84,7 +84,7 @@ diag-nada-gravado = Finora non è stato scritto nulla.
 diag-salvar-converter = Salva o converti
 diag-escolher = Scegli come salvare
 diag-conferindo = Controllo di { $feitos } su { $total ->
-    [one] 1 messaggio
+    [one] { $total } messaggio
    *[other] { $total } messaggi
 }
 diag-indices = Lettura degli indici del file…
@@ -100,17 +100,20 @@ diag-ilegiveis-h = non si possono più leggere
 diag-integra-dica = La casella non ha bisogno di riparazioni, ma puoi salvarne una copia o convertirla in un altro formato.
 resumo-sem-conteudo = In questo file non ci sono messaggi di posta da salvare.
 resumo-integro = { $n ->
-    [one] 1 messaggio in perfetto stato.
+    [one] { $n } messaggio in perfetto stato.
    *[other] { $n } messaggi in perfetto stato.
 }
 resumo-reparavel = { $n ->
-    [one] 1 messaggio trovato, integro dopo la riparazione.
+    [one] { $n } messaggio trovato, integro dopo la riparazione.
    *[other] { $n } messaggi trovati, tutti integri dopo la riparazione.
 }
 resumo-parcial = { $n ->
-    [one] 1 messaggio trovato
+    [one] { $n } messaggio trovato
    *[other] { $n } messaggi trovati
-}; { $ruins } tornano incompleti o non si possono più leggere.
+}; { $ruins ->
+    [one] { $ruins } torna incompleto o non si può più leggere
+   *[other] { $ruins } tornano incompleti o non si possono più leggere
+}.
 
 ## Anteprima
 
@@ -151,6 +154,7 @@ dividir-nao = Un solo file
 dividir-ano = Uno per anno
 dividir-tamanho = Per dimensione
 dividir-gb = Dimensione massima di ogni parte, in GB
+dividir-minimo = Ogni parte deve essere di almeno 0,1 GB.
 salvar-protegido = L'originale resta protetto.
 salvar-como = Salva come { $formato }
 
@@ -170,7 +174,7 @@ salvando-pronto = Fatto!
 salvando-falhou = Impossibile salvare
 salvando-como = Salvataggio come { $formato }
 salvando-gravadas = { $n ->
-    [one] 1 messaggio scritto finora.
+    [one] { $n } messaggio scritto finora.
    *[other] { $n } messaggi scritti finora.
 }
 salvando-preparando = Preparazione del salvataggio…
@@ -209,6 +213,7 @@ rel-versao = Versione
 rel-outlook = Per aprirlo in Outlook: File › Apri ed esporta › Apri file di dati di Outlook, e scegli il PST nella cartella { $pasta }.
 rel-outra = Ripara un'altra casella
 rel-abrir-pasta = Apri la cartella { $pasta }
+rel-nao-abriu = Impossibile aprire { $caminho }.
 
 ## Finestra dei file
 

@@ -139,6 +139,7 @@ dividir-nao = 1 ファイル
 dividir-ano = 年ごと
 dividir-tamanho = サイズごと
 dividir-gb = 各パートの最大サイズ (GB)
+dividir-minimo = 各パートは 0.1 GB 以上にしてください。
 salvar-protegido = 元のファイルは保護されたままです。
 salvar-como = { $formato } で保存
 
@@ -194,6 +195,7 @@ rel-versao = バージョン
 rel-outlook = Outlook で開くには、[ファイル] › [開く/エクスポート] › [Outlook データ ファイルを開く] を選び、{ $pasta } フォルダーの PST を選んでください。
 rel-outra = 別のメールボックスを修復
 rel-abrir-pasta = { $pasta } フォルダーを開く
+rel-nao-abriu = { $caminho } を開けませんでした。
 
 ## ファイルの選択
 

@@ -84,7 +84,8 @@ diag-nada-gravado = Nada foi gravado até agora.
 diag-salvar-converter = Salvar ou converter
 diag-escolher = Escolher como salvar
 diag-conferindo = Conferindo { $feitos } de { $total ->
-    [one] 1 mensagem
+    [0] { $total } mensagens
+    [one] { $total } mensagem
    *[other] { $total } mensagens
 }
 diag-indices = Lendo os índices do arquivo…
@@ -100,17 +101,24 @@ diag-ilegiveis-h = não têm mais como ser lidas
 diag-integra-dica = A caixa não precisa de reparo, mas você pode salvar uma cópia ou convertê-la para outro formato.
 resumo-sem-conteudo = Não há mensagens de e-mail para salvar neste arquivo.
 resumo-integro = { $n ->
-    [one] 1 mensagem em perfeito estado.
+    [0] { $n } mensagens em perfeito estado.
+    [one] { $n } mensagem em perfeito estado.
    *[other] { $n } mensagens em perfeito estado.
 }
 resumo-reparavel = { $n ->
-    [one] 1 mensagem encontrada, inteira depois do reparo.
+    [0] { $n } mensagens encontradas, todas inteiras depois do reparo.
+    [one] { $n } mensagem encontrada, inteira depois do reparo.
    *[other] { $n } mensagens encontradas, todas inteiras depois do reparo.
 }
 resumo-parcial = { $n ->
-    [one] 1 mensagem encontrada
+    [0] { $n } mensagens encontradas
+    [one] { $n } mensagem encontrada
    *[other] { $n } mensagens encontradas
-}; { $ruins } voltam incompletas ou não têm mais como ser lidas.
+}; { $ruins ->
+    [0] { $ruins } voltam incompletas ou não têm mais como ser lidas
+    [one] { $ruins } volta incompleta ou não tem mais como ser lida
+   *[other] { $ruins } voltam incompletas ou não têm mais como ser lidas
+}.
 
 ## Prévia
 
@@ -151,6 +159,7 @@ dividir-nao = Um arquivo só
 dividir-ano = Um por ano
 dividir-tamanho = Por tamanho
 dividir-gb = Tamanho máximo de cada parte, em GB
+dividir-minimo = Cada parte precisa ter pelo menos 0,1 GB.
 salvar-protegido = O original continua protegido.
 salvar-como = Salvar como { $formato }
 
@@ -170,7 +179,8 @@ salvando-pronto = Pronto!
 salvando-falhou = Não foi possível salvar
 salvando-como = Salvando como { $formato }
 salvando-gravadas = { $n ->
-    [one] 1 mensagem gravada até agora.
+    [0] { $n } mensagens gravadas até agora.
+    [one] { $n } mensagem gravada até agora.
    *[other] { $n } mensagens gravadas até agora.
 }
 salvando-preparando = Preparando a gravação…
@@ -209,6 +219,7 @@ rel-versao = Versão
 rel-outlook = Para abrir no Outlook: Arquivo › Abrir e Exportar › Abrir Arquivo de Dados do Outlook, e escolha o PST na pasta { $pasta }.
 rel-outra = Reparar outra caixa
 rel-abrir-pasta = Abrir pasta { $pasta }
+rel-nao-abriu = Não foi possível abrir { $caminho }.
 
 ## Janela de arquivo
 

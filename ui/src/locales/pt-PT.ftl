@@ -84,7 +84,7 @@ diag-nada-gravado = Nada foi gravado até agora.
 diag-salvar-converter = Guardar ou converter
 diag-escolher = Escolher como guardar
 diag-conferindo = A verificar { $feitos } de { $total ->
-    [one] 1 mensagem
+    [one] { $total } mensagem
    *[other] { $total } mensagens
 }
 diag-indices = A ler os índices do ficheiro…
@@ -100,17 +100,20 @@ diag-ilegiveis-h = já não podem ser lidas
 diag-integra-dica = A caixa não precisa de reparação, mas pode guardar uma cópia ou convertê-la para outro formato.
 resumo-sem-conteudo = Não há mensagens de correio para guardar neste ficheiro.
 resumo-integro = { $n ->
-    [one] 1 mensagem em perfeito estado.
+    [one] { $n } mensagem em perfeito estado.
    *[other] { $n } mensagens em perfeito estado.
 }
 resumo-reparavel = { $n ->
-    [one] 1 mensagem encontrada, inteira depois da reparação.
+    [one] { $n } mensagem encontrada, inteira depois da reparação.
    *[other] { $n } mensagens encontradas, todas inteiras depois da reparação.
 }
 resumo-parcial = { $n ->
-    [one] 1 mensagem encontrada
+    [one] { $n } mensagem encontrada
    *[other] { $n } mensagens encontradas
-}; { $ruins } voltam incompletas ou já não podem ser lidas.
+}; { $ruins ->
+    [one] { $ruins } volta incompleta ou já não pode ser lida
+   *[other] { $ruins } voltam incompletas ou já não podem ser lidas
+}.
 
 ## Pré-visualização
 
@@ -151,6 +154,7 @@ dividir-nao = Um só ficheiro
 dividir-ano = Um por ano
 dividir-tamanho = Por tamanho
 dividir-gb = Tamanho máximo de cada parte, em GB
+dividir-minimo = Cada parte tem de ter pelo menos 0,1 GB.
 salvar-protegido = O original continua protegido.
 salvar-como = Guardar como { $formato }
 
@@ -170,7 +174,7 @@ salvando-pronto = Concluído!
 salvando-falhou = Não foi possível guardar
 salvando-como = A guardar como { $formato }
 salvando-gravadas = { $n ->
-    [one] 1 mensagem gravada até agora.
+    [one] { $n } mensagem gravada até agora.
    *[other] { $n } mensagens gravadas até agora.
 }
 salvando-preparando = A preparar a gravação…
@@ -209,6 +213,7 @@ rel-versao = Versão
 rel-outlook = Para abrir no Outlook: Ficheiro › Abrir e Exportar › Abrir Ficheiro de Dados do Outlook, e escolha o PST na pasta { $pasta }.
 rel-outra = Reparar outra caixa
 rel-abrir-pasta = Abrir a pasta { $pasta }
+rel-nao-abriu = Não foi possível abrir { $caminho }.
 
 ## Janela de ficheiros
 

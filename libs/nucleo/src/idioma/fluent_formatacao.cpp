@@ -34,10 +34,39 @@ double valor_numerico(std::string_view texto) {
   return v;
 }
 
-// A resolved value: text, or a number kept as written (plural categories apply).
+// The program hands its counts over already grouped by the language
+// ("18.342", "18,342", "18\u202F342"): a head of one to three digits, then
+// groups of three after one separator throughout. Such a text is read as the
+// whole count it shows, so "1.000" in Portuguese is a thousand, not one. No
+// decimal ever comes grouped so, hence no other number reads differently.
+std::string sem_grupos(std::string_view texto) {
+  static constexpr std::string_view SEPARADORES[] = {".", ",", "\u202F", "\u00A0"};
+  const auto digitos = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  for (const auto separador : SEPARADORES) {
+    const auto primeiro = texto.find(separador);
+    if (primeiro == std::string_view::npos) continue;
+    if (primeiro == 0 || primeiro > 3 || !digitos(texto.substr(0, primeiro))) break;
+    std::string contagem(texto.substr(0, primeiro));
+    for (auto i = primeiro; i < texto.size(); i += separador.size() + 3) {
+      const auto grupo = texto.substr(i + separador.size(), 3);
+      if (texto.substr(i, separador.size()) != separador || grupo.size() != 3 || !digitos(grupo)) {
+        return std::string(texto);
+      }
+      contagem += grupo;
+    }
+    return contagem;
+  }
+  return std::string(texto);
+}
+
+// A resolved value: text, or a number kept as written (plural categories
+// apply); `lido` is the number as a select reads it.
 struct Valor {
   std::string texto;
   bool numero = false;
+  std::string lido = texto;
 };
 
 }  // namespace
@@ -98,7 +127,9 @@ class Formatador {
         const auto& args = *argumentos_;
         const auto it = std::find_if(args.begin(), args.end(), [&](const auto& a) { return a.first == e.valor; });
         if (it == args.end()) return falha("variável desconhecida: $" + e.valor, "{$" + e.valor + "}");
-        return Valor{it->second, e_numero(it->second)};
+        auto lido = sem_grupos(it->second);
+        const bool numero = e_numero(lido);
+        return Valor{it->second, numero, std::move(lido)};
       }
       case Expressao::Tipo::Mensagem:
       case Expressao::Tipo::Termo:
@@ -163,9 +194,9 @@ class Formatador {
   }
 
   bool casa(const Variante& v, const Valor& seletor) const {
-    if (v.chave_numerica) return seletor.numero && valor_numerico(v.chave) == valor_numerico(seletor.texto);
+    if (v.chave_numerica) return seletor.numero && valor_numerico(v.chave) == valor_numerico(seletor.lido);
     if (seletor.texto == v.chave) return true;
-    return seletor.numero && categoria_plural(pacote_.localidade_.regra, seletor.texto) == v.chave;
+    return seletor.numero && categoria_plural(pacote_.localidade_.regra, seletor.lido) == v.chave;
   }
 };
 
