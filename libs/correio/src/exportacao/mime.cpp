@@ -8,7 +8,7 @@
 #include "correio/exportacao/codificacao_mime.hpp"
 #include "correio/pst/corpo.hpp"
 #include "propriedades.hpp"
-#include "utf8.hpp"
+#include "correio/exportacao/utf8.hpp"
 
 namespace correio::exportacao {
 

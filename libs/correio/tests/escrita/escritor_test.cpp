@@ -13,7 +13,7 @@
 #include "correio/pst/ndb/arvore.hpp"
 #include "escrita/loja.hpp"
 #include "nucleo/idioma.hpp"
-#include "pst/montador.hpp"
+#include "comum/montador.hpp"
 
 namespace correio::pst {
 namespace {
