@@ -1,3 +1,11 @@
+# quorix_avisos_produto(<target>)
+# The stricter warnings of QUORIX_AVISOS_CONVERSAO, on one target of the program.
+function(quorix_avisos_produto alvo)
+  if(QUORIX_AVISOS_CONVERSAO)
+    target_compile_options(${alvo} PRIVATE -Wconversion -Wsign-conversion -Wshadow)
+  endif()
+endfunction()
+
 # quorix_modulo(<target> FONTES <src dirs...> [DEPENDE <public deps...>] [TESTES <tests dir>])
 # Globs the .cpp files of the given source folders into one static library (an
 # interface library while a module has no source yet) and, when the tests folder
@@ -16,6 +24,7 @@ function(quorix_modulo alvo)
   endforeach()
   if(fontes)
     add_library(${alvo} STATIC ${fontes})
+    quorix_avisos_produto(${alvo})
     target_include_directories(${alvo} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${alvo} PUBLIC ${M_DEPENDE})
@@ -29,7 +38,9 @@ function(quorix_modulo alvo)
     if(testes)
       add_executable(test_${alvo} ${testes})
       target_link_libraries(test_${alvo} PRIVATE ${alvo} GTest::gtest GTest::gtest_main Threads::Threads)
-      target_include_directories(test_${alvo} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+      # The shared test helpers (temporary folders) are nucleo's, below every module.
+      target_include_directories(test_${alvo} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests
+                                                      ${PROJECT_SOURCE_DIR}/libs/nucleo/tests)
       # GCC 12 at -O3 warns falsely inside libstdc++'s inlined string and
       # copy code that the tests build their fixtures with (GCC bugs 105329
       # and 105651); the program's own code keeps these warnings.
