@@ -316,7 +316,7 @@ private:
             uint64_t livres = 0, corrida = 0, maior = 0;
             for (uint64_t i = 0; i < BITS_AMAP / 8; ++i) {
                 const auto byte = static_cast<uint8_t>(amap[i]);
-                diferentes += std::popcount(static_cast<uint8_t>(byte ^ ocupado_[m * BITS_AMAP / 8 + i]));
+                diferentes += static_cast<unsigned>(std::popcount(static_cast<uint8_t>(byte ^ ocupado_[m * BITS_AMAP / 8 + i])));
                 for (int bit = 7; bit >= 0; --bit) {
                     const bool usado = (byte >> bit) & 1;
                     livres += !usado;
