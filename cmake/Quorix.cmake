@@ -107,4 +107,6 @@ function(quorix_teste_camadas)
   add_test(NAME camadas_include
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/camadas.py
                    --raiz ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/camadas.txt)
+  add_test(NAME camadas_include_checagem
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/camadas_teste.py)
 endfunction()
