@@ -15,7 +15,7 @@
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 #include "correio/pst/ltp/tc.hpp"
-#include "pst/montador.hpp"
+#include "comum/montador.hpp"
 
 namespace {
 

@@ -1,9 +1,22 @@
+# quorix_avisos_produto(<target>)
+# The stricter warnings of QUORIX_AVISOS_CONVERSAO, on one target of the program.
+function(quorix_avisos_produto alvo)
+  if(QUORIX_AVISOS_CONVERSAO)
+    target_compile_options(${alvo} PRIVATE -Wconversion -Wsign-conversion -Wshadow)
+  endif()
+endfunction()
+
 # quorix_modulo(<target> FONTES <src dirs...> [DEPENDE <public deps...>] [TESTES <tests dir>])
 # Globs the .cpp files of the given source folders into one static library (an
 # interface library while a module has no source yet) and, when the tests folder
 # has .cpp files, one GoogleTest executable named test_<target>.
 function(quorix_modulo alvo)
   cmake_parse_arguments(M "" "TESTES" "FONTES;DEPENDE" ${ARGN})
+  # What the include-layer check needs: where the module lives and what it may see.
+  string(REPLACE ";" "," fontes_virgula "${M_FONTES}")
+  string(REPLACE ";" "," depende_virgula "${M_DEPENDE}")
+  set_property(GLOBAL APPEND PROPERTY QUORIX_MODULOS
+    "${alvo}|${CMAKE_CURRENT_SOURCE_DIR}|${fontes_virgula}|${M_TESTES}|${depende_virgula}")
   set(fontes)
   foreach(pasta IN LISTS M_FONTES)
     file(GLOB achados CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pasta}/*.cpp)
@@ -11,6 +24,7 @@ function(quorix_modulo alvo)
   endforeach()
   if(fontes)
     add_library(${alvo} STATIC ${fontes})
+    quorix_avisos_produto(${alvo})
     target_include_directories(${alvo} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${alvo} PUBLIC ${M_DEPENDE})
@@ -24,7 +38,9 @@ function(quorix_modulo alvo)
     if(testes)
       add_executable(test_${alvo} ${testes})
       target_link_libraries(test_${alvo} PRIVATE ${alvo} GTest::gtest GTest::gtest_main Threads::Threads)
-      target_include_directories(test_${alvo} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+      # The shared test helpers (temporary folders) are nucleo's, below every module.
+      target_include_directories(test_${alvo} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests
+                                                      ${PROJECT_SOURCE_DIR}/libs/nucleo/tests)
       # GCC 12 at -O3 warns falsely inside libstdc++'s inlined string and
       # copy code that the tests build their fixtures with (GCC bugs 105329
       # and 105651); the program's own code keeps these warnings.
@@ -57,4 +73,40 @@ function(quorix_fuzz nome fonte)
     target_link_options(fuzz_${nome} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${nome} PRIVATE ${F_DEPENDE})
   endif()
+endfunction()
+
+# quorix_grupo(<target> <modules...>)
+# An interface library that gathers modules (`correio`), known to the
+# include-layer check as standing for all of them.
+function(quorix_grupo alvo)
+  add_library(${alvo} INTERFACE)
+  target_link_libraries(${alvo} INTERFACE ${ARGN})
+  string(REPLACE ";" "," membros "${ARGN}")
+  set_property(GLOBAL APPEND PROPERTY QUORIX_GRUPOS "${alvo}|${membros}")
+endfunction()
+
+# quorix_teste_camadas()
+# Once every module is declared: writes their folders and dependencies for
+# tools/camadas.py and runs it as a test, so an include that reaches across
+# the layers (or into another module's private headers) fails the suite.
+function(quorix_teste_camadas)
+  if(NOT QUORIX_TESTES)
+    return()
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  get_property(modulos GLOBAL PROPERTY QUORIX_MODULOS)
+  get_property(grupos GLOBAL PROPERTY QUORIX_GRUPOS)
+  set(texto "")
+  foreach(linha IN LISTS modulos)
+    string(APPEND texto "modulo|${linha}\n")
+  endforeach()
+  foreach(linha IN LISTS grupos)
+    string(APPEND texto "grupo|${linha}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/camadas.txt "${texto}")
+  add_test(NAME camadas_include
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/camadas.py
+                   --raiz ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/camadas.txt)
+  add_test(NAME camadas_include_checagem
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/camadas_teste.py)
 endfunction()

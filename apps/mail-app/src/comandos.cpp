@@ -93,7 +93,7 @@ void abrir_fora(const Aplicacao& app, bool mostrar, const std::string& caminho, 
     resposta.sucesso(Json(nullptr));
 }
 
-bool fechar(const Aplicacao& app, RespostaPtr resposta) {
+bool fechar(const Aplicacao& app, const JsonEntrada&, RespostaPtr resposta) {
     app.executor->executar(
         [estado = app.estado]() -> Resultado<Json> {
             fechar_caixa(estado);
@@ -103,6 +103,49 @@ bool fechar(const Aplicacao& app, RespostaPtr resposta) {
     return true;
 }
 
+bool examinar_caminho(const Aplicacao&, const JsonEntrada& argumentos, RespostaPtr resposta) {
+    auto caminho = ler_texto(argumentos, "examinar", "caminho");
+    if (!caminho) return recusar(*resposta, caminho.erro());
+    responder(*resposta, em_json(examinar(*caminho), escrever_info_arquivo));
+    return true;
+}
+
+template <bool MOSTRAR>
+bool abrir_ou_mostrar(const Aplicacao& app, const JsonEntrada& argumentos, RespostaPtr resposta) {
+    auto caminho = ler_texto(argumentos, MOSTRAR ? "mostrar" : "abrir", "caminho");
+    if (!caminho) return recusar(*resposta, caminho.erro());
+    abrir_fora(app, MOSTRAR, *caminho, *resposta);
+    return true;
+}
+
+bool sobre(const Aplicacao&, const JsonEntrada&, RespostaPtr resposta) {
+    Json j = Json::object();
+    j["versao"] = std::string(VERSAO);
+    resposta->sucesso(j);
+    return true;
+}
+
+bool definir_idioma(const Aplicacao&, const JsonEntrada& argumentos, RespostaPtr resposta) {
+    auto codigo = ler_texto(argumentos, "definir_idioma", "codigo");
+    if (!codigo) return recusar(*resposta, codigo.erro());
+    resposta->sucesso(Json(nucleo::definir_idioma_atual(*codigo)));
+    return true;
+}
+
+struct Comando {
+    std::string_view nome;
+    bool (*tratar)(const Aplicacao&, const JsonEntrada&, RespostaPtr);
+};
+
+// The page's ten commands.
+constexpr Comando COMANDOS[] = {
+    {"diagnosticar", diagnosticar},     {"previa", previa},
+    {"ler", ler},                       {"salvar", salvar},
+    {"fechar", fechar},                 {"examinar", examinar_caminho},
+    {"abrir", abrir_ou_mostrar<false>}, {"mostrar", abrir_ou_mostrar<true>},
+    {"sobre", sobre},                   {"definir_idioma", definir_idioma},
+};
+
 }  // namespace
 
 std::string texto_comando_desconhecido(std::string_view nome) {
@@ -110,34 +153,8 @@ std::string texto_comando_desconhecido(std::string_view nome) {
 }
 
 bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const JsonEntrada& argumentos, RespostaPtr resposta) {
-    if (nome == "diagnosticar") return diagnosticar(aplicacao, argumentos, std::move(resposta));
-    if (nome == "previa") return previa(aplicacao, argumentos, std::move(resposta));
-    if (nome == "ler") return ler(aplicacao, argumentos, std::move(resposta));
-    if (nome == "salvar") return salvar(aplicacao, argumentos, std::move(resposta));
-    if (nome == "fechar") return fechar(aplicacao, std::move(resposta));
-    if (nome == "examinar") {
-        auto caminho = ler_texto(argumentos, "examinar", "caminho");
-        if (!caminho) return recusar(*resposta, caminho.erro());
-        responder(*resposta, em_json(examinar(*caminho), escrever_info_arquivo));
-        return true;
-    }
-    if (nome == "abrir" || nome == "mostrar") {
-        auto caminho = ler_texto(argumentos, nome, "caminho");
-        if (!caminho) return recusar(*resposta, caminho.erro());
-        abrir_fora(aplicacao, nome == "mostrar", *caminho, *resposta);
-        return true;
-    }
-    if (nome == "sobre") {
-        Json j = Json::object();
-        j["versao"] = std::string(VERSAO);
-        resposta->sucesso(j);
-        return true;
-    }
-    if (nome == "definir_idioma") {
-        auto codigo = ler_texto(argumentos, "definir_idioma", "codigo");
-        if (!codigo) return recusar(*resposta, codigo.erro());
-        resposta->sucesso(Json(nucleo::definir_idioma_atual(*codigo)));
-        return true;
+    for (const auto& comando : COMANDOS) {
+        if (comando.nome == nome) return comando.tratar(aplicacao, argumentos, std::move(resposta));
     }
     return false;
 }

@@ -11,7 +11,8 @@ namespace {
 // The message quoted and escaped the way the runtime prints a string.
 std::string entre_aspas(const std::string& texto) {
     std::string saida = "\"";
-    for (unsigned char c : texto) {
+    for (const char letra : texto) {
+        const auto c = static_cast<unsigned char>(letra);
         switch (c) {
             case '"': saida += "\\\""; break;
             case '\\': saida += "\\\\"; break;

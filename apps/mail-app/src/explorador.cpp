@@ -40,7 +40,8 @@ std::string uri_de_arquivo(const std::filesystem::path& caminho) {
     if (erro) absoluto = caminho;
     static constexpr char HEX[] = "0123456789ABCDEF";
     std::string uri = "file://";
-    for (unsigned char c : absoluto.string()) {
+    for (const char letra : absoluto.string()) {
+        const auto c = static_cast<unsigned char>(letra);
         const bool livre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                            c == '.' || c == '_' || c == '~' || c == '/';
         if (livre) {

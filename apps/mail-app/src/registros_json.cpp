@@ -40,15 +40,7 @@ std::string_view texto_da_situacao_json(tarefa::Situacao situacao) {
     return "sem_conteudo";
 }
 
-Json escrever_evento(const nucleo::Evento& evento) {
-    Json j = Json::object();
-    j["hora"] = texto(evento.hora);
-    j["nivel"] = std::string(nucleo::palavra_do_nivel(evento.nivel));
-    j["etapa"] = texto(evento.etapa);
-    j["mensagem"] = texto(evento.mensagem);
-    if (evento.tecnico) j["tecnico"] = texto(*evento.tecnico);
-    return j;
-}
+Json escrever_evento(const nucleo::Evento& evento) { return nucleo::evento_para_json(evento); }
 
 Json escrever_eventos(const std::vector<nucleo::Evento>& eventos) {
     Json lista = Json::array();

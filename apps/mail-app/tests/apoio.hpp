@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "pasta_temporaria.hpp"
+
 namespace apoio {
 
 using app::Json;
@@ -119,27 +121,6 @@ inline bool feito_de(const std::string& texto, const std::string& id) {
 
 inline std::string corpus(const std::string& relativo) { return std::string(QUORIX_CORPUS) + "/" + relativo; }
 
-// A scratch folder for one test, removed with it.
-class PastaTemporaria {
-public:
-    PastaTemporaria() {
-        const auto* teste = ::testing::UnitTest::GetInstance()->current_test_info();
-        caminho_ = std::filesystem::temp_directory_path() /
-                   ("quorix-app-" + std::string(teste->test_suite_name()) + "-" + teste->name() + "-" +
-                    std::to_string(::getpid()));
-        std::filesystem::remove_all(caminho_);
-        std::filesystem::create_directories(caminho_);
-    }
-    ~PastaTemporaria() { std::filesystem::remove_all(caminho_); }
-    const std::filesystem::path& caminho() const { return caminho_; }
-    std::string escrever(const std::string& nome, const std::string& conteudo) const {
-        const auto arquivo = caminho_ / nome;
-        std::ofstream(arquivo, std::ios::binary) << conteudo;
-        return arquivo.string();
-    }
-
-private:
-    std::filesystem::path caminho_;
-};
+using nucleo::teste::PastaTemporaria;
 
 }  // namespace apoio

@@ -89,7 +89,7 @@ TEST(QuorixCli, RecusaLinhasHostisEDevolveOId) {
     EXPECT_NE(linhas[0]["error"].get<std::string>().find("nested deeper"), std::string::npos);
     EXPECT_NE(linhas[1]["error"].get<std::string>().find("longer than"), std::string::npos);
     EXPECT_EQ(linhas[2]["id"], "muitas");
-    EXPECT_EQ(linhas[2]["ok"]["versao"], "0.1.1");
+    EXPECT_EQ(linhas[2]["ok"]["versao"], QUORIX_VERSAO);
     EXPECT_EQ(linhas[3]["id"], Json::parse(R"([1,{"a":2}])"));
 
     // The reader goes away before the reply: the driver still ends normally.

@@ -66,8 +66,8 @@ TEST_F(Comandos, CadaComandoSemCaixaAberta) {
         const char* tipo;
         Json valor;
     } casos[] = {
-        {"sobre", Json(), "ok", Json::parse(R"({"versao":"0.1.1"})")},
-        {"sobre", Json::array({1}), "ok", Json::parse(R"({"versao":"0.1.1"})")},
+        {"sobre", Json(), "ok", {{"versao", QUORIX_VERSAO}}},
+        {"sobre", Json::array({1}), "ok", {{"versao", QUORIX_VERSAO}}},
         {"definir_idioma", {{"codigo", "pt_PT"}}, "ok", "pt-PT"},
         {"definir_idioma", {{"codigo", "en-GB"}}, "ok", "en"},
         {"definir_idioma", {{"codigo", "xx"}, {"outro", 1}}, "ok", "en"},

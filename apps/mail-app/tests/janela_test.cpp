@@ -55,7 +55,7 @@ TEST(Janela, LerPedido) {
 }
 
 TEST(Janela, Envelopes) {
-    EXPECT_EQ(app::envelope_sucesso(Json::parse(R"({"versao":"0.1.1"})")), R"({"ok":{"versao":"0.1.1"}})");
+    EXPECT_EQ(app::envelope_sucesso(Json::parse(R"({"a":[1,"b"]})")), R"({"ok":{"a":[1,"b"]}})");
     EXPECT_EQ(app::envelope_sucesso(nullptr), R"({"ok":null})");
     EXPECT_EQ(app::envelope_falha("a \"b\" </script>\\"), R"({"erro":"a \"b\" </script>\\"})");
     // A system text in a broken encoding still makes a readable answer.

@@ -9,6 +9,7 @@
 #include "nucleo/descritor.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
+#include "nucleo/utf8.hpp"
 
 namespace nucleo {
 
@@ -130,16 +131,16 @@ nlohmann::ordered_json evento_para_json(const Evento& evento) {
 
 void to_json(nlohmann::ordered_json& json, const Evento& evento) {
     json = nlohmann::ordered_json::object();
-    json["hora"] = evento.hora;
+    // A detail taken from the system may hold bytes that are not UTF-8; they become
+    // U+FFFD rather than breaking the whole journal or the page's event.
+    json["hora"] = utf8_valido(evento.hora);
     json["nivel"] = palavra_do_nivel(evento.nivel);
-    json["etapa"] = evento.etapa;
-    json["mensagem"] = evento.mensagem;
-    if (evento.tecnico) json["tecnico"] = *evento.tecnico;
+    json["etapa"] = utf8_valido(evento.etapa);
+    json["mensagem"] = utf8_valido(evento.mensagem);
+    if (evento.tecnico) json["tecnico"] = utf8_valido(*evento.tecnico);
 }
 
 std::string linha_json(const Evento& evento) {
-    // A detail taken from the system may hold bytes that are not UTF-8; they become
-    // U+FFFD rather than breaking the whole journal.
     return evento_para_json(evento).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -1,27 +1,39 @@
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards; every
+// test module takes its scratch folders from here.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace nucleo::teste {
 
+// Made under the system's temporary folder with a name no other run can take;
+// kept when QUORIX_MANTER_TEMPORARIOS is set, to look at what a test wrote.
 class PastaTemporaria {
 public:
     PastaTemporaria() {
-        std::string modelo = (std::filesystem::temp_directory_path() / "quorix-nucleo-XXXXXX").string();
-        if (::mkdtemp(modelo.data()) != nullptr) caminho_ = modelo;
+        std::string modelo = (std::filesystem::temp_directory_path() / "quorix-teste-XXXXXX").string();
+        // A test must not go on to write into "" (the working folder).
+        if (::mkdtemp(modelo.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + modelo);
+        }
+        caminho_ = modelo;
         // Open to other users, so that a step run without privileges reaches inside.
         ::chmod(caminho_.c_str(), 0755);
     }
     ~PastaTemporaria() {
+        if (std::getenv("QUORIX_MANTER_TEMPORARIOS") != nullptr) return;
         std::error_code ignorado;
         std::filesystem::remove_all(caminho_, ignorado);
     }
@@ -36,6 +48,16 @@ public:
         auto destino = caminho_ / nome;
         std::ofstream(destino, std::ios::binary) << conteudo;
         return destino;
+    }
+    // A copy of a file in the folder, under its own name.
+    std::filesystem::path copiar(const std::filesystem::path& origem) const {
+        auto copia = caminho_ / origem.filename();
+        std::filesystem::copy_file(origem, copia);
+        return copia;
+    }
+    // How many entries the folder holds.
+    size_t arquivos() const {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(caminho_), {}));
     }
 
 private:

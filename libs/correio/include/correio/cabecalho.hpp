@@ -33,8 +33,21 @@ std::vector<CampoCabecalho> ler_cabecalhos(std::string_view dados);
 // The value of the first field named `nome` (lower case), or nothing.
 const std::string* primeiro_campo(const std::vector<CampoCabecalho>& campos, std::string_view nome);
 
-// Whether the line starting at `posicao` is a header line: its first colon at
-// byte index 1 to 76 with only bytes 0x21 to 0x7E before it.
+// The header-line rule on a line's text: the position of its first colon when
+// that is at byte index 1 to 76 with only bytes 0x21 to 0x7E before it, else
+// nothing. Inline: the MBOX scan asks it of most header lines of a file.
+constexpr std::optional<size_t> fim_do_nome_de_campo(std::string_view linha) {
+    constexpr size_t NOME_MAX = 76;
+    const size_t limite = linha.size() < NOME_MAX + 1 ? linha.size() : NOME_MAX + 1;
+    for (size_t i = 0; i < limite; ++i) {
+        const auto c = static_cast<unsigned char>(linha[i]);
+        if (c == ':') return i == 0 ? std::nullopt : std::optional<size_t>(i);
+        if (c < 0x21 || c > 0x7E) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether the line starting at `posicao` is a header line (the rule above).
 bool e_linha_cabecalho(std::span<const std::byte> dados, uint64_t posicao);
 bool e_linha_cabecalho(std::string_view dados, uint64_t posicao);
 

@@ -7,28 +7,9 @@
 
 namespace correio {
 
-namespace {
-
-// A field name is 1 to 76 bytes long.
-constexpr size_t NOME_MAX = 76;
-
-
-// The position of the colon that ends the name, or nothing when the line is no header line.
-std::optional<size_t> fim_do_nome(std::string_view linha) {
-    size_t limite = std::min(linha.size(), NOME_MAX + 1);
-    for (size_t i = 0; i < limite; ++i) {
-        auto c = static_cast<unsigned char>(linha[i]);
-        if (c == ':') return i == 0 ? std::nullopt : std::optional<size_t>(i);
-        if (c < 0x21 || c > 0x7E) return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 bool e_linha_cabecalho(std::string_view dados, uint64_t posicao) {
     if (posicao >= dados.size()) return false;
-    return fim_do_nome(linha_em(dados, static_cast<size_t>(posicao)).texto).has_value();
+    return fim_do_nome_de_campo(linha_em(dados, static_cast<size_t>(posicao)).texto).has_value();
 }
 
 bool e_linha_cabecalho(std::span<const std::byte> dados, uint64_t posicao) {
@@ -49,7 +30,7 @@ std::vector<CampoCabecalho> ler_cabecalhos(std::string_view dados) {
             valor.append(aparar(utf8_com_perdas(linha.texto)));
             continue;
         }
-        if (auto dois_pontos = fim_do_nome(linha.texto)) {
+        if (auto dois_pontos = fim_do_nome_de_campo(linha.texto)) {
             campos.push_back({minusculas_ascii(linha.texto.substr(0, *dois_pontos)),
                               std::string(aparar(utf8_com_perdas(linha.texto.substr(*dois_pontos + 1))))});
         }

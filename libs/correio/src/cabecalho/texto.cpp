@@ -10,7 +10,7 @@ namespace {
 
 // Length of the White_Space character that starts at `i`, or 0.
 size_t espaco_no_inicio(std::string_view t, size_t i) {
-    auto b = [&](size_t k) { return i + k < t.size() ? static_cast<uint8_t>(t[i + k]) : 0; };
+    auto b = [&](size_t k) { return i + k < t.size() ? static_cast<uint8_t>(t[i + k]) : uint8_t{0}; };
     uint8_t c = b(0);
     if ((c >= 0x09 && c <= 0x0D) || c == 0x20) return 1;
     if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;

@@ -2,13 +2,13 @@
 #include <array>
 #include <utility>
 
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/cabecalho.hpp"
 #include "correio/codificacao.hpp"
 #include "correio/exportacao/codificacao_mime.hpp"
 #include "correio/exportacao/mime.hpp"
 #include "propriedades.hpp"
-#include "utf8.hpp"
+#include "correio/exportacao/utf8.hpp"
 
 namespace correio::exportacao {
 

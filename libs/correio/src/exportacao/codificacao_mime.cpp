@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "correio/codificacao.hpp"
-#include "utf8.hpp"
+#include "correio/exportacao/utf8.hpp"
 
 namespace correio::exportacao {
 

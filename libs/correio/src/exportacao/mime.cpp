@@ -1,4 +1,4 @@
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/exportacao/mime.hpp"
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "correio/exportacao/codificacao_mime.hpp"
 #include "correio/pst/corpo.hpp"
 #include "propriedades.hpp"
-#include "utf8.hpp"
+#include "correio/exportacao/utf8.hpp"
 
 namespace correio::exportacao {
 
@@ -105,16 +105,6 @@ struct CabecalhoOriginal {
 
 bool so_espacos(std::string_view linha) { return aparar(linha).empty(); }
 
-std::optional<size_t> fim_do_nome(std::string_view linha) {
-    const size_t dois_pontos = linha.find(':');
-    if (dois_pontos == std::string_view::npos || dois_pontos < 1 || dois_pontos > 76) return std::nullopt;
-    for (size_t i = 0; i < dois_pontos; ++i) {
-        const auto c = static_cast<unsigned char>(linha[i]);
-        if (c < 0x21 || c > 0x7E) return std::nullopt;
-    }
-    return dois_pontos;
-}
-
 std::vector<CabecalhoOriginal> cabecalhos_originais(std::string_view texto) {
     std::vector<CabecalhoOriginal> campos;
     for (std::string_view linha : linhas_do_texto(texto)) {
@@ -128,7 +118,7 @@ std::vector<CabecalhoOriginal> cabecalhos_originais(std::string_view texto) {
             campos.back().linha += linha;
             continue;
         }
-        const auto fim = fim_do_nome(linha);
+        const auto fim = fim_do_nome_de_campo(linha);
         if (!fim) continue;
         campos.push_back({std::string(linha.substr(0, *fim)), std::string(linha)});
     }

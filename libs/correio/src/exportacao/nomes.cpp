@@ -7,7 +7,7 @@
 #include "minusculas_geradas.hpp"
 #include "nucleo/idioma.hpp"
 #include "propriedades.hpp"
-#include "utf8.hpp"
+#include "correio/exportacao/utf8.hpp"
 
 namespace correio::exportacao {
 

@@ -30,19 +30,8 @@ inline Linha linha_em(std::string_view dados, uint64_t inicio) {
     return {texto, inicio, lf == std::string_view::npos ? dados.size() : lf + 1, lf != std::string_view::npos};
 }
 
-// The header-line rule (as `e_linha_cabecalho`) on a line's text: the first
-// colon at byte index 1 to 76, only bytes 0x21 to 0x7E before it. Kept inline
-// beside the line split, as the scan asks it of most header lines of the file.
-inline bool e_texto_de_cabecalho(std::string_view linha) {
-    constexpr size_t NOME_MAX = 76;
-    const size_t limite = std::min(linha.size(), NOME_MAX + 1);
-    for (size_t i = 0; i < limite; ++i) {
-        const auto c = static_cast<unsigned char>(linha[i]);
-        if (c == ':') return i > 0;
-        if (c < 0x21 || c > 0x7E) return false;
-    }
-    return false;
-}
+// The header-line rule on a line's text.
+inline bool e_texto_de_cabecalho(std::string_view linha) { return fim_do_nome_de_campo(linha).has_value(); }
 
 // The same rule on the line that begins at `posicao`.
 inline bool e_cabecalho_em(std::string_view dados, uint64_t posicao) {

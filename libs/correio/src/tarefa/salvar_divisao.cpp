@@ -9,7 +9,7 @@
 #include <nucleo/idioma.hpp>
 #include <nucleo/utf8.hpp>
 
-#include "exportacao/utf8.hpp"
+#include "correio/exportacao/utf8.hpp"
 
 namespace correio::tarefa {
 

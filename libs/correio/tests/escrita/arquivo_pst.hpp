@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "pasta_temporaria.hpp"
+
 #include "comum/arquivos.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/arquivo.hpp"
@@ -69,22 +71,14 @@ inline Ndb carregar(std::span<const std::byte> bytes) {
 // A new file in a fresh temporary folder, removed with the object.
 class ArquivoTemporario {
 public:
-    explicit ArquivoTemporario(const std::string& nome) {
-        std::string modelo = (std::filesystem::temp_directory_path() / "quorix-ndb-XXXXXX").string();
-        pasta_ = mkdtemp(modelo.data());
-        caminho_ = pasta_ / nome;
-    }
-    ~ArquivoTemporario() {
-        std::error_code erro;
-        std::filesystem::remove_all(pasta_, erro);
-    }
+    explicit ArquivoTemporario(const std::string& nome) : caminho_(pasta_ / nome) {}
     const std::filesystem::path& caminho() const { return caminho_; }
     nucleo::Descritor criar() const {
         return nucleo::Descritor(::open(caminho_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     }
 
 private:
-    std::filesystem::path pasta_;
+    nucleo::teste::PastaTemporaria pasta_;
     std::filesystem::path caminho_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "correio/pst/escrita/erro.hpp"
 #include "escrita/loja.hpp"
-#include "pst/montador.hpp"
+#include "comum/montador.hpp"
 
 namespace correio::pst {
 namespace {

@@ -2,7 +2,6 @@
 // counts and the file past allocation interval 128 (its first FMap) all hold.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
@@ -19,8 +18,7 @@ namespace fs = std::filesystem;
 
 TEST(Escala, VinteMilMensagensNumaPasta) {
     constexpr uint32_t MENSAGENS = 20000;
-    std::string modelo = (fs::temp_directory_path() / "quorix-escala-XXXXXX").string();
-    const fs::path pasta = mkdtemp(modelo.data());
+    const teste::PastaTemporaria pasta;
     const fs::path caminho = pasta / "escala.pst";
     nucleo::Descritor d(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     ASSERT_TRUE(d.aberto());
@@ -69,8 +67,6 @@ TEST(Escala, VinteMilMensagensNumaPasta) {
         const auto [estado, texto] = teste::executar("lspst '" + caminho.string() + "' | grep -vc '^Folder'");
         EXPECT_EQ(std::stoul(texto), MENSAGENS);
     }
-    std::error_code erro;
-    fs::remove_all(pasta, erro);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include "correio/pst/ltp/tc.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "escrita/loja.hpp"
-#include "pst/montador.hpp"
+#include "nucleo/idioma.hpp"
+#include "comum/montador.hpp"
 
 namespace correio::pst {
 namespace {

@@ -16,6 +16,7 @@
 #include "correio/pst/escrita/escritor.hpp"
 #include "correio/pst/escrita/finalizar.hpp"
 #include "correio/pst/leitor.hpp"
+#include "pasta_temporaria.hpp"
 
 namespace correio::pst::teste {
 
@@ -52,29 +53,7 @@ inline std::unique_ptr<PstLido> finalizar_e_ler(EscritorPst escritor) {
     return lido;
 }
 
-// A fresh folder under the system's temporary folder, removed with the object
-// (kept when QUORIX_MANTER_TEMPORARIOS is set, to look at what a test wrote).
-class PastaTemporaria {
-public:
-    PastaTemporaria() {
-        std::string modelo = (std::filesystem::temp_directory_path() / "quorix-loja-XXXXXX").string();
-        caminho_ = mkdtemp(modelo.data());
-    }
-    ~PastaTemporaria() {
-        if (std::getenv("QUORIX_MANTER_TEMPORARIOS") != nullptr) return;
-        std::error_code erro;
-        std::filesystem::remove_all(caminho_, erro);
-    }
-    PastaTemporaria(const PastaTemporaria&) = delete;
-    PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-    const std::filesystem::path& caminho() const { return caminho_; }
-    size_t arquivos() const {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(caminho_), {}));
-    }
-
-private:
-    std::filesystem::path caminho_;
-};
+using nucleo::teste::PastaTemporaria;
 
 inline bool programa_presente(const std::string& nome) {
     return std::system(("command -v " + nome + " >/dev/null 2>&1").c_str()) == 0;

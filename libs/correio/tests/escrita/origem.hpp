@@ -11,7 +11,7 @@
 #include "comum/gerador_pst.hpp"
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/ltp/nomes.hpp"
-#include "pst/montador.hpp"
+#include "comum/montador.hpp"
 
 namespace correio::pst::teste {
 

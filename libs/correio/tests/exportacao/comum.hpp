@@ -22,6 +22,7 @@
 #include "correio/exportacao/nomes.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/mensagem.hpp"
+#include "pasta_temporaria.hpp"
 
 extern char** environ;
 
@@ -30,24 +31,7 @@ namespace correio::exportacao::teste {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class PastaTemporaria {
-public:
-    PastaTemporaria() {
-        std::string modelo = (fs::temp_directory_path() / "quorix-exporta-XXXXXX").string();
-        caminho_ = ::mkdtemp(modelo.data());
-    }
-    ~PastaTemporaria() {
-        if (std::getenv("QUORIX_MANTER_SAIDA") != nullptr) return;  // left for a look when a test fails
-        std::error_code erro;
-        fs::remove_all(caminho_, erro);
-    }
-    PastaTemporaria(const PastaTemporaria&) = delete;
-    PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-    const fs::path& caminho() const { return caminho_; }
-
-private:
-    fs::path caminho_;
-};
+using nucleo::teste::PastaTemporaria;
 
 // The exit status of a program run with these arguments (no shell), its output in `saida`.
 inline int executar(const std::vector<std::string>& argumentos, const fs::path& saida) {

@@ -11,7 +11,7 @@
 
 #include "exportacao/comum.hpp"
 #include "exportacao/fabrica.hpp"
-#include "pst/montador.hpp"
+#include "comum/montador.hpp"
 
 namespace correio::exportacao {
 namespace {

@@ -7,7 +7,7 @@
 #include "correio/pst/ltp/nomes.hpp"
 #include "correio/pst/mensagem.hpp"
 #include "nucleo/idioma.hpp"
-#include "pst/montador.hpp"
+#include "comum/montador.hpp"
 
 namespace correio::pst {
 namespace {

@@ -11,7 +11,7 @@
 #include "correio/pst/ltp/tc.hpp"
 #include "correio/pst/mensagem.hpp"
 #include "comum/arquivos.hpp"
-#include "pst/montador.hpp"
+#include "comum/montador.hpp"
 
 namespace correio::pst {
 namespace {

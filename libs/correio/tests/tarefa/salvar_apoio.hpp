@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "comum/arquivos.hpp"
+#include "pasta_temporaria.hpp"
 
 namespace salvar_teste {
 
@@ -25,35 +26,7 @@ using correio::tarefa::FormatoSaida;
 
 inline fs::path corpus(const std::string& relativo) { return fs::path(QUORIX_CORPUS) / relativo; }
 
-class PastaTeste {
-public:
-    PastaTeste() {
-        const auto* teste = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string nome = std::string("quorix-salvar-") + teste->test_suite_name() + "-" + teste->name();
-        for (char& c : nome) {
-            if (c == '/') c = '_';
-        }
-        caminho_ = fs::temp_directory_path() / (nome + "-" + std::to_string(::getpid()));
-        fs::remove_all(caminho_);
-        fs::create_directories(caminho_);
-    }
-    ~PastaTeste() { fs::remove_all(caminho_); }
-    const fs::path& caminho() const { return caminho_; }
-    // A copy of a file in the folder, under its own name: saves write beside it.
-    fs::path copiar(const fs::path& origem) const {
-        const fs::path copia = caminho_ / origem.filename();
-        fs::copy_file(origem, copia);
-        return copia;
-    }
-    fs::path escrever(const std::string& nome, std::string_view conteudo) const {
-        const fs::path arquivo = caminho_ / nome;
-        std::ofstream(arquivo, std::ios::binary) << conteudo;
-        return arquivo;
-    }
-
-private:
-    fs::path caminho_;
-};
+using PastaTeste = nucleo::teste::PastaTemporaria;
 
 // An open mailbox as the shell keeps it: the map of the file and its source.
 struct Caixa {

@@ -1,4 +1,4 @@
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/tarefa/salvar_pst.hpp"
 
 #include <correio/pst/escrita/copia.hpp>
@@ -15,7 +15,7 @@
 #include <set>
 #include <sstream>
 
-#include "pst/montador.hpp"
+#include "comum/montador.hpp"
 #include "salvar_apoio.hpp"
 #include "tarefa/salvar_estrada.hpp"
 

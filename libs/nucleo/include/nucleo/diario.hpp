@@ -52,7 +52,8 @@ void registrar(Diario& diario, Nivel nivel, std::string_view etapa, std::string 
 std::string formatar_hora(std::time_t instante);
 
 // The JSON form of an entry: keys hora, nivel, etapa, mensagem, tecnico (left
-// out when absent), in that order, all values strings.
+// out when absent), in that order, all values strings, valid UTF-8 (invalid
+// bytes become U+FFFD).
 nlohmann::ordered_json evento_para_json(const Evento& evento);
 void to_json(nlohmann::ordered_json& json, const Evento& evento);
 

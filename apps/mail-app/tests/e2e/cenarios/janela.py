@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 import subprocess
 import tempfile
 import threading
@@ -18,7 +19,11 @@ def cenario_abre_no_tamanho_configurado(s):
 
 
 def cenario_sobre_responde_a_versao(s):
-    assert s.invocar("sobre") == ("ok", {"versao": "0.1.1"})
+    # The version the build set, read where it is set: project(... VERSION x).
+    raiz = os.path.join(os.path.dirname(__file__), "..", "..", "..", "..", "..")
+    with open(os.path.join(raiz, "CMakeLists.txt"), encoding="utf-8") as f:
+        versao = re.search(r"project\(\S+ VERSION (\S+)", f.read()).group(1)
+    assert s.invocar("sobre") == ("ok", {"versao": versao})
 
 
 def cenario_chamadas_recusadas(s):

@@ -20,7 +20,7 @@ struct EntradaIndice {
 
 Resultado<BREF> gravar_arvore_b(ArquivoPst& arquivo, uint8_t ptype, std::span<const uint64_t> chaves,
                                 Bytes entradas, uint8_t cbEnt) {
-    if (cbEnt == 0 || cbEnt > L.area_entradas || entradas.size() != chaves.size() * cbEnt) {
+    if (cbEnt == 0 || entradas.size() != chaves.size() * cbEnt) {
         return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
     }
     std::vector<uint64_t> chaves_nivel(chaves.begin(), chaves.end());

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "../ndb/layout.hpp"
+#include "correio/pst/ndb/layout.hpp"
 #include "correio/bin/crc.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/arquivo.hpp"
@@ -319,7 +319,7 @@ private:
             uint64_t livres = 0, corrida = 0, maior = 0;
             for (uint64_t i = 0; i < BITS_AMAP / 8; ++i) {
                 const auto byte = static_cast<uint8_t>(amap[i]);
-                diferentes += std::popcount(static_cast<uint8_t>(byte ^ ocupado_[m * BITS_AMAP / 8 + i]));
+                diferentes += static_cast<unsigned>(std::popcount(static_cast<uint8_t>(byte ^ ocupado_[m * BITS_AMAP / 8 + i])));
                 for (int bit = 7; bit >= 0; --bit) {
                     const bool usado = (byte >> bit) & 1;
                     livres += !usado;

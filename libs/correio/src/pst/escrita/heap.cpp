@@ -16,7 +16,6 @@ namespace {
 constexpr size_t TAM_HNHDR = 12;
 constexpr size_t TAM_HNBITMAPHDR = 66;
 constexpr size_t TAM_HNPAGEHDR = 2;
-constexpr size_t TAM_BTHHEADER = 8;
 constexpr size_t TAM_HID = 4;
 
 std::error_code fora_do_formato() { return make_error_code(escrita::ErroEscrita::ForaDoFormato); }

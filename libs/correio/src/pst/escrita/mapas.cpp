@@ -67,7 +67,7 @@ public:
 
     uint64_t livres() const {
         uint64_t n = 0;
-        for (uint64_t i = 0; i < BITS_AMAP / 8; ++i) n += 8 - std::popcount(static_cast<uint8_t>(pagina_[i]));
+        for (uint64_t i = 0; i < BITS_AMAP / 8; ++i) n += static_cast<unsigned>(8 - std::popcount(static_cast<uint8_t>(pagina_[i])));
         return n;
     }
     // The longest run of free units, capped at 255.

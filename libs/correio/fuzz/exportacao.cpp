@@ -1,0 +1,88 @@
+// Any bytes read as a PST/OST store, and every message read from it written as
+// an Internet message, the way the EML and MBOX export do; the program's own
+// MIME reader then judges what was written: CR LF line ends, no line longer
+// than RFC 5322 allows, header fields it can read, and the plain text of the
+// message found again in the body.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "correio/cabecalho.hpp"
+#include "correio/exportacao/mime.hpp"
+#include "correio/mime/texto.hpp"
+#include "correio/pst/corpo.hpp"
+#include "correio/pst/escrita/copia.hpp"
+#include "correio/pst/leitor.hpp"
+#include "correio/pst/mensagem.hpp"
+
+namespace {
+
+using namespace correio;
+
+[[noreturn]] void falhar(const std::string& motivo, std::string_view eml) {
+    std::fprintf(stderr, "exportacao: %s\n%.*s\n", motivo.c_str(), static_cast<int>(eml.size()), eml.data());
+    std::abort();
+}
+
+// Line ends as LF, so the text read back compares with the text written.
+std::string linhas_lf(std::string_view texto) {
+    std::string saida;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '\r') {
+            saida += '\n';
+            if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        } else {
+            saida += texto[i];
+        }
+    }
+    return saida;
+}
+
+std::string sem_fins_de_linha(std::string texto) {
+    while (!texto.empty() && texto.back() == '\n') texto.pop_back();
+    return texto;
+}
+
+bool so_espacos(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+void julgar(const pst::MensagemPst& mensagem) {
+    const std::string eml = exportacao::escrever_eml(mensagem);
+    if (eml.size() < 2 || eml.compare(eml.size() - 2, 2, "\r\n") != 0) falhar("does not end in CR LF", eml);
+    size_t inicio = 0;
+    for (size_t i = 0; i < eml.size(); ++i) {
+        const bool cr = eml[i] == '\r';
+        if (cr != (i + 1 < eml.size() && eml[i + 1] == '\n') || (eml[i] == '\n' && (i == 0 || eml[i - 1] != '\r'))) {
+            falhar("a bare CR or LF at byte " + std::to_string(i), eml);
+        }
+        if (cr) {
+            if (i - inicio > 998) falhar("a line of " + std::to_string(i - inicio) + " bytes", eml);
+            inicio = i + 2;
+        }
+    }
+    if (ler_cabecalhos(eml).empty()) falhar("the reader finds no header field", eml);
+    const auto corpo = pst::corpo_da_mensagem(mensagem.propriedades);
+    if (corpo.texto && !so_espacos(*corpo.texto)) {
+        // Line ends at the very end are left out: the reader keeps the one before
+        // a multipart boundary, which belongs to the boundary (RFC 2046 5.1.1).
+        const std::string lido = sem_fins_de_linha(linhas_lf(texto_do_mime(eml)));
+        const std::string escrito = sem_fins_de_linha(linhas_lf(*corpo.texto));
+        if (lido != escrito) falhar("the plain text reads back as\n" + lido + "\ninstead of\n" + escrito, eml);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+    if (dados == nullptr) return 0;
+    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(dados), tamanho);
+    const auto leitor = pst::abrir_pst(bytes);
+    if (!leitor) return 0;
+    for (const auto& m : pst::listar_mensagens(leitor->raiz)) {
+        if (const auto mensagem = pst::ler_mensagem_por_nid(*leitor, m.nid)) julgar(*mensagem);
+    }
+    return 0;
+}
