@@ -34,6 +34,8 @@ void ler_caixa(LeitorPst& leitor) {
     auto mapa_nomes = ler_mapa_de_nomes(leitor.ndb);
     leitor.nomes = std::move(mapa_nomes.nomes);
     leitor.nomes_ilegiveis = mapa_nomes.ilegivel;
+    leitor.nomes_ausentes = mapa_nomes.ausente;
+    leitor.nomes_achados = mapa_nomes.achado;
 
     if (auto caixa = ler_propriedades_no(leitor.ndb, leitor.nomes, NID_CAIXA)) {
         leitor.propriedades_caixa = std::move(caixa->propriedades);
@@ -119,17 +121,16 @@ bool ha_perda(const LeitorPst& leitor) {
     return p.alguma() || c.pastas_perdidas > 0 || c.mensagens_perdidas > 0;
 }
 
-Situacao calcular_situacao(const LeitorPst& leitor) {
+Situacao calcular_situacao(const LeitorPst& leitor, const MensagensConferidas& conferidas) {
     const ContagemPastas& c = leitor.contagem;
     if (c.mensagens == 0 && c.pastas < 2) return Situacao::SemConteudo;
-    if (leitor.danificadas.value_or(0) > 0) return Situacao::Parcial;
-    if (leitor.ilegiveis.value_or(0) > 0) return Situacao::Parcial;
+    if (conferidas.danificadas > 0 || conferidas.ilegiveis > 0) return Situacao::Parcial;
     // "Every message comes back whole" cannot be promised while something points
     // to a lost one, nor when the named properties of every message may be gone.
     if (ha_perda(leitor) || leitor.nomes_ilegiveis) return Situacao::Parcial;
     const Saude& s = leitor.saude;
     if (!leitor.cabecalho_valido || leitor.cortado || s.paginas_ruins > 0 || s.blocos_pela_varredura > 0 ||
-        s.nos_pela_varredura > 0 || c.pastas_achadas > 0 || c.mensagens_achadas > 0 || c.mensagens_sem_pasta > 0) {
+        s.nos_pela_varredura > 0 || leitor.nomes_achados || c.pastas_achadas > 0 || c.mensagens_achadas > 0 || c.mensagens_sem_pasta > 0) {
         return Situacao::Reparavel;
     }
     return Situacao::Integro;

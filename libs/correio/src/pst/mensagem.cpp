@@ -79,9 +79,17 @@ struct Leitura {
 std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, uint64_t bidData, uint64_t bidSub,
                                         unsigned profundidade, Leitura& leitura);
 
+// Whether resolving these entries drops named properties because the store's
+// name-to-id map is lost: those properties are gone from the message.
+bool perde_nomes(const LeitorPst& leitor, const std::vector<PropriedadeBruta>& entradas) {
+    return leitor.sem_mapa_de_nomes() &&
+           std::ranges::any_of(entradas, [](const PropriedadeBruta& e) { return e.id >= PRIMEIRO_ID_NOMEADO; });
+}
+
 struct AnexoLido {
     std::optional<AnexoPst> anexo;
     bool danificado = false;
+    bool sem_nomes = false;
 };
 
 AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos& subnos_mensagem,
@@ -107,6 +115,8 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
             resultado.danificado = true;
         }
     }
+    resultado.sem_nomes = perde_nomes(leitor, pc->entradas);
+    if (resultado.sem_nomes) resultado.danificado = true;
     anexo.propriedades = resolver_nomes(leitor.nomes, std::move(pc->entradas));
     const Propriedade* metodo = primeira_propriedade(anexo.propriedades, PR_ATTACH_METHOD);
     const bool embutida = metodo != nullptr && valor_inteiro(*metodo) == ATTACH_EMBEDDED_MSG;
@@ -120,6 +130,7 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
                 auto mensagem = ler_mensagem(leitor, *nid, sub->bidData, sub->bidSub, profundidade + 1, leitura);
                 if (mensagem) {
                     resultado.danificado = resultado.danificado || mensagem->danificada;
+                    resultado.sem_nomes = resultado.sem_nomes || mensagem->sem_nomes;
                     anexo.embutida = std::make_unique<MensagemPst>(std::move(*mensagem));
                 } else {
                     resultado.danificado = true;
@@ -171,12 +182,14 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
     const SubnosLidos lidos_subnos = ler_mapa_de_subnos(leitor.ndb, bidSub);
     const MapaSubnos& subnos = lidos_subnos.mapa;
     auto pc = ler_pc(*hn, leitor.ndb, subnos);
-    if (!pc) return std::nullopt;
+    // A message without a single property is no message that can be given back.
+    if (!pc || pc->entradas.empty()) return std::nullopt;
 
     MensagemPst mensagem;
     mensagem.nid = nid;
+    mensagem.sem_nomes = perde_nomes(leitor, pc->entradas);
     mensagem.propriedades = resolver_nomes(leitor.nomes, std::move(pc->entradas));
-    mensagem.danificada = pc->falhas > 0 || !hn->integro || !lidos_subnos.integro;
+    mensagem.danificada = pc->falhas > 0 || !hn->integro || !lidos_subnos.integro || mensagem.sem_nomes;
 
     // A message without such a subnode has no recipients or attachments; one whose
     // subnode is there but whose table cannot be read has lost them.
@@ -184,6 +197,7 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
         if (destinatarios->falhas > 0) mensagem.danificada = true;
         mensagem.destinatarios.reserve(destinatarios->linhas.size());
         for (auto& linha : destinatarios->linhas) {
+            if (perde_nomes(leitor, linha.celulas)) mensagem.sem_nomes = mensagem.danificada = true;
             mensagem.destinatarios.push_back(resolver_nomes(leitor.nomes, std::move(linha.celulas)));
         }
     } else if (subnos.contains(NID_TABELA_DESTINATARIOS)) {
@@ -195,6 +209,7 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
         for (const auto& linha : anexos->linhas) {
             auto lido = ler_anexo(leitor, linha.id_linha, subnos, profundidade, leitura);
             if (lido.danificado) mensagem.danificada = true;
+            if (lido.sem_nomes) mensagem.sem_nomes = true;
             if (lido.anexo) mensagem.anexos.push_back(std::move(*lido.anexo));
         }
     } else if (subnos.contains(NID_TABELA_ANEXOS)) {

@@ -14,9 +14,8 @@ namespace {
 
 constexpr std::string_view ETAPA_LEITURA = "leitura";
 
-struct Contagens {
-    uint64_t danificadas = 0;
-    uint64_t ilegiveis = 0;
+struct Contagens : pst::MensagensConferidas {
+    uint64_t sem_nomes = 0;  // messages that lost named properties with the name-to-id map
 };
 
 Contagens verificar_mensagens(const pst::LeitorPst& leitor, const AoProgredir& ao_progredir) {
@@ -31,10 +30,12 @@ Contagens verificar_mensagens(const pst::LeitorPst& leitor, const AoProgredir& a
         if (no == leitor.ndb.nos.end()) {
             ++contagens.ilegiveis;
         } else {
-            switch (pst::conferir_mensagem_pst(leitor, nid, no->second.bidData, no->second.bidSub)) {
-                case pst::EstadoMensagem::Ilegivel: ++contagens.ilegiveis; break;
-                case pst::EstadoMensagem::Danificada: ++contagens.danificadas; break;
-                case pst::EstadoMensagem::Inteira: break;
+            const auto mensagem = pst::ler_mensagem_sem_dados_pst(leitor, nid, no->second.bidData, no->second.bidSub);
+            if (!mensagem) {
+                ++contagens.ilegiveis;
+            } else if (mensagem->danificada) {
+                ++contagens.danificadas;
+                if (mensagem->sem_nomes) ++contagens.sem_nomes;
             }
         }
         if (marca.devido(i) && ao_progredir) ao_progredir(Progresso{FASE_DIAGNOSTICO, i, n});
@@ -54,8 +55,8 @@ void achado(nucleo::Diario& diario, Exame& exame, nucleo::Nivel nivel, std::stri
     nucleo::registrar(diario, nivel, ETAPA_LEITURA, std::move(texto));
 }
 
-void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contagens, nucleo::Diario& diario,
-                           Exame& exame) {
+void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contagens, Situacao situacao,
+                           nucleo::Diario& diario, Exame& exame) {
     using nucleo::Nivel;
     using nucleo::traduzir;
     const pst::Saude& saude = leitor.saude;
@@ -76,7 +77,7 @@ void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contag
         achado(diario, exame, Nivel::Aviso,
                traduzir("correio-pst-alem-do-fim", {{"n", formatar_numero_atual(perdas.alem_do_fim)}}));
     }
-    if (saude.paginas_ruins > 0 || saude.varredura) {
+    if (saude.paginas_ruins > 0 || saude.varredura || leitor.nomes_achados) {
         achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-indices"));
     }
     if (perdas.indices() > 0) {
@@ -98,7 +99,9 @@ void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contag
                traduzir("correio-pst-sem-pasta", {{"pasta", traduzir("correio-pasta-recuperados")},
                                                   {"n", formatar_numero_atual(arvore.mensagens_sem_pasta)}}));
     }
-    if (leitor.nomes_ilegiveis) achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-nomes"));
+    if (leitor.nomes_ilegiveis || contagens.sem_nomes > 0) {
+        achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-nomes"));
+    }
     if (contagens.danificadas > 0) {
         achado(diario, exame, Nivel::Aviso,
                traduzir("correio-pst-danificadas", {{"n", formatar_numero_atual(contagens.danificadas)}}));
@@ -110,8 +113,8 @@ void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contag
     if (leitor.ost) achado(diario, exame, Nivel::Info, traduzir("correio-pst-ost"));
     if (leitor.senha) achado(diario, exame, Nivel::Info, traduzir("correio-pst-senha"));
     nucleo::registrar(diario, Nivel::Info, ETAPA_LEITURA, std::string{}, pst::texto_saude(saude));
-    exame.resumo = traduzir("correio-situacao", {{"estado", texto_da_situacao(leitor.situacao)}});
-    nucleo::registrar(diario, leitor.situacao == Situacao::Integro ? Nivel::Ok : Nivel::Info, ETAPA_LEITURA,
+    exame.resumo = traduzir("correio-situacao", {{"estado", texto_da_situacao(situacao)}});
+    nucleo::registrar(diario, situacao == Situacao::Integro ? Nivel::Ok : Nivel::Info, ETAPA_LEITURA,
                       exame.resumo);
 }
 
@@ -127,19 +130,20 @@ bool MarcaProgresso::devido(uint64_t feitos) {
     return true;
 }
 
-Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir) {
-    const Contagens contagens = verificar_mensagens(leitor, ao_progredir);
-    leitor.danificadas = contagens.danificadas;
-    leitor.ilegiveis = contagens.ilegiveis;
-    leitor.situacao = pst::calcular_situacao(leitor);
+Exame diagnosticar_pst(const pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir) {
+    Contagens contagens = verificar_mensagens(leitor, ao_progredir);
+    // Messages that tables or folder counts name but whose nodes are gone can
+    // no longer be read either, though no folder lists them to be tried.
+    contagens.ilegiveis += leitor.contagem.mensagens_perdidas;
+    const Situacao situacao = pst::calcular_situacao(leitor, contagens);
 
     Exame exame;
     exame.tipo = TipoCaixa::Pst;
     exame.descricao = texto_do_tipo(leitor);
-    registrar_diagnostico(leitor, contagens, diario, exame);
+    registrar_diagnostico(leitor, contagens, situacao, diario, exame);
     exame.pastas = pastas_do_pst(leitor.raiz, leitor.nid_ipm);
     exame.tamanho = leitor.tamanho;
-    exame.estado = leitor.situacao;
+    exame.estado = situacao;
     exame.mensagens = leitor.contagem.mensagens;
     exame.danificadas = contagens.danificadas;
     exame.ilegiveis = contagens.ilegiveis;

@@ -68,6 +68,7 @@ public:
         Vetor guardado = dados;
         codificar(guardado, bid);
         blocos_.push_back({bid, std::move(guardado), 0});
+        tamanho_dados_[bid] = dados.size();
         return bid;
     }
 
@@ -79,6 +80,7 @@ public:
         codificar(guardado, bid);
         blocos_.push_back({bid, std::move(guardado),
                            static_cast<uint16_t>(cb_inflado < 0 ? dados.size() : static_cast<size_t>(cb_inflado))});
+        tamanho_dados_[bid] = dados.size();
         return bid;
     }
 
@@ -90,15 +92,22 @@ public:
     }
 
     // An XBLOCK (nivel 1) or XXBLOCK (nivel 2) listing `filhos`; `cEnt` may
-    // claim more entries than are written.
+    // claim more entries than are written. lcbTotal is the data below it, as
+    // far as this generator made it.
     uint64_t xblock(const std::vector<uint64_t>& filhos, uint8_t nivel = 1, int cEnt = -1) {
+        uint64_t total = 0;
+        for (uint64_t f : filhos) {
+            if (const auto achado = tamanho_dados_.find(f); achado != tamanho_dados_.end()) total += achado->second;
+        }
         Vetor d;
         d.push_back(std::byte{1});
         d.push_back(std::byte{nivel});
         bin::acrescentar<uint16_t>(d, static_cast<uint16_t>(cEnt < 0 ? filhos.size() : static_cast<size_t>(cEnt)));
-        bin::acrescentar<uint32_t>(d, 0);  // lcbTotal, not read
+        bin::acrescentar<uint32_t>(d, static_cast<uint32_t>(total));
         for (uint64_t f : filhos) acrescentar_bid(d, f);
-        return bloco_interno(d);
+        const uint64_t bid = bloco_interno(d);
+        tamanho_dados_[bid] = total;
+        return bid;
     }
 
     uint64_t slblock(const std::vector<EntradaSl>& entradas) {
@@ -368,6 +377,7 @@ private:
     FormatoPst formato_;
     uint8_t cripto_;
     uint64_t proximo_ = 0x100;
+    std::map<uint64_t, uint64_t> tamanho_dados_;  // data bytes under each data block and XBLOCK
     std::vector<BlocoGerado> blocos_;
     std::vector<No> nos_;
 };

@@ -253,11 +253,11 @@ TEST(TcNovo, LinhasNaOrdemDadaEIndiceOrdenado) {
 
     const auto info = tcinfo(relida.hn);
     const auto indice = ler_bth(relida.hn, info.hidRowIndex);
-    ASSERT_TRUE(indice && indice->size() == 3);
+    ASSERT_TRUE(indice && indice->registros.size() == 3 && indice->falhas == 0);
     const uint32_t esperado[][2] = {{1, 1}, {2, 2}, {3, 0}};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(bin::de_bytes<uint32_t>((*indice)[i].chave), esperado[i][0]);
-        EXPECT_EQ(bin::de_bytes<uint32_t>((*indice)[i].dados), esperado[i][1]);
+        EXPECT_EQ(bin::de_bytes<uint32_t>(indice->registros[i].chave), esperado[i][0]);
+        EXPECT_EQ(bin::de_bytes<uint32_t>(indice->registros[i].dados), esperado[i][1]);
     }
 
     // Every cell of its column's type comes back, the empty string too (its

@@ -170,9 +170,10 @@ TEST(BthNovo, NiveisDeIndice) {
 
         const auto lidos = ler_bth(hn, *hid);
         ASSERT_TRUE(lidos.has_value()) << c.registros;
-        ASSERT_EQ(lidos->size(), c.registros);
+        ASSERT_EQ(lidos->registros.size(), c.registros);
+        EXPECT_EQ(lidos->falhas, 0u);
         Vetor juntos;
-        for (const auto& r : *lidos) {
+        for (const auto& r : lidos->registros) {
             juntos.insert(juntos.end(), r.chave.begin(), r.chave.end());
             juntos.insert(juntos.end(), r.dados.begin(), r.dados.end());
         }

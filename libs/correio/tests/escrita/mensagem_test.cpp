@@ -182,6 +182,8 @@ TEST(MontarMensagem, ObjetoEMetodoDaMensagemEmbutida) {
     for (const bool com_metodo : {false, true}) {
         auto e = teste::escritor_em_memoria();
         MensagemPst m;
+        // A message that gives no property back is unreadable; this one has its subject.
+        m.propriedades.push_back(prop(0x0037, PT_UNICODE, texto_para_utf16("fora")));
         m.anexos.push_back(anexo_embutido(com_metodo));
         const auto nid = gravar_mensagem(e, {}, 0, m);
         ASSERT_TRUE(nid.ok());

@@ -70,9 +70,36 @@ TEST(Bth, CabecalhosRuinsEFolhaParcial) {
     EXPECT_FALSE(ler_bth(hn, curto).has_value());
     EXPECT_FALSE(ler_bth(hn, tipo_errado).has_value());
     ASSERT_TRUE(ler_bth(hn, sem_raiz).has_value());
-    EXPECT_TRUE(ler_bth(hn, sem_raiz)->empty());
+    EXPECT_TRUE(ler_bth(hn, sem_raiz)->registros.empty());
+    EXPECT_EQ(ler_bth(hn, sem_raiz)->falhas, 0u);
     ASSERT_TRUE(ler_bth(hn, com_folha).has_value());
-    EXPECT_EQ(ler_bth(hn, com_folha)->size(), 2u);  // 17 bytes of 8-byte records
+    EXPECT_EQ(ler_bth(hn, com_folha)->registros.size(), 2u);  // 17 bytes of 8-byte records
+    EXPECT_EQ(ler_bth(hn, com_folha)->falhas, 1u);            // and one byte of a third
+}
+
+// A property context's BTH has 2-byte keys and 6-byte records: a header that
+// says otherwise would cut the records wrongly, and is no PC at all. A root
+// that cannot be found loses every record.
+TEST(Bth, TamanhosDoClienteERaizPerdida) {
+    Heap heap(CLIENTE_PC);
+    const uint32_t folha = heap.item(Vetor(16, std::byte{1}));
+    const auto cabecalho = [&](uint8_t cbKey, uint8_t cbEnt, uint32_t raiz) {
+        Vetor cab = bytes({0xB5, cbKey, cbEnt, 0});
+        bin::acrescentar<uint32_t>(cab, raiz);
+        return heap.item(cab);
+    };
+    const uint32_t chave_longa = cabecalho(0xFF, 6, folha);
+    const uint32_t sem_chave = cabecalho(0, 6, folha);
+    const uint32_t raiz_perdida = cabecalho(2, 6, 0x1E0);
+    const uint32_t certo = cabecalho(2, 6, folha);
+    const HnLido hn = heap.lido();
+    EXPECT_FALSE(ler_bth(hn, chave_longa, BTH_PC).has_value());
+    EXPECT_FALSE(ler_bth(hn, sem_chave).has_value());
+    ASSERT_TRUE(ler_bth(hn, raiz_perdida, BTH_PC).has_value());
+    EXPECT_EQ(ler_bth(hn, raiz_perdida, BTH_PC)->falhas, 1u);
+    ASSERT_TRUE(ler_bth(hn, certo, BTH_PC).has_value());
+    EXPECT_EQ(ler_bth(hn, certo, BTH_PC)->registros.size(), 2u);
+    EXPECT_EQ(ler_bth(hn, certo, BTH_PC)->falhas, 0u);
 }
 
 // Index records pointing back at their own item, or all at one leaf, must not
@@ -93,7 +120,8 @@ TEST(Bth, IndiceQueApontaDeVoltaOuRepeteNaoMultiplica) {
     const HnLido hn = heap.lido();
     const auto registros = ler_bth(hn, leque);
     ASSERT_TRUE(registros.has_value());
-    EXPECT_EQ(registros->size(), 1u);
+    EXPECT_EQ(registros->registros.size(), 1u);
+    EXPECT_EQ(registros->falhas, 399u);
 
     // A self-referencing index claiming 9 levels stops after depth 7 with nothing.
     Heap ciclo(CLIENTE_PC);
@@ -109,7 +137,8 @@ TEST(Bth, IndiceQueApontaDeVoltaOuRepeteNaoMultiplica) {
     const uint32_t hid_cab2 = ciclo.item(cab2);
     const auto vazio = ler_bth(ciclo.lido(), hid_cab2);
     ASSERT_TRUE(vazio.has_value());
-    EXPECT_TRUE(vazio->empty());
+    EXPECT_TRUE(vazio->registros.empty());
+    EXPECT_GT(vazio->falhas, 0u);
 }
 
 HnLido hn_de(const Vetor& bloco, uint8_t cliente) {

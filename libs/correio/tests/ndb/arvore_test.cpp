@@ -53,6 +53,13 @@ TEST(ArvoreDados, DamageIsCountedAndTheRestStillRead) {
     const uint64_t n3 = gerador.xblock({n4}), n2 = gerador.xblock({n3});
     const uint64_t n1 = gerador.xblock({n2});
     const uint64_t vazio = gerador.bloco_interno({});
+    const uint64_t sem_entradas = gerador.xblock({a, b}, 1, 0);
+    Vetor x_total{std::byte{1}, std::byte{1}};  // btype, cLevel
+    bin::acrescentar<uint16_t>(x_total, 1);      // cEnt
+    bin::acrescentar<uint32_t>(x_total, 5);      // lcbTotal, where its one leaf holds 1 byte
+    bin::acrescentar<uint64_t>(x_total, a);
+    const uint64_t total_errado = gerador.bloco_interno(x_total);
+    const uint64_t xx_de_folhas = gerador.xblock({a, b}, 2);
     auto g = gerador.gerar();
     g.bytes[g.ib_por_bid.at(ruim)] ^= std::byte{1};
     g.bytes[g.ib_por_bid.at(nao_x) + 1] ^= std::byte{1};
@@ -70,7 +77,11 @@ TEST(ArvoreDados, DamageIsCountedAndTheRestStillRead) {
         {"bad CRC keeps its bytes", ruim, 1, 0, 1},
         {"cEnt beyond the block", curto, 3, 2, 0},
         {"internal block that is no XBLOCK, bad CRC too", nao_x, 0, 0, 2},
-        {"fourth internal level", n1, 0, 0, 1},
+        // An XBLOCK naming an XBLOCK: the wrong level, and so short of its lcbTotal.
+        {"XBLOCKs under XBLOCKs", n1, 0, 0, 2},
+        {"cEnt set to 0", sem_entradas, 0, 0, 1},
+        {"lcbTotal other than its leaves", total_errado, 1, 0, 1},
+        {"XXBLOCK naming data blocks", xx_de_folhas, 2, 0, 2},
         {"empty internal block", vazio, 0, 0, 1},
     };
     for (const auto& c : casos) {
@@ -169,7 +180,8 @@ TEST(ArvoreDados, RepeatedBlocksInOneTreeAreReadOnceAndCounted) {
     // The leaf once with its bytes; its repeats keep their places as empty pieces.
     ASSERT_EQ(muitos.pedacos.size(), 4000u);
     EXPECT_EQ(muitos.tamanho(), 4u);
-    EXPECT_EQ(muitos.ruins, 3999u + 3999u);
+    // Both levels also fall short of the totals they state.
+    EXPECT_EQ(muitos.ruins, 3999u + 3999u + 2u);
     EXPECT_EQ(muitos.faltando, 0u);
 }
 
@@ -212,12 +224,17 @@ TEST(Subnos, MalformedTreesLeaveTheirEntriesOut) {
     const uint64_t nao_sl = gerador.bloco_interno(bytes_de("\x01\x00\x01\x00"));
     const uint64_t eu = gerador.bid_previsto(true);
     const uint64_t circular = gerador.siblock({{0x41, eu}, {0x61, eu}});
+    const uint64_t si_de_si = gerador.siblock({{0x41, gerador.siblock({})}});
     auto g = gerador.gerar();
     Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
 
     MapaSubnos mapa;
-    ler_subnos(ndb, sl_cortado, mapa);
+    EXPECT_EQ(ler_subnos(ndb, sl_cortado, mapa), 1u);  // the cut entry is kept, and counted
     EXPECT_EQ(mapa, (MapaSubnos{{0x41, {0x200, 0x20A}}, {0x61, {0x204, 0}}}));
+    // An SIBLOCK may only name SLBLOCKs.
+    MapaSubnos sob_si;
+    EXPECT_EQ(ler_subnos(ndb, si_de_si, sob_si), 1u);
+    EXPECT_TRUE(sob_si.empty());
     MapaSubnos nada;
     ler_subnos(ndb, nao_sl, nada);
     ler_subnos(ndb, 0x7777772, nada);

@@ -211,11 +211,9 @@ TEST(AbrirPst, VereditoDepoisDoDiagnostico) {
     auto gerado = loja_basica().g.gerar();
     auto leitor = abrir_pst(gerado.vista());
     ASSERT_TRUE(leitor.has_value());
-    leitor->danificadas = 0;
-    leitor->ilegiveis = 0;
-    EXPECT_EQ(calcular_situacao(*leitor), Situacao::Integro);
-    leitor->ilegiveis = 2;
-    EXPECT_EQ(calcular_situacao(*leitor), Situacao::Parcial);
+    EXPECT_EQ(calcular_situacao(*leitor, {0, 0}), Situacao::Integro);
+    EXPECT_EQ(calcular_situacao(*leitor, {0, 2}), Situacao::Parcial);
+    EXPECT_EQ(calcular_situacao(*leitor, {1, 0}), Situacao::Parcial);
 }
 
 // Node 0x61 with two names, one numeric and one string.

@@ -7,6 +7,7 @@
 #include <correio/tarefa/leitura.hpp>
 #include <correio/tarefa/resumo_mbox.hpp>
 
+#include <correio/bin/crc.hpp>
 #include <correio/bin/leitor.hpp>
 #include <correio/pst/leitor.hpp>
 #include <correio/pst/ltp/heap.hpp>
@@ -227,6 +228,15 @@ TEST(CorpusDanificado, NenhumaCopiaPrometeOQuePerdeu) {
     }
 }
 
+Bytes do_corpus_cortado(const std::string& nome) {
+    const Bytes inteira = do_corpus(nome);
+    return Bytes(inteira.begin(), inteira.begin() + static_cast<std::ptrdiff_t>(inteira.size() / 2));
+}
+
+bool tem_achado(const correio::tarefa::Exame& exame, const std::string& texto) {
+    return std::find(exame.achados.begin(), exame.achados.end(), texto) != exame.achados.end();
+}
+
 // A file cut in half loses what lay past the cut, and says so.
 TEST(CorpusDanificado, CorteDizOQueSePerdeu) {
     nucleo::definir_idioma_atual("pt-BR");
@@ -240,6 +250,14 @@ TEST(CorpusDanificado, CorteDizOQueSePerdeu) {
     const std::string achado =
         nucleo::traduzir("correio-pst-alem-do-fim", {{"n", std::to_string(d.leitor->ndb.perdas.alem_do_fim)}});
     EXPECT_NE(std::find(d.exame.achados.begin(), d.exame.achados.end(), achado), d.exame.achados.end());
+
+    // Messages whose nodes the cut took, but which the contents tables still
+    // list, can no longer be read: the count and its finding say so.
+    const auto perdidas = diagnosticar(do_corpus_cortado("pst2john__97_outlook_pass12345.pst"));
+    ASSERT_TRUE(perdidas.leitor);
+    EXPECT_EQ(perdidas.leitor->contagem.mensagens_perdidas, 112u);
+    EXPECT_EQ(perdidas.exame.ilegiveis, 112u);
+    EXPECT_TRUE(tem_achado(perdidas.exame, nucleo::traduzir("correio-pst-ilegiveis", {{"n", "112"}})));
 }
 
 // Offsets of the NBT leaf pages of a store, as the page scan finds them.
@@ -333,3 +351,155 @@ TEST(CorpusDanificado, MboxLeituraEDiagnosticoConcordam) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a page's type byte, entry count and CRC lie, per format.
+struct CamposPagina {
+    uint64_t tamanho, ptype, cEnt, crc, crc_cobre;
+};
+
+CamposPagina campos_pagina(pst::FormatoPst formato) {
+    switch (formato) {
+        case pst::FormatoPst::Ansi: return {512, 500, 496, 508, 500};
+        case pst::FormatoPst::Unicode4k: return {4096, 4072, 4056, 4076, 4072};
+        default: return {512, 496, 488, 500, 496};
+    }
+}
+
+void escrever_u32(Bytes& b, uint64_t pos, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[pos + i] = std::byte{static_cast<uint8_t>(v >> (8 * i))};
+}
+
+// Leaf pages of one B-tree of a store, as the page scan finds them.
+std::vector<uint64_t> folhas(const pst::Ndb& ndb, uint8_t ptype) {
+    std::vector<uint64_t> r;
+    const uint64_t tamanho = campos_pagina(ndb.formato()).tamanho;
+    for (uint64_t ib = 0; ib + tamanho <= ndb.dados.size(); ib += 512) {
+        const auto p = pst::ler_pagina_bt(ndb, ib, ptype);
+        if (p && p->nivel == 0) r.push_back(ib);
+    }
+    return r;
+}
+
+// The block's CRC made to match bytes changed on purpose.
+void refazer_crc_bloco(Bytes& copia, const pst::Ndb& ndb, uint64_t bid) {
+    const pst::EntradaBloco* e = ndb.bloco(bid);
+    const uint64_t trailer = e->ib + pst::tamanho_bloco(ndb.formato(), e->cb) - pst::tamanho_trailer(ndb.formato());
+    const uint64_t pos_crc = ndb.formato() == pst::FormatoPst::Ansi ? 8 : 4;
+    escrever_u32(copia, trailer + pos_crc,
+                 correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(e->ib, e->cb)));
+}
+
+}  // namespace
+
+// An XBLOCK whose cEnt was set to 0, its CRC recomputed: the attachment data
+// it carried would come back empty. The message is damaged, never whole.
+TEST(CorpusDanificado, XblockSemEntradasMarcaAMensagem) {
+    nucleo::definir_idioma_atual("pt-BR");
+    const Bytes original = do_corpus("aspose-net__Outlook_1.pst");
+    const auto sadio = pst::abrir_pst(original);
+    ASSERT_TRUE(sadio);
+    const auto antes = inteiras(*sadio);
+    std::optional<uint64_t> xblock;
+    for (const auto& [bid, e] : sadio->ndb.blocos) {
+        if (!pst::bid_interno(bid)) continue;
+        const auto b = pst::ver_bloco(sadio->ndb, bid);
+        if (b && b->dados.size() >= 8 && b->dados[0] == std::byte{1} && b->dados[1] == std::byte{1}) {
+            xblock = bid;
+            break;
+        }
+    }
+    ASSERT_TRUE(xblock);
+    Bytes copia = original;
+    const uint64_t ib = sadio->ndb.bloco(*xblock)->ib;
+    copia[ib + 2] = copia[ib + 3] = std::byte{0};
+    refazer_crc_bloco(copia, sadio->ndb, *xblock);
+    const auto d = diagnosticar(copia);
+    ASSERT_TRUE(d.leitor);
+    EXPECT_EQ(d.exame.estado, Situacao::Parcial);
+    EXPECT_EQ(d.exame.danificadas, 1u);
+    EXPECT_EQ(inteiras(*d.leitor).size(), antes.size() - 1);
+    conferir_promessa(antes, copia, "XBLOCK cEnt 0");
+}
+
+// B-tree pages whose only fault is their type byte, reached through sound
+// references: their entries are kept, and every message comes back whole.
+TEST(CorpusDanificado, TipoDePaginaTrocadoNaoPerdeMensagens) {
+    nucleo::definir_idioma_atual("pt-BR");
+    for (const char* nome : {"aspose-net__Outlook_1.pst", "gopst__support.pst", "pst2john__97_outlook_pass12345.pst"}) {
+        const Bytes original = do_corpus(nome);
+        const auto sadio = pst::abrir_pst(original);
+        ASSERT_TRUE(sadio);
+        const auto antes = inteiras(*sadio);
+        const auto campos = campos_pagina(sadio->formato);
+        for (const uint8_t ptype : {uint8_t{0}, uint8_t{128}, uint8_t{134}}) {
+            SCOPED_TRACE(std::string(nome) + " ptype " + std::to_string(ptype));
+            Bytes copia = original;
+            for (const uint8_t arvore : {pst::PTYPE_NBT, pst::PTYPE_BBT}) {
+                for (uint64_t ib : folhas(sadio->ndb, arvore)) copia[ib + campos.ptype] = std::byte{ptype};
+            }
+            const auto d = diagnosticar(copia);
+            ASSERT_TRUE(d.leitor);
+            EXPECT_NE(d.exame.estado, Situacao::Integro);
+            EXPECT_EQ(d.exame.ilegiveis, 0u);
+            const auto agora = inteiras(*d.leitor);
+            for (const auto& [nid, a] : antes) {
+                const auto achada = agora.find(nid);
+                ASSERT_NE(achada, agora.end()) << std::hex << nid;
+                EXPECT_EQ(achada->second, a) << std::hex << nid;
+            }
+        }
+    }
+}
+
+// Node 0x61 taken out of its NBT leaf (the page's CRC recomputed): its blocks
+// are still in the BBT and are found there, so nothing is lost. With its data
+// block zeroed as well nothing is left to find: the message that carries
+// named properties is damaged, and the verdict says why.
+TEST(CorpusDanificado, MapaDeNomesForaDoIndice) {
+    nucleo::definir_idioma_atual("pt-BR");
+    const Bytes original = do_corpus("pstsdk__sample1.pst");
+    const auto sadio = pst::abrir_pst(original);
+    ASSERT_TRUE(sadio);
+    ASSERT_EQ(sadio->formato, pst::FormatoPst::Unicode);
+    const auto antes = inteiras(*sadio);
+    const auto campos = campos_pagina(sadio->formato);
+    Bytes copia = original;
+    bool tirado = false;
+    for (uint64_t ib : folhas(sadio->ndb, pst::PTYPE_NBT)) {
+        const auto pagina = pst::ler_pagina_bt(sadio->ndb, ib, pst::PTYPE_NBT);
+        const uint64_t cb = pagina->tamanho_entrada;
+        const uint64_t n = pagina->entradas.size() / cb;
+        for (uint64_t i = 0; i < n; ++i) {
+            const uint64_t pos = ib + i * cb;
+            if (correio::bin::de_bytes<uint32_t>(std::span<const std::byte>(copia).subspan(pos, 4)) != 0x61) continue;
+            std::copy(copia.begin() + static_cast<std::ptrdiff_t>(pos + cb),
+                      copia.begin() + static_cast<std::ptrdiff_t>(ib + n * cb), copia.begin() + static_cast<std::ptrdiff_t>(pos));
+            std::fill_n(copia.begin() + static_cast<std::ptrdiff_t>(ib + (n - 1) * cb), cb, std::byte{0});
+            copia[ib + campos.cEnt] = std::byte{static_cast<uint8_t>(n - 1)};
+            escrever_u32(copia, ib + campos.crc,
+                         correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(ib, campos.crc_cobre)));
+            tirado = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(tirado);
+    const auto achado = diagnosticar(copia);
+    ASSERT_TRUE(achado.leitor);
+    EXPECT_EQ(achado.leitor->ndb.no(pst::NID_MAPA_NOMES), nullptr);
+    EXPECT_TRUE(achado.leitor->nomes_achados);
+    EXPECT_EQ(achado.leitor->nomes, sadio->nomes);
+    EXPECT_EQ(achado.exame.estado, Situacao::Reparavel);
+    conferir_promessa(antes, copia, "0x61 out of the NBT");
+
+    const pst::EntradaBloco* bloco = sadio->ndb.bloco(sadio->ndb.no(pst::NID_MAPA_NOMES)->bidData);
+    std::fill_n(copia.begin() + static_cast<std::ptrdiff_t>(bloco->ib), bloco->cb, std::byte{0});
+    const auto perdido = diagnosticar(copia);
+    ASSERT_TRUE(perdido.leitor);
+    EXPECT_TRUE(perdido.leitor->nomes_ausentes);
+    EXPECT_EQ(perdido.exame.estado, Situacao::Parcial);
+    EXPECT_EQ(perdido.exame.danificadas, 1u);
+    EXPECT_TRUE(tem_achado(perdido.exame, nucleo::traduzir("correio-pst-nomes")));
+    EXPECT_TRUE(inteiras(*perdido.leitor).empty());
+}

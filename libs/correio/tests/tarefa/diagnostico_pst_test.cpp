@@ -70,9 +70,7 @@ TEST(DiagnosticarPst, DiarioAchadosESituacao) {
             *leitor, diario, [&](const correio::tarefa::Progresso& p) { progresso.push_back(p); });
 
         EXPECT_EQ(exame.estado, caso.situacao);
-        EXPECT_EQ(leitor->situacao, caso.situacao);
         EXPECT_EQ(exame.ilegiveis, caso.ilegiveis);
-        EXPECT_EQ(leitor->ilegiveis, caso.ilegiveis);
         ASSERT_EQ(progresso.size(), 1u);
         EXPECT_EQ(progresso[0].fase, correio::tarefa::FASE_DIAGNOSTICO);
         EXPECT_EQ(progresso[0].feitos, 1u);

@@ -17,8 +17,6 @@ namespace correio::pst {
 using Situacao = correio::Situacao;
 
 struct LeitorPst {
-    std::optional<uint64_t> danificadas;  // set by the diagnosis job
-    std::optional<uint64_t> ilegiveis;    // set by the diagnosis job
     std::optional<std::string> nome;
     Saude saude;
     uint64_t tamanho = 0;
@@ -39,6 +37,14 @@ struct LeitorPst {
     NomesPorId nomes;
     // Node 0x61 exists but could not be read whole: named properties were lost.
     bool nomes_ilegiveis = false;
+    // Node 0x61 is named by no index and was not found among the blocks: a
+    // message that carries named properties has lost them.
+    bool nomes_ausentes = false;
+    // Node 0x61 is named by no index, but its blocks were found.
+    bool nomes_achados = false;
+
+    // Named properties can no longer be told by name.
+    bool sem_mapa_de_nomes() const { return nomes_ilegiveis || nomes_ausentes; }
 };
 
 // Nothing only when the file is under 564 bytes, no node can be found, or the
@@ -51,6 +57,14 @@ std::optional<LeitorPst> abrir_pst(Bytes arquivo);
 // contents table leaves, or indexes naming data the file was cut before.
 bool ha_perda(const LeitorPst& leitor);
 
-Situacao calcular_situacao(const LeitorPst& leitor);
+// What reading every message found: the diagnosis knows it, the open does not.
+struct MensagensConferidas {
+    uint64_t danificadas = 0;  // read, with parts lost
+    uint64_t ilegiveis = 0;    // no longer readable at all
+};
+
+// The verdict of the open, or with `conferidas` the verdict after every
+// message was read.
+Situacao calcular_situacao(const LeitorPst& leitor, const MensagensConferidas& conferidas = {});
 
 }  // namespace correio::pst

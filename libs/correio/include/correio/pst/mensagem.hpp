@@ -43,9 +43,14 @@ struct MensagemPst {
     std::vector<AnexoPst> anexos;
     uint32_t nid = 0;
     bool danificada = false;  // some part of it was lost
+    // Named properties of it, its recipients or attachments were dropped
+    // because the store's name-to-id map is lost (it is `danificada` too).
+    bool sem_nomes = false;
 };
 
-// Nothing when the message's heap or property context cannot be read. A block
+// Nothing when the message's heap or property context cannot be read or gives
+// no property at all. Named properties dropped because the store's name-to-id
+// map is lost make it `danificada` and `sem_nomes`. A block
 // that failed its check anywhere in the message (its properties, recipients,
 // attachments, attachment data, attached messages) makes it `danificada`; its
 // bytes are kept. `limite_bytes` replaces the bound on the attachment data one

@@ -27,8 +27,8 @@ private:
 using AoProgredir = std::function<void(const Progresso&)>;
 
 // Reads every message listed in the folder tree (one at a time, dropped at
-// once), stores the damaged and unreadable counts and the verdict in the
-// reader, records the journal entries and gives the diagnosis.
-Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir);
+// once), records the journal entries and gives the diagnosis with its counts
+// and verdict; the reader keeps the verdict of its open.
+Exame diagnosticar_pst(const pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir);
 
 }  // namespace correio::tarefa

@@ -5,6 +5,7 @@
 #include "correio/pst/ndb/layout.hpp"
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
+#include "correio/pst/ndb/blocos_internos.hpp"
 
 namespace correio::pst::escrita {
 
@@ -118,13 +119,13 @@ ResultadoBid gravar_bloco(ArquivoPst& arquivo, Bytes dados, bool interno) {
 
 ResultadoBid gravar_xbloco(ArquivoPst& arquivo, uint8_t cLevel, std::span<const uint64_t> bids,
                            uint32_t lcbTotal) {
-    if ((cLevel != 1 && cLevel != 2) || bids.size() > XBLOCO_MAX_BIDS) {
+    if ((cLevel != interno::NIVEL_XBLOCK && cLevel != interno::NIVEL_XXBLOCK) || bids.size() > XBLOCO_MAX_BIDS) {
         return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
     }
     std::vector<std::byte> bloco;
-    bloco.reserve(8 + 8 * bids.size());
+    bloco.reserve(interno::CABECALHO_XBLOCK + 8 * bids.size());
     bin::Escritor escritor(bloco);
-    escritor.u8(0x01);
+    escritor.u8(interno::BTYPE_XBLOCK);
     escritor.u8(cLevel);
     escritor.u16(static_cast<uint16_t>(bids.size()));
     escritor.u32(lcbTotal);

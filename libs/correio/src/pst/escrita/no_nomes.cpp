@@ -13,17 +13,8 @@ namespace correio::pst {
 
 namespace {
 
-constexpr uint16_t ID_BALDES = 0x0001;
-constexpr uint16_t ID_GUIDS = 0x0002;
-constexpr uint16_t ID_ENTRADAS = 0x0003;
-constexpr uint16_t ID_TEXTOS = 0x0004;
-constexpr uint16_t ID_PRIMEIRO_BALDE = 0x1000;
 // The template node's own properties that are carried over: 0x0000 and 0x0005-0x0FFF.
-constexpr uint16_t ID_ULTIMO_PROPRIO = 0x0FFF;
-// wGuid of the two fixed property sets; others are 3 + their place in the GUID stream.
-constexpr uint16_t WGUID_MAPI = 1;
-constexpr uint16_t WGUID_PUBLIC_STRINGS = 2;
-constexpr uint16_t WGUID_PRIMEIRO_DO_FLUXO = 3;
+constexpr uint16_t ID_ULTIMO_PROPRIO = ID_PRIMEIRO_BALDE - 1;
 
 struct Fluxos {
     std::vector<Guid> guids;
@@ -79,7 +70,7 @@ void acrescentar_nome(Fluxos& f, const NomePropriedade& nome, uint16_t indice) {
 std::vector<PropriedadeNova> propriedades_mapa_de_nomes(const MapaNomes& mapa) {
     std::vector<PropriedadeNova> propriedades;
     for (const auto& p : mapa.propriedades_modelo) {
-        if (p.id == 0 || (p.id > ID_TEXTOS && p.id <= ID_ULTIMO_PROPRIO)) {
+        if (p.id == 0 || (p.id > ID_FLUXO_TEXTOS && p.id <= ID_ULTIMO_PROPRIO)) {
             propriedades.push_back({p.id, p.tipo, p.valor});
         }
     }
@@ -90,10 +81,10 @@ std::vector<PropriedadeNova> propriedades_mapa_de_nomes(const MapaNomes& mapa) {
     bin::Escritor(baldes).u32(BALDES_NOMES);
     std::vector<std::byte> guids;
     for (const auto& g : f.guids) guids.insert(guids.end(), g.begin(), g.end());
-    propriedades.push_back({ID_BALDES, PT_LONG, std::move(baldes)});
-    propriedades.push_back({ID_GUIDS, PT_BINARY, std::move(guids)});
-    propriedades.push_back({ID_ENTRADAS, PT_BINARY, std::move(f.entradas)});
-    propriedades.push_back({ID_TEXTOS, PT_BINARY, std::move(f.textos)});
+    propriedades.push_back({ID_FLUXO_BALDES, PT_LONG, std::move(baldes)});
+    propriedades.push_back({ID_FLUXO_GUIDS, PT_BINARY, std::move(guids)});
+    propriedades.push_back({ID_FLUXO_ENTRADAS, PT_BINARY, std::move(f.entradas)});
+    propriedades.push_back({ID_FLUXO_TEXTOS, PT_BINARY, std::move(f.textos)});
     for (uint32_t b = 0; b < BALDES_NOMES; ++b) {
         propriedades.push_back({static_cast<uint16_t>(ID_PRIMEIRO_BALDE + b), PT_BINARY, std::move(f.baldes[b])});
     }

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "correio/bin/escritor.hpp"
+#include "correio/pst/ndb/blocos_internos.hpp"
 #include "correio/pst/ndb/nid.hpp"
 
 namespace correio::pst::escrita {
 
 namespace {
 
-constexpr uint8_t BTYPE_SUBNOS = 0x02;
+// The writer makes wide files only.
+constexpr const interno::Subnos& FORMA = interno::SUBNOS_LARGO;
 
 struct EntradaSl {
     uint32_t nid = 0;
@@ -20,12 +22,12 @@ struct EntradaSl {
 
 std::vector<std::byte> cabecalho_bloco(uint8_t cLevel, size_t entradas, size_t tamanho_entrada) {
     std::vector<std::byte> bloco;
-    bloco.reserve(8 + entradas * tamanho_entrada);
+    bloco.reserve(FORMA.cabecalho + entradas * tamanho_entrada);
     bin::Escritor escritor(bloco);
-    escritor.u8(BTYPE_SUBNOS);
+    escritor.u8(interno::BTYPE_SUBNOS);
     escritor.u8(cLevel);
     escritor.u16(static_cast<uint16_t>(entradas));
-    escritor.u32(0);
+    escritor.zeros(FORMA.cabecalho - interno::POS_CENT - 2);  // dwPadding
     return bloco;
 }
 
@@ -53,7 +55,7 @@ ResultadoBid gravar_nivel(const ListaSubnos& lista, ArquivoPst& arquivo) {
     std::vector<EntradaSi> folhas;
     for (size_t i = 0; i < entradas.size(); i += SLBLOCO_MAX) {
         const size_t fim = std::min<size_t>(entradas.size(), i + SLBLOCO_MAX);
-        auto bloco = cabecalho_bloco(0, fim - i, 24);
+        auto bloco = cabecalho_bloco(interno::NIVEL_SLBLOCK, fim - i, FORMA.slentry);
         bin::Escritor escritor(bloco);
         for (size_t j = i; j < fim; ++j) {
             escritor.u64(entradas[j].nid);
@@ -66,7 +68,7 @@ ResultadoBid gravar_nivel(const ListaSubnos& lista, ArquivoPst& arquivo) {
     }
     if (folhas.size() == 1) return folhas[0].bid;
 
-    auto bloco = cabecalho_bloco(1, folhas.size(), 16);
+    auto bloco = cabecalho_bloco(interno::NIVEL_SIBLOCK, folhas.size(), FORMA.sientry);
     bin::Escritor escritor(bloco);
     for (const EntradaSi& folha : folhas) {
         escritor.u64(folha.nid);

@@ -10,26 +10,44 @@ namespace correio::pst {
 
 namespace {
 
-// One BTH walk: `visitados` keeps every item already read, so index records
-// that point back, or many times at one item, add nothing more.
-void percorrer_bth(const HnLido& hn, uint32_t hid, uint8_t cbKey, uint8_t cbEnt, unsigned nivel,
-                   std::vector<RegistroBth>& registros, unsigned profundidade,
-                   std::unordered_set<uint32_t>& visitados) {
-    if (!visitados.insert(hid).second) return;
-    const auto item = item_do_hid(hn, hid);
-    if (!item) return;
+struct PasseioBth {
+    const HnLido& hn;
+    uint8_t cbKey;
+    uint8_t cbEnt;
+    BthLido& lido;
+    // Every item already read, so index records that point back, or many
+    // times at one item, add nothing more.
+    std::unordered_set<uint32_t> visitados;
+};
+
+void percorrer_bth(PasseioBth& p, uint32_t hid, unsigned nivel, unsigned profundidade) {
+    if (!p.visitados.insert(hid).second) {
+        ++p.lido.falhas;
+        return;
+    }
+    const auto item = item_do_hid(p.hn, hid);
+    if (!item) {
+        ++p.lido.falhas;
+        return;
+    }
     if (nivel != 0) {
-        if (profundidade > PROFUNDIDADE_MAX_BTH) return;
-        const size_t passo = size_t{cbKey} + 4;
+        if (profundidade > PROFUNDIDADE_MAX_BTH) {
+            ++p.lido.falhas;
+            return;
+        }
+        const size_t passo = size_t{p.cbKey} + 4;
+        if (item->size() % passo != 0) ++p.lido.falhas;
         for (size_t i = 0; i + passo <= item->size(); i += passo) {
-            const uint32_t filho = bin::de_bytes<uint32_t>(item->subspan(i + cbKey, 4));
-            percorrer_bth(hn, filho, cbKey, cbEnt, nivel - 1, registros, profundidade + 1, visitados);
+            const uint32_t filho = bin::de_bytes<uint32_t>(item->subspan(i + p.cbKey, 4));
+            percorrer_bth(p, filho, nivel - 1, profundidade + 1);
         }
         return;
     }
-    const size_t passo = size_t{cbKey} + cbEnt;
+    const size_t passo = size_t{p.cbKey} + p.cbEnt;
+    // A leaf that does not hold whole records was cut or overwritten.
+    if (item->size() % passo != 0) ++p.lido.falhas;
     for (size_t i = 0; i + passo <= item->size(); i += passo) {
-        registros.push_back({item->subspan(i, cbKey), item->subspan(i + cbKey, cbEnt)});
+        p.lido.registros.push_back({item->subspan(i, p.cbKey), item->subspan(i + p.cbKey, p.cbEnt)});
     }
 }
 
@@ -71,7 +89,7 @@ std::optional<std::span<const std::byte>> item_do_hid(const HnLido& hn, uint32_t
     return l.fatia(*inicio, *fim - *inicio);
 }
 
-std::optional<std::vector<RegistroBth>> ler_bth(const HnLido& hn, uint32_t hid) {
+std::optional<BthLido> ler_bth(const HnLido& hn, uint32_t hid, std::optional<TamanhosBth> esperados) {
     const auto cabecalho = item_do_hid(hn, hid);
     if (!cabecalho) return std::nullopt;
     bin::Cursor c(*cabecalho);
@@ -80,12 +98,14 @@ std::optional<std::vector<RegistroBth>> ler_bth(const HnLido& hn, uint32_t hid) 
     const uint8_t cbEnt = c.u8();
     const uint8_t niveis = c.u8();
     const uint32_t hidRoot = c.u32();
-    if (!c.ok() || tipo != BTH_TIPO) return std::nullopt;
-    std::vector<RegistroBth> registros;
-    if (cbKey == 0 || hidRoot == 0) return registros;
-    std::unordered_set<uint32_t> visitados;
-    percorrer_bth(hn, hidRoot, cbKey, cbEnt, niveis, registros, 0, visitados);
-    return registros;
+    if (!c.ok() || tipo != BTH_TIPO || cbKey == 0) return std::nullopt;
+    // The client fixes the sizes of its records; others would cut them wrongly.
+    if (esperados && (cbKey != esperados->cbKey || cbEnt != esperados->cbEnt)) return std::nullopt;
+    BthLido lido;
+    if (hidRoot == 0) return lido;  // a tree with no records
+    PasseioBth passeio{hn, cbKey, cbEnt, lido, {}};
+    percorrer_bth(passeio, hidRoot, niveis, 0);
+    return lido;
 }
 
 MapaSubnos mapa_de_subnos(const Ndb& ndb, uint64_t bidSub) { return ler_mapa_de_subnos(ndb, bidSub).mapa; }

@@ -1,8 +1,13 @@
 #include "correio/pst/ltp/nomes.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/pc.hpp"
+#include "correio/pst/ndb/bloco.hpp"
+#include "correio/pst/ndb/blocos_internos.hpp"
 
 namespace correio::pst {
 
@@ -13,11 +18,6 @@ constexpr Guid guid_de(std::array<uint8_t, 16> b) {
     for (size_t i = 0; i < 16; ++i) g[i] = static_cast<std::byte>(b[i]);
     return g;
 }
-
-constexpr uint16_t ID_FLUXO_GUIDS = 0x0002;
-constexpr uint16_t ID_FLUXO_ENTRADAS = 0x0003;
-constexpr uint16_t ID_FLUXO_TEXTOS = 0x0004;
-constexpr size_t TAMANHO_NAMEID = 8;
 
 const std::vector<std::byte>* fluxo(const std::vector<PropriedadeBruta>& entradas, uint16_t id) {
     for (const auto& e : entradas) {
@@ -33,13 +33,117 @@ const Guid PS_MAPI = guid_de({0x28, 0x03, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x
 const Guid PS_PUBLIC_STRINGS =
     guid_de({0x29, 0x03, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46});
 
+namespace {
+
+// The property context of a name-to-id map at these blocks; nothing when
+// it cannot be read.
+struct PcDoMapa {
+    std::optional<HnLido> hn;
+    std::optional<PcLido> pc;
+};
+
+PcDoMapa ler_pc_do_mapa(const Ndb& ndb, uint64_t bidData, uint64_t bidSub) {
+    PcDoMapa lido;
+    lido.hn = abrir_hn(ndb, bidData);
+    if (lido.hn) lido.pc = ler_pc(*lido.hn, ndb, mapa_de_subnos(ndb, bidSub));
+    return lido;
+}
+
+// A heap that opens as a property context: the first bytes of an HN with
+// the PC's client signature.
+bool parece_pc(const Ndb& ndb, uint64_t bid) {
+    const auto bloco = ver_bloco(ndb, bid);
+    if (!bloco) return false;
+    const bin::Leitor l(bloco->dados);
+    return l.u8(2) == HN_ASSINATURA && l.u8(3) == CLIENTE_PC;
+}
+
+// A subnode tree among the blocks that holds every subnode the streams name.
+uint64_t achar_subnos_do_mapa(const Ndb& ndb, const std::vector<uint32_t>& precisos) {
+    if (precisos.empty()) return 0;
+    for (const auto& [bid, entrada] : ndb.blocos) {
+        if (!bid_interno(bid)) continue;
+        const auto bloco = ver_bloco(ndb, bid);
+        if (!bloco || bin::Leitor(bloco->dados).u8(interno::POS_BTYPE) != interno::BTYPE_SUBNOS) continue;
+        MapaSubnos mapa;
+        ler_subnos(ndb, bid, mapa);
+        if (std::ranges::all_of(precisos, [&](uint32_t nid) { return mapa.contains(nid); })) return bid;
+    }
+    return 0;
+}
+
+// Node 0x61 named by no index that was walked or scanned: its blocks may
+// still be in the block map. A name-to-id map is the property context with
+// a PT_LONG bucket count and the entry stream; of several copies the one with
+// the most entries is the latest, since a map only grows.
+std::optional<EntradaNo> procurar_mapa_de_nomes(const Ndb& ndb) {
+    std::optional<EntradaNo> melhor;
+    uint64_t melhor_entradas = 0;
+    auto experimentar = [&](uint64_t bidData) {
+        const auto hn = abrir_hn(ndb, bidData);
+        if (!hn || hn->assinatura != CLIENTE_PC) return;
+        const auto bth = ler_bth(*hn, hn->hid_raiz, BTH_PC);
+        if (!bth) return;
+        bool tem_baldes = false;
+        bool tem_entradas = false;
+        std::vector<uint32_t> precisos;  // streams too large for the heap lie in subnodes
+        for (const auto& r : bth->registros) {
+            const auto id = bin::de_bytes<uint16_t>(r.chave);
+            const auto tipo = bin::de_bytes<uint16_t>(r.dados.first(2));
+            const auto hnid = bin::de_bytes<uint32_t>(r.dados.subspan(2, 4));
+            if (id == ID_FLUXO_BALDES && tipo == PT_LONG) tem_baldes = true;
+            if (id == ID_FLUXO_ENTRADAS && tipo == PT_BINARY) tem_entradas = true;
+            const bool e_fluxo = id == ID_FLUXO_GUIDS || id == ID_FLUXO_ENTRADAS || id == ID_FLUXO_TEXTOS;
+            if (e_fluxo && hnid != 0 && !e_hid(hnid)) precisos.push_back(hnid);
+        }
+        if (!tem_baldes || !tem_entradas) return;
+        const uint64_t bidSub = achar_subnos_do_mapa(ndb, precisos);
+        if (!precisos.empty() && bidSub == 0) return;
+        const auto lido = ler_pc_do_mapa(ndb, bidData, bidSub);
+        if (!lido.pc) return;
+        const auto* entradas = fluxo(lido.pc->entradas, ID_FLUXO_ENTRADAS);
+        const uint64_t n = entradas ? entradas->size() / TAMANHO_NAMEID : 0;
+        if (!melhor || n > melhor_entradas) {
+            melhor = EntradaNo{bidData, bidSub, 0};
+            melhor_entradas = n;
+        }
+    };
+    for (const auto& [bid, entrada] : ndb.blocos) {
+        if (!bid_interno(bid)) {
+            if (parece_pc(ndb, bid)) experimentar(bid);
+            continue;
+        }
+        // A map larger than a block lies under an XBLOCK whose first leaf opens the heap.
+        const auto bloco = ver_bloco(ndb, bid);
+        if (!bloco) continue;
+        const bin::Leitor l(bloco->dados);
+        if (l.u8(interno::POS_BTYPE) != interno::BTYPE_XBLOCK || l.u8(interno::POS_CLEVEL) != interno::NIVEL_XBLOCK) {
+            continue;
+        }
+        const auto primeiro = l.campo(interno::CABECALHO_XBLOCK, static_cast<unsigned>(interno::largura_bid(ndb.formato())));
+        if (primeiro && parece_pc(ndb, *primeiro)) experimentar(bid);
+    }
+    return melhor;
+}
+
+}  // namespace
+
 MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb) {
     MapaNomesLido mapa;
-    const EntradaNo* no = ndb.no(NID_MAPA_NOMES);
-    if (no == nullptr) return mapa;
-    auto hn = abrir_hn(ndb, no->bidData);
-    std::optional<PcLido> pc;
-    if (hn) pc = ler_pc(*hn, ndb, mapa_de_subnos(ndb, no->bidSub));
+    std::optional<EntradaNo> no;
+    if (const EntradaNo* indexado = ndb.no(NID_MAPA_NOMES)) {
+        no = *indexado;
+    } else {
+        no = procurar_mapa_de_nomes(ndb);
+        if (!no) {
+            mapa.ausente = true;
+            return mapa;
+        }
+        mapa.achado = true;
+    }
+    const PcDoMapa lido = ler_pc_do_mapa(ndb, no->bidData, no->bidSub);
+    const auto& hn = lido.hn;
+    const auto& pc = lido.pc;
     // Losing the map loses every named property of the store: that is damage, not silence.
     if (!pc) {
         mapa.ilegivel = true;
@@ -62,12 +166,12 @@ MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb) {
         const uint16_t wGuid = guid_e_tipo >> 1;
         Guid guid{};
         if (wGuid == 0) continue;
-        if (wGuid == 1) {
+        if (wGuid == WGUID_MAPI) {
             guid = PS_MAPI;
-        } else if (wGuid == 2) {
+        } else if (wGuid == WGUID_PUBLIC_STRINGS) {
             guid = PS_PUBLIC_STRINGS;
         } else {
-            const auto g = lg.fatia(uint64_t{wGuid - 3u} * 16, 16);
+            const auto g = lg.fatia((uint64_t{wGuid} - WGUID_PRIMEIRO_DO_FLUXO) * TAMANHO_GUID, TAMANHO_GUID);
             if (!g) continue;
             std::copy(g->begin(), g->end(), guid.begin());
         }
@@ -81,7 +185,7 @@ MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb) {
             if (!bytes) continue;
             nome = NomePropriedade::Texto{guid, utf16_para_texto(*bytes)};
         }
-        const auto chave = static_cast<uint16_t>(0x8000u + wPropIdx);
+        const auto chave = static_cast<uint16_t>(PRIMEIRO_ID_NOMEADO + wPropIdx);
         mapa.nomes.insert_or_assign(chave, std::move(nome));
     }
     return mapa;
@@ -91,7 +195,7 @@ ListaPropriedades resolver_nomes(const NomesPorId& nomes, std::vector<Propriedad
     ListaPropriedades lista;
     lista.reserve(entradas.size());
     for (auto& e : entradas) {
-        if (e.id < 0x8000) {
+        if (e.id < PRIMEIRO_ID_NOMEADO) {
             lista.push_back({std::move(e.valor), NomePropriedade::Id{e.id}, e.tipo});
             continue;
         }

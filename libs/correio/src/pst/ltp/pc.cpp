@@ -39,13 +39,13 @@ std::optional<size_t> tamanho_em_linha_pc(uint16_t tipo) {
 std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos,
                              std::optional<uint16_t> deixar) {
     if (hn.assinatura != CLIENTE_PC) return std::nullopt;
-    const auto registros = ler_bth(hn, hn.hid_raiz);
-    if (!registros) return std::nullopt;
+    const auto bth = ler_bth(hn, hn.hid_raiz, BTH_PC);
+    if (!bth) return std::nullopt;
     PcLido pc;
-    pc.entradas.reserve(registros->size());
+    pc.falhas = bth->falhas;
+    pc.entradas.reserve(bth->registros.size());
     LeitorDeValores valores(hn, ndb, subnos);
-    for (const auto& r : *registros) {
-        if (r.chave.size() < 2 || r.dados.size() < 6) continue;
+    for (const auto& r : bth->registros) {
         const auto id = bin::de_bytes<uint16_t>(r.chave.first(2));
         const auto tipo = bin::de_bytes<uint16_t>(r.dados.first(2));
         const auto hnid = r.dados.subspan(2, 4);

@@ -118,8 +118,14 @@ std::optional<TabelaLida> ler_tc(const HnLido& hn, const Ndb& ndb, const MapaSub
     const MatrizDeLinhas matriz(pedacos, com_faltas, tamanho_linha);
 
     std::vector<uint64_t> ordem;
-    if (const auto indice = ler_bth(hn, hidRowIndex); indice && !indice->empty()) {
-        for (const auto& r : *indice) {
+    // Row ids of 4 bytes, row places of 4 bytes (2 in ANSI files).
+    const TamanhosBth tamanhos_indice{4, static_cast<uint8_t>(hn.formato == FormatoPst::Ansi ? 2 : 4)};
+    const auto indice = ler_bth(hn, hidRowIndex, tamanhos_indice);
+    // Rows whose index is lost are still read in matrix order, but the index
+    // no longer vouches for them.
+    if (indice ? indice->falhas > 0 : matriz.total() > 0) ++tabela.falhas;
+    if (indice && !indice->registros.empty()) {
+        for (const auto& r : indice->registros) {
             if (r.dados.size() == 2) {
                 ordem.push_back(bin::de_bytes<uint16_t>(r.dados));
             } else if (r.dados.size() >= 4) {

@@ -6,15 +6,17 @@
 #include "correio/bin/cursor.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
+#include "correio/pst/ndb/blocos_internos.hpp"
 #include "correio/pst/ndb/layout.hpp"
 
 namespace correio::pst {
 
 namespace {
 
-constexpr uint8_t BTYPE_XBLOCK = 1;
-constexpr uint8_t BTYPE_SUBNOS = 2;
-constexpr uint64_t CABECALHO_XBLOCK = 8;
+using namespace interno;
+
+// Any level will do at the root of a tree; below it each level is one less.
+constexpr int NIVEL_QUALQUER = -1;
 
 // State of one walk. Depth limits alone do not stop a block that names the same
 // child thousands of times, so every BID is read at most once per walk.
@@ -85,7 +87,7 @@ void ler_folha(PasseioDados& p, uint64_t bid) {
     else p.dados.pedacos.emplace_back(std::move(bloco->proprios));
 }
 
-void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
+void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade, int nivel) {
     if (p.esgotado) return;
     // A lone data block (most nodes) needs no record of what was seen.
     const bool sozinho = profundidade == 0 && !bid_interno(bid);
@@ -97,6 +99,8 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
         return;
     }
     if (!bid_interno(bid)) {
+        // An XXBLOCK names XBLOCKs only.
+        if (nivel > 0) ++p.dados.ruins;
         ler_folha(p, bid);
         return;
     }
@@ -108,23 +112,31 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade) {
     }
     if (!bloco->integro) ++p.dados.ruins;
     const auto& d = bloco->dados;
-    if (d.empty() || profundidade >= PROFUNDIDADE_MAX_DADOS || static_cast<uint8_t>(d[0]) != BTYPE_XBLOCK) {
+    bin::Leitor leitor(d);
+    const uint8_t btype = leitor.u8(POS_BTYPE).value_or(0);
+    const uint8_t cLevel = leitor.u8(POS_CLEVEL).value_or(0);
+    const bool nivel_certo = nivel == NIVEL_QUALQUER ? (cLevel == NIVEL_XBLOCK || cLevel == NIVEL_XXBLOCK)
+                                                     : cLevel == nivel;
+    if (d.size() < CABECALHO_XBLOCK || profundidade >= PROFUNDIDADE_MAX_DADOS || btype != BTYPE_XBLOCK ||
+        !nivel_certo) {
         ++p.dados.ruins;
         return;
     }
-    bin::Leitor leitor(d);
-    const uint16_t cEnt = leitor.u16(2).value_or(0);
-    const bool largo = layout::largo(p.ndb.formato());
-    const uint64_t tam = largo ? 8 : 4;
+    const uint16_t cEnt = *leitor.u16(POS_CENT);
+    const uint32_t lcbTotal = *leitor.u32(POS_LCBTOTAL);
+    const uint64_t tam = largura_bid(p.ndb.formato());
     // Entries that lie outside the block are counted at once, not one by one.
-    const uint64_t cabem = d.size() < CABECALHO_XBLOCK ? 0 : (d.size() - CABECALHO_XBLOCK) / tam;
+    const uint64_t cabem = (d.size() - CABECALHO_XBLOCK) / tam;
     const uint64_t lidas = std::min<uint64_t>(cEnt, cabem);
     p.dados.faltando += cEnt - lidas;
+    const uint64_t antes = p.bytes;
     for (uint64_t i = 0; i < lidas && !p.esgotado; ++i) {
-        const uint64_t pos = CABECALHO_XBLOCK + tam * i;
-        const uint64_t filho = largo ? *leitor.u64(pos) : *leitor.u32(pos);
-        ler_no_dados(p, filho, profundidade + 1);
+        const uint64_t filho = leitor.campo(CABECALHO_XBLOCK + tam * i, static_cast<unsigned>(tam)).value_or(0);
+        ler_no_dados(p, filho, profundidade + 1, cLevel - 1);
     }
+    // A count or a child that was changed leaves the leaves short of the total
+    // the block states: their data is not what was written.
+    if (!p.esgotado && static_cast<uint32_t>(p.bytes - antes) != lcbTotal) ++p.dados.ruins;
 }
 
 struct PasseioSubnos {
@@ -134,7 +146,7 @@ struct PasseioSubnos {
     uint64_t ruins = 0;
 };
 
-void ler_no_subnos(PasseioSubnos& p, uint64_t bid, unsigned profundidade) {
+void ler_no_subnos(PasseioSubnos& p, uint64_t bid, unsigned profundidade, int nivel) {
     // A sound tree is never this deep and never names a block twice.
     if (profundidade >= PROFUNDIDADE_MAX_SUBNOS || !p.vistos.insert(bid & ~uint64_t{1}).second) {
         ++p.ruins;
@@ -145,28 +157,30 @@ void ler_no_subnos(PasseioSubnos& p, uint64_t bid, unsigned profundidade) {
     const uint8_t btype = topo.u8();
     const uint8_t cLevel = topo.u8();
     const uint16_t cEnt = topo.u16();
-    if (!topo.ok() || btype != BTYPE_SUBNOS) {
+    // An SIBLOCK names SLBLOCKs only.
+    const bool nivel_certo = nivel == NIVEL_QUALQUER ? cLevel <= NIVEL_SIBLOCK : cLevel == nivel;
+    if (!topo.ok() || btype != BTYPE_SUBNOS || !nivel_certo) {
         ++p.ruins;
         return;
     }
     // Its entries are still taken: they point at data whose own blocks are checked.
     if (!bloco->integro) ++p.ruins;
     bin::Leitor leitor(bloco->dados);
-    const bool largo = layout::largo(p.ndb.formato());
-    const uint64_t cabecalho = largo ? 8 : 4;
-    const uint64_t tam_nid = largo ? 8 : 4;
-    const uint64_t tam_bid = largo ? 8 : 4;
-    const uint64_t tam_entrada = cLevel == 0 ? tam_nid + 2 * tam_bid : tam_nid + tam_bid;
-    auto ler_bid = [&](uint64_t pos) { return leitor.campo(pos, static_cast<unsigned>(tam_bid)); };
+    const Subnos& forma = subnos(p.ndb.formato());
+    const uint64_t tam_entrada = cLevel == NIVEL_SLBLOCK ? forma.slentry : forma.sientry;
+    const auto largura = static_cast<unsigned>(forma.largura);
     for (uint64_t i = 0; i < cEnt; ++i) {
-        const uint64_t pos = cabecalho + i * tam_entrada;
-        auto nid = leitor.u32(pos);
-        auto bid_filho = ler_bid(pos + tam_nid);
+        const uint64_t pos = forma.cabecalho + i * tam_entrada;
+        // The count runs past the block: the entries it promised are gone, and
+        // an entry cut after its bidData has lost its bidSub.
+        if (!leitor.contem(pos, tam_entrada)) ++p.ruins;
+        const auto nid = leitor.u32(pos);
+        const auto bid_filho = leitor.campo(pos + forma.largura, largura);
         if (!nid || !bid_filho) break;
-        if (cLevel != 0) {
-            ler_no_subnos(p, *bid_filho, profundidade + 1);
+        if (cLevel != NIVEL_SLBLOCK) {
+            ler_no_subnos(p, *bid_filho, profundidade + 1, cLevel - 1);
         } else {
-            const uint64_t bidSub = ler_bid(pos + tam_nid + tam_bid).value_or(0);
+            const uint64_t bidSub = leitor.campo(pos + 2 * forma.largura, largura).value_or(0);
             p.mapa.insert_or_assign(*nid, EntradaSubno{*bid_filho, bidSub});
         }
     }
@@ -189,18 +203,18 @@ std::vector<std::byte> DadosLidos::juntar() const {
 
 void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, uint64_t limite_bytes) {
     PasseioDados passeio{ndb, dados, {}, limite_bytes};
-    ler_no_dados(passeio, bid, 0);
+    ler_no_dados(passeio, bid, 0, NIVEL_QUALQUER);
 }
 
 uint64_t conferir_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, uint64_t limite_bytes) {
     PasseioDados passeio{ndb, dados, {}, limite_bytes, false};
-    ler_no_dados(passeio, bid, 0);
+    ler_no_dados(passeio, bid, 0, NIVEL_QUALQUER);
     return passeio.bytes;
 }
 
 uint64_t ler_subnos(const Ndb& ndb, uint64_t bid, MapaSubnos& mapa) {
     PasseioSubnos passeio{ndb, mapa, {}};
-    ler_no_subnos(passeio, bid, 0);
+    ler_no_subnos(passeio, bid, 0, NIVEL_QUALQUER);
     return passeio.ruins;
 }
 

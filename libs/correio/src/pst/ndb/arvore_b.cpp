@@ -24,7 +24,8 @@ std::string texto_saude(const Saude& saude) {
     return s.str();
 }
 
-std::optional<PaginaBt> ler_pagina_bt(const Ndb& ndb, uint64_t ib, uint8_t ptype, bool aceitar_crc_ruim) {
+std::optional<PaginaBt> ler_pagina_bt(const Ndb& ndb, uint64_t ib, uint8_t ptype, bool aceitar_crc_ruim,
+                                      std::optional<uint64_t> bid_esperado) {
     const auto& lp = layout::pagina(ndb.formato());
     if (ib % layout::ALINHAMENTO_PAGINA != 0) return std::nullopt;
     bin::Leitor leitor(ndb.dados);
@@ -32,9 +33,15 @@ std::optional<PaginaBt> ler_pagina_bt(const Ndb& ndb, uint64_t ib, uint8_t ptype
     if (!pagina) return std::nullopt;
     bin::Leitor p(*pagina);
 
-    if (*p.u8(lp.pos_ptype) != ptype || *p.u8(lp.pos_ptype + 1) != ptype) return std::nullopt;
-    const uint32_t crc = *p.u32(lp.pos_crc);
     bool integra = true;
+    if (*p.u8(lp.pos_ptype) != ptype || *p.u8(lp.pos_ptype + 1) != ptype) {
+        // The page its reference names, by its own BID, with a changed type
+        // byte: its entries are still judged, one by one.
+        const auto bid = p.campo(lp.pos_bid, layout::entrada(ndb.formato()).largura);
+        if (!bid_esperado || *bid_esperado == 0 || bid != *bid_esperado) return std::nullopt;
+        integra = false;
+    }
+    const uint32_t crc = *p.u32(lp.pos_crc);
     if (crc_pst(pagina->first(lp.crc_cobre)) != crc) {
         if (ndb.formato() != FormatoPst::Ansi || crc_pst(pagina->first(layout::CRC_ANSI_CURTO)) != crc) {
             if (!aceitar_crc_ruim) return std::nullopt;
@@ -139,11 +146,12 @@ void tomar_folhas_nbt(Ndb& ndb, const std::vector<PaginaBt>& folhas, std::vector
 
 }  // namespace
 
-void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype, std::unordered_set<uint64_t>& visitadas_paginas,
+void percorrer_arvore_b(Ndb& ndb, BREF ref, uint8_t ptype, std::unordered_set<uint64_t>& visitadas_paginas,
                         unsigned profundidade, bool confiavel, std::vector<PaginaBt>& folhas) {
+    const uint64_t ib = ref.ib;
     if (profundidade > PROFUNDIDADE_MAX_ARVORE_B) return;
     if (!visitadas_paginas.insert(ib).second) return;
-    auto pagina = ler_pagina_bt(ndb, ib, ptype, true);
+    auto pagina = ler_pagina_bt(ndb, ib, ptype, true, confiavel ? std::optional<uint64_t>{ref.bid} : std::nullopt);
     if (!pagina) {
         ++ndb.saude.paginas_ruins;
         if (confiavel && cortado_ali(ndb, ib, layout::pagina(ndb.formato()).tamanho)) ++ndb.perdas.alem_do_fim;
@@ -163,7 +171,9 @@ void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype, std::unordered_set
     }
     const auto& le = layout::entrada(ndb.formato());
     para_cada_entrada(*pagina, [&](Bytes entrada) {
-        const uint64_t filho = bin::Leitor(entrada).campo(le.bt_filho, le.largura).value_or(0);
+        const bin::Leitor e(entrada);
+        const BREF filho{e.campo(le.bt_filho - le.largura, le.largura).value_or(0),
+                         e.campo(le.bt_filho, le.largura).value_or(0)};
         // A child page checks itself, so a suspect index page is followed too.
         percorrer_arvore_b(ndb, filho, ptype, visitadas_paginas, profundidade + 1, true, folhas);
     });
@@ -244,11 +254,11 @@ Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabeca
     // The roots of a header that failed its checks may point anywhere.
     const bool raizes_confiaveis = cabecalho.valido;
     std::vector<PaginaBt> folhas;
-    percorrer_arvore_b(ndb, cabecalho.BREFBBT.ib, PTYPE_BBT, visitadas_paginas, 0, raizes_confiaveis, folhas);
+    percorrer_arvore_b(ndb, cabecalho.BREFBBT, PTYPE_BBT, visitadas_paginas, 0, raizes_confiaveis, folhas);
     tomar_folhas_bbt(ndb, folhas);
     folhas.clear();
     std::vector<PaginaBt> nbt_adiadas;
-    percorrer_arvore_b(ndb, cabecalho.BREFNBT.ib, PTYPE_NBT, visitadas_paginas, 0, raizes_confiaveis, folhas);
+    percorrer_arvore_b(ndb, cabecalho.BREFNBT, PTYPE_NBT, visitadas_paginas, 0, raizes_confiaveis, folhas);
     tomar_folhas_nbt(ndb, folhas, nbt_adiadas);
     auto tomar_adiadas = [&](Ndb& n) {
         for (const auto& pagina : nbt_adiadas) adicionar_folha_nbt_suspeita(n, pagina);

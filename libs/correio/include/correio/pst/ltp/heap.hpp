@@ -49,9 +49,25 @@ std::optional<HnLido> abrir_hn(const Ndb& ndb, uint64_t bidData);
 
 std::optional<std::span<const std::byte>> item_do_hid(const HnLido& hn, uint32_t hid);
 
-// Every leaf record of the BTH whose header item is `hid`, in stored order;
-// empty when the tree has none, nothing when the header is unusable.
-std::optional<std::vector<RegistroBth>> ler_bth(const HnLido& hn, uint32_t hid);
+// Key and record sizes of a BTH; each client fixes its own.
+struct TamanhosBth {
+    uint8_t cbKey = 0;
+    uint8_t cbEnt = 0;
+};
+inline constexpr TamanhosBth BTH_PC{2, 6};
+
+struct BthLido {
+    std::vector<RegistroBth> registros;  // in stored order
+    // Items that could not be found or were met twice, levels past the depth
+    // limit, items that do not hold whole records: records were lost.
+    uint64_t falhas = 0;
+};
+
+// Every leaf record of the BTH whose header item is `hid`; none when the tree
+// is empty (hidRoot 0). Nothing when the header is unusable, its key size is 0,
+// or its sizes are not `esperados`.
+std::optional<BthLido> ler_bth(const HnLido& hn, uint32_t hid,
+                               std::optional<TamanhosBth> esperados = std::nullopt);
 
 // An HNID's value: empty for 0, a heap item, or the data of a subnode of the node.
 std::optional<ValorLido> ler_hnid(const HnLido& hn, uint32_t hnid, const Ndb& ndb, const MapaSubnos& subnos);

@@ -2,6 +2,7 @@
 // turned into a GUID with a numeric or string name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,25 @@ namespace correio::pst {
 extern const Guid PS_MAPI;
 extern const Guid PS_PUBLIC_STRINGS;
 
+// The streams of node 0x61, by property id: the hash buckets' count, the GUID
+// stream (16 bytes a GUID), the entry stream (NAMEID records of 8 bytes: a
+// number or string offset, then wGuid << 1 | string flag, then the index
+// below 0x8000), the string stream (a 32-bit length, then UTF-16LE), and the
+// buckets from 0x1000 up.
+inline constexpr uint16_t ID_FLUXO_BALDES = 0x0001;
+inline constexpr uint16_t ID_FLUXO_GUIDS = 0x0002;
+inline constexpr uint16_t ID_FLUXO_ENTRADAS = 0x0003;
+inline constexpr uint16_t ID_FLUXO_TEXTOS = 0x0004;
+inline constexpr uint16_t ID_PRIMEIRO_BALDE = 0x1000;
+inline constexpr size_t TAMANHO_NAMEID = 8;
+inline constexpr size_t TAMANHO_GUID = 16;
+// wGuid of the two fixed property sets; others are 3 + their place in the GUID stream.
+inline constexpr uint16_t WGUID_MAPI = 1;
+inline constexpr uint16_t WGUID_PUBLIC_STRINGS = 2;
+inline constexpr uint16_t WGUID_PRIMEIRO_DO_FLUXO = 3;
+// Named properties take the ids from here up.
+inline constexpr uint16_t PRIMEIRO_ID_NOMEADO = 0x8000;
+
 using NomesPorId = std::unordered_map<uint16_t, NomePropriedade>;
 
 struct MapaNomesLido {
@@ -23,8 +43,14 @@ struct MapaNomesLido {
     // Node 0x61 is present but its heap, property context or one of its
     // streams could not be read whole.
     bool ilegivel = false;
+    // No index names node 0x61 and no copy of it was found among the blocks.
+    bool ausente = false;
+    // No index names node 0x61, but its blocks were found in the block map.
+    bool achado = false;
 };
 
+// Node 0x61, or where no index names it, the latest name-to-id map among the
+// blocks the block map holds (from the BBT and, when they ran, the scans).
 MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb);
 
 // The entries as `Propriedade`, named ids resolved; entries with an id the map

@@ -28,7 +28,8 @@ struct PcLido {
     std::vector<ValorEmSubno> nao_lidos;  // values of `deixar` that lie in a subnode
 };
 
-// Nothing when the heap is not a property context or its BTH is unusable.
+// Nothing when the heap is not a property context or its BTH is unusable or
+// not of 2-byte keys and 6-byte records; records its BTH lost count in `falhas`.
 // Values of the property id `deixar` that lie in a subnode (attachment data,
 // often most of a message's bytes) are not read: they are listed in
 // `nao_lidos` instead of `entradas`, and claim their subnode as a read would.

@@ -17,14 +17,15 @@ struct Pagina {
     uint64_t pos_cLevel;
     uint64_t pos_ptype;
     uint64_t pos_crc;
+    uint64_t pos_bid;  // the page's own BID in its trailer, 4 bytes in ANSI, else 8
     uint64_t crc_cobre;
     uint8_t tam_indice;    // BTENTRY and BBTENTRY
     uint8_t tam_folha_nbt;  // NBTENTRY
 };
 
-constexpr Pagina PAGINA_ANSI{512, 496, 496, false, 498, 499, 500, 508, 500, 12, 16};
-constexpr Pagina PAGINA_UNICODE{512, 488, 488, false, 490, 491, 496, 500, 496, 24, 32};
-constexpr Pagina PAGINA_4K{4096, 4056, 4056, true, 4060, 4061, 4072, 4076, 4072, 24, 32};
+constexpr Pagina PAGINA_ANSI{512, 496, 496, false, 498, 499, 500, 508, 504, 500, 12, 16};
+constexpr Pagina PAGINA_UNICODE{512, 488, 488, false, 490, 491, 496, 500, 504, 496, 24, 32};
+constexpr Pagina PAGINA_4K{4096, 4056, 4056, true, 4060, 4061, 4072, 4076, 4080, 4072, 24, 32};
 
 constexpr const Pagina& pagina(FormatoPst formato) {
     switch (formato) {

@@ -96,15 +96,19 @@ Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabeca
                  bool forcar_varredura);
 
 // With `aceitar_crc_ruim`, a page whose only fault is its CRC is still given,
-// with `integra` false and at most as many entries as its area holds.
-std::optional<PaginaBt> ler_pagina_bt(const Ndb& ndb, uint64_t ib, uint8_t ptype, bool aceitar_crc_ruim = false);
+// with `integra` false and at most as many entries as its area holds. With
+// `bid_esperado` (the BID of a reference to be trusted), so is a page whose
+// type bytes are wrong but whose trailer carries that BID.
+std::optional<PaginaBt> ler_pagina_bt(const Ndb& ndb, uint64_t ib, uint8_t ptype, bool aceitar_crc_ruim = false,
+                                      std::optional<uint64_t> bid_esperado = std::nullopt);
 // Walks one tree and gathers its leaf pages in key order. A page that failed
-// only its CRC counts as bad and is still read: its index entries lead to
-// pages that check themselves; as a leaf it is gathered with `integra` false,
-// and each of its entries must then pass the plausibility checks.
-// `confiavel`: the page offset comes from a sound header or page, so a page
-// that cannot be read there is a loss.
-void percorrer_arvore_b(Ndb& ndb, uint64_t ib, uint8_t ptype, std::unordered_set<uint64_t>& visitadas_paginas,
+// only its CRC, or (reached through a trusted reference whose BID its trailer
+// carries) only its type bytes, counts as bad and is still read: its index
+// entries lead to pages that check themselves; as a leaf it is gathered with
+// `integra` false, and each of its entries must then pass the plausibility
+// checks. `confiavel`: the reference comes from a sound header or page, so a
+// page that cannot be read there is a loss.
+void percorrer_arvore_b(Ndb& ndb, BREF ref, uint8_t ptype, std::unordered_set<uint64_t>& visitadas_paginas,
                         unsigned profundidade, bool confiavel, std::vector<PaginaBt>& folhas);
 // Takes the entries of an NBT leaf page that failed its CRC: each one whose
 // NID type is plausible, whose blocks are known and whose parent is a folder
