@@ -173,7 +173,7 @@ TEST(Varredura, EmptyOrMessagelessFilesHaveNoContent) {
 TEST(Varredura, AMessageWhoseSeparatorLineIsDamagedIsStillAMessage) {
     const std::string cabecalho = "Return-Path: <a@x>\nFrom: a@x\nDate: Sat, 1 Jan 2000 10:00:00 +0000\n"
                                   "Subject: s\n\nbody\n";
-    for (const std::string danificada : {std::string("Frxm sender Sat Jan  1 10:00:00 2000"), std::string("From "),
+    for (const std::string& danificada : {std::string("Frxm sender Sat Jan  1 10:00:00 2000"), std::string("From "),
                                          std::string("Fr\0m sender Sat Jan  1 10:00:00 2000", 36)}) {
         SCOPED_TRACE(danificada);
         const std::string texto = "\n" + danificada + "\n" + cabecalho;
