@@ -7,7 +7,7 @@ import os
 import tempfile
 import time
 
-from pagina import avancar, escolher, existe, guardar_captura, pronta, texto
+from cenarios.pagina import avancar, escolher, existe, guardar_captura, pronta, texto
 
 
 def _processos():
