@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSeparador{"NonAsciiSender", "From \xe9l\xe8ve 2001\nA: b\n\nb\n", 1, 0},
         // A body line starting with "From " counts once a message exists.
         CasoSeparador{"FromInBody", SEP + "From: a\n\nFrom here on\nwe talk\n", 1, 1},
-        CasoSeparador{"FromBeforeAnyMessage", "From here on\nwe talk\n", 1, 0},
+        // Before any message it is text of a file with no mail: no entry.
+        CasoSeparador{"FromBeforeAnyMessage", "From here on\nwe talk\n", 0, 0},
         CasoSeparador{"TwoSpacesAfterFrom", SEP + "A: b\n\nFrom  x 2001\nA: b\n", 1, 1},
         CasoSeparador{"TabAfterFrom", SEP + "A: b\n\nFrom \tx 2001\nA: b\n", 1, 1},
         CasoSeparador{"NoYearNoTime", SEP + "A: b\n\nFrom x 1899 12:3\nA: b\n", 1, 1},
@@ -280,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFarejo{"TwoNamesOnly", "From: a\nDate: x\n", false},
         CasoFarejo{"RepeatsCount", "From: a\nDate: x\nDate: y\nReceived: z\n", true},
         CasoFarejo{"BodyLineInBlock", "From: a\nDate: x\nnot a header\nReceived: z\n", false},
-        CasoFarejo{"LeadingContinuation", " x\nFrom: a\nDate: x\nReceived: z\n", false},
+        // After other text: the file's first line of text may be a lost separator.
+        CasoFarejo{"LeadingContinuation", "text\n\n x\nFrom: a\nDate: x\nReceived: z\n", false},
         CasoFarejo{"TransportOnLine400", "From: a\nDate: x\n" + linhas("X-A: b\n", 397) + "Received: z\n", true},
         CasoFarejo{"TransportPastTheLookAhead", "From: a\nDate: x\n" + linhas("X-A: b\n", 398) + "Received: z\n",
                    false}),
