@@ -122,7 +122,7 @@ describe('the reference catalogue', () => {
   it('holds every message id the page draws', () => {
     const ids = new Set(referencia.map((m) => m.id));
     expect(ids.size).toBe(referencia.length);
-    expect(referencia.filter((m) => !m.id.startsWith('amostra-')).length).toBe(165);
+    expect(referencia.filter((m) => !m.id.startsWith('amostra-')).length).toBe(166);
   });
 });
 

@@ -1,3 +1,4 @@
+#include "ativos.hpp"
 #include "janela.hpp"
 
 #include <app/inicio.hpp>
@@ -52,7 +53,10 @@ gboolean ao_decidir(WebKitWebView*, WebKitPolicyDecision* decisao, WebKitPolicyD
     WebKitNavigationAction* acao =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
-    if (uri != nullptr && app::navegacao_permitida(uri)) return FALSE;
+    // A page of the origin that is not one of its files would only show a
+    // blank 404 in place of the program.
+    const auto caminho = uri != nullptr ? app::caminho_do_pedido(uri) : std::nullopt;
+    if (caminho && app::achar_ativo(tabela_ativos(), *caminho) != nullptr) return FALSE;
     webkit_policy_decision_ignore(decisao);
     return TRUE;
 }

@@ -66,6 +66,7 @@ struct Janela {
     GtkWindow* janela = nullptr;
     WebKitWebView* vista = nullptr;
     Toque toque;
+    std::string chave;                        // the bridge's key (ponte.cpp)
     GtkFileChooserNative* dialogo = nullptr;  // the open file dialog, if any
     bool arrastando = false;                  // files are dragged over the view
     guint sair_adiado = 0;                    // the pending "sair" of a drag

@@ -9,6 +9,7 @@
 #include <nucleo/idioma.hpp>
 
 #include <csignal>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,10 @@ void sobreviver_ao_limite_de_tamanho() {
 
 int main(int argc, char** argv) {
     sobreviver_ao_limite_de_tamanho();
+    // GTK's own texts (the file dialog) follow the program's language, not
+    // the system's: gettext takes LANGUAGE, read when GTK first translates.
+    const std::string idioma = app::idioma_inicial(std::getenv);
+    g_setenv("LANGUAGE", app::idioma_do_gettext(idioma).c_str(), TRUE);
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr,
                      "não foi possível abrir a janela do Quorix Mail Repair: cannot open the display "
@@ -88,7 +93,13 @@ int main(int argc, char** argv) {
     if (!ler_opcoes(argc, argv, opcoes)) return USO_ERRADO;
     g_set_prgname("quorix-mail-repair");
     g_set_application_name(std::string(app::TITULO).c_str());
-    nucleo::definir_idioma_atual(app::idioma_inicial(std::getenv));
+    // In the plain C locale gettext ignores LANGUAGE; C.UTF-8 is still C for
+    // everything else and is always there.
+    if (const char* mensagens = std::setlocale(LC_MESSAGES, nullptr);
+        mensagens != nullptr && app::locale_ignora_language(mensagens)) {
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    }
+    nucleo::definir_idioma_atual(idioma);
 
     auto fila = std::make_shared<janela::Fila>();
     // Lives to the end of the process: the jobs may still hold it when the

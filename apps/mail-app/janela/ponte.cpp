@@ -6,6 +6,10 @@
 #include "ponte_js.hpp"
 
 #include <atomic>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace janela {
@@ -154,8 +158,26 @@ gboolean ao_receber(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMess
         resposta->falha(pedido.erro());
         return TRUE;
     }
+    // Without the key the call came from a frame the bridge is not in.
+    if (pedido->chave != janela.chave) {
+        resposta->falha("not allowed");
+        return TRUE;
+    }
     tratar_pedido(janela, *pedido, std::move(resposta));
     return TRUE;
+}
+
+// 128 bits from the system's random source, as hexadecimal digits: nothing a
+// frame without the key could guess.
+std::string nova_chave() {
+    std::random_device fonte;
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string chave;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t bits = fonte();
+        for (int j = 0; j < 8; ++j, bits >>= 4) chave += HEX[bits & 15u];
+    }
+    return chave;
 }
 
 gboolean ao_apertar(GtkWidget*, GdkEventButton* evento, gpointer dados) {
@@ -169,10 +191,14 @@ gboolean ao_apertar(GtkWidget*, GdkEventButton* evento, gpointer dados) {
 }  // namespace
 
 void ligar_ponte(Janela& janela, WebKitUserContentManager* conteudo) {
+    janela.chave = nova_chave();
+    std::string fonte = PONTE_JS;
+    const std::string_view marca = "__CHAVE_DA_PONTE__";
+    fonte.replace(fonte.find(marca), marca.size(), janela.chave);
     const std::string origem = std::string(app::ORIGEM) + "/*";
     const gchar* permitidas[] = {origem.c_str(), nullptr};
     WebKitUserScript* script =
-        webkit_user_script_new(PONTE_JS, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(fonte.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, permitidas, nullptr);
     webkit_user_content_manager_add_script(conteudo, script);
     webkit_user_script_unref(script);

@@ -4,13 +4,19 @@
 (() => {
   "use strict";
   if (window.__quorix) return;
+  // Every frame of the view can post to the handler; the program answers only
+  // calls that carry this key, which the window writes into the top frame's
+  // copy of this script and nowhere else. The post is bound now, before any
+  // page script could wrap it and read the key.
+  const chave = "__CHAVE_DA_PONTE__";
   const canal = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quorix;
+  const postar = canal ? canal.postMessage.bind(canal) : null;
   const ouvintes = new Map();
 
   // Every answer comes as the text {"ok": value} or {"erro": text}.
   const invoke = (cmd, args = {}) => {
-    if (!canal) return Promise.reject("not allowed");
-    return canal.postMessage({ cmd: String(cmd), args }).then((texto) => {
+    if (!postar) return Promise.reject("not allowed");
+    return postar({ cmd: String(cmd), args, chave }).then((texto) => {
       const envelope = JSON.parse(texto);
       if (Object.prototype.hasOwnProperty.call(envelope, "erro")) throw envelope.erro;
       return envelope.ok;

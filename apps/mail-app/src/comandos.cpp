@@ -83,14 +83,21 @@ bool salvar(const Aplicacao& app, const JsonEntrada& argumentos, RespostaPtr res
 }
 
 // `abrir` and `mostrar`: only a result of the last save, and a result that
-// is gone since answers null as when the file manager was started.
-void abrir_fora(const Aplicacao& app, bool mostrar, const std::string& caminho, Resposta& resposta) {
+// is gone since answers null as when the file manager was started. The
+// answer waits for the desktop: a failure to open is the page's to show.
+void abrir_fora(const Aplicacao& app, bool mostrar, const std::string& caminho, RespostaPtr resposta) {
     const auto alvo = caminho_para_abrir(*app.estado, mostrar ? "mostrar" : "abrir", caminho);
-    if (!alvo) return resposta.falha(alvo.erro());
-    std::optional<std::string> erro;
-    if (*alvo && app.abridor) erro = mostrar ? app.abridor->mostrar(**alvo) : app.abridor->abrir(**alvo);
-    if (erro) return resposta.falha(*erro);
-    resposta.sucesso(Json(nullptr));
+    if (!alvo) return resposta->falha(alvo.erro());
+    if (!*alvo || !app.abridor) return resposta->sucesso(Json(nullptr));
+    AoAbrir pronto = [resposta](std::optional<std::string> erro) {
+        if (erro) return resposta->falha(*erro);
+        resposta->sucesso(Json(nullptr));
+    };
+    if (mostrar) {
+        app.abridor->mostrar(**alvo, std::move(pronto));
+    } else {
+        app.abridor->abrir(**alvo, std::move(pronto));
+    }
 }
 
 bool fechar(const Aplicacao& app, const JsonEntrada&, RespostaPtr resposta) {
@@ -114,7 +121,7 @@ template <bool MOSTRAR>
 bool abrir_ou_mostrar(const Aplicacao& app, const JsonEntrada& argumentos, RespostaPtr resposta) {
     auto caminho = ler_texto(argumentos, MOSTRAR ? "mostrar" : "abrir", "caminho");
     if (!caminho) return recusar(*resposta, caminho.erro());
-    abrir_fora(app, MOSTRAR, *caminho, *resposta);
+    abrir_fora(app, MOSTRAR, *caminho, std::move(resposta));
     return true;
 }
 

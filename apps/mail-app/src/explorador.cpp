@@ -73,12 +73,12 @@ std::optional<std::string> iniciar_processo(const std::vector<std::string>& argv
     return std::nullopt;
 }
 
-std::optional<std::string> AbridorXdg::abrir(const std::filesystem::path& caminho) {
-    return iniciar_processo({"xdg-open", uri_de_arquivo(caminho)});
+void AbridorXdg::abrir(const std::filesystem::path& caminho, AoAbrir pronto) {
+    pronto(iniciar_processo({"xdg-open", uri_de_arquivo(caminho)}));
 }
 
-std::optional<std::string> AbridorXdg::mostrar(const std::filesystem::path& caminho) {
-    return iniciar_processo({"xdg-open", uri_de_arquivo(pasta_para_mostrar(caminho))});
+void AbridorXdg::mostrar(const std::filesystem::path& caminho, AoAbrir pronto) {
+    pronto(iniciar_processo({"xdg-open", uri_de_arquivo(pasta_para_mostrar(caminho))}));
 }
 
 }  // namespace app

@@ -25,6 +25,18 @@ std::string idioma_do_locale(std::string_view locale) {
     return std::string(locale);
 }
 
+std::string idioma_do_gettext(std::string_view codigo) {
+    const size_t hifen = codigo.find('-');
+    if (hifen == std::string_view::npos) return std::string(codigo);
+    // The region's catalogue first, then the language's own.
+    return std::string(codigo.substr(0, hifen)) + "_" + std::string(codigo.substr(hifen + 1)) + ":" +
+           std::string(codigo.substr(0, hifen));
+}
+
+bool locale_ignora_language(std::string_view locale_das_mensagens) {
+    return locale_das_mensagens == "C" || locale_das_mensagens == "POSIX";
+}
+
 std::string idioma_inicial(const LerAmbiente& ler) {
     // A variable that is set and not blank wins even when it names no
     // supported language; normalising handles its spaces and underscores.

@@ -42,6 +42,30 @@ Resultado<FiltroDialogo> ler_filtro(const Json& valor) {
     return filtro;
 }
 
+// Whether a segment of the path, once "%2e" is read as ".", is "." or "..".
+bool tem_segmento_de_ponto(std::string_view caminho) {
+    size_t inicio = 0;
+    while (inicio <= caminho.size()) {
+        const size_t fim = std::min(caminho.find('/', inicio), caminho.size());
+        std::string_view segmento = caminho.substr(inicio, fim - inicio);
+        size_t pontos = 0;
+        while (!segmento.empty()) {
+            if (segmento.front() == '.') {
+                segmento.remove_prefix(1);
+            } else if (segmento.size() >= 3 && segmento[0] == '%' && segmento[1] == '2' &&
+                       (segmento[2] == 'e' || segmento[2] == 'E')) {
+                segmento.remove_prefix(3);
+            } else {
+                break;
+            }
+            ++pontos;
+        }
+        if (segmento.empty() && (pontos == 1 || pontos == 2)) return true;
+        inicio = fim + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<Chamada> classificar_chamada(std::string_view nome) {
@@ -61,8 +85,9 @@ Resultado<Pedido> ler_pedido(std::string_view texto) {
     if (valor.is_discarded() || !valor.is_object() || !valor.contains("cmd") || !valor["cmd"].is_string()) {
         return falha(std::string("invalid call: expected {cmd: string, args: object}"));
     }
-    Pedido pedido{valor["cmd"].get<std::string>(), Json::object()};
+    Pedido pedido{valor["cmd"].get<std::string>(), Json::object(), {}};
     if (valor.contains("args") && !valor["args"].is_null()) pedido.argumentos = valor["args"];
+    if (valor.contains("chave") && valor["chave"].is_string()) pedido.chave = valor["chave"].get<std::string>();
     return pedido;
 }
 
@@ -120,6 +145,7 @@ std::optional<std::string> caminho_do_pedido(std::string_view uri) {
     if (!uri.starts_with(origem)) return std::nullopt;
     std::string_view caminho = uri.substr(origem.size() - 1);
     caminho = caminho.substr(0, caminho.find_first_of("?#"));
+    if (tem_segmento_de_ponto(caminho)) return std::nullopt;
     return std::string(caminho);
 }
 

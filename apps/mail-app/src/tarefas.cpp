@@ -30,7 +30,12 @@ Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& e
     tarefa::Exame exame;
     std::optional<FonteCaixa> fonte;
     if (correio::e_mbox(caminho)) {
-        auto indice = correio::mbox::varrer_mbox(bytes);
+        auto indice = correio::mbox::varrer_mbox(bytes, [&emissor, &mapa](uint64_t feitos, uint64_t total) {
+            // The scan never looks far back: what it passed can go, so a large
+            // mailbox does not stay resident.
+            mapa->liberar_paginas();
+            if (emissor) emitir_progresso(*emissor, tarefa::Progresso{tarefa::FASE_VARREDURA, feitos, total});
+        });
         exame = tarefa::resumir_mbox(indice, diario);
         fonte.emplace(FonteMbox{bytes, std::move(indice)});
     } else {

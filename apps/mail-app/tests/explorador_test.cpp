@@ -9,19 +9,31 @@ namespace {
 
 using apoio::Json;
 
-// Records what would have been started, and starts nothing.
+// Records what would have been started, and starts nothing. Answers at once,
+// or keeps the answer for later as the desktop's file manager does.
 class AbridorAnotado : public app::Abridor {
 public:
-    std::optional<std::string> abrir(const std::filesystem::path& caminho) override {
+    void abrir(const std::filesystem::path& caminho, app::AoAbrir pronto) override {
         pedidos.push_back("abrir " + caminho.string());
-        return erro;
+        responder(std::move(pronto));
     }
-    std::optional<std::string> mostrar(const std::filesystem::path& caminho) override {
+    void mostrar(const std::filesystem::path& caminho, app::AoAbrir pronto) override {
         pedidos.push_back("mostrar " + caminho.string());
-        return erro;
+        responder(std::move(pronto));
     }
     std::vector<std::string> pedidos;
     std::optional<std::string> erro;
+    bool adiar = false;
+    app::AoAbrir adiado;
+
+private:
+    void responder(app::AoAbrir pronto) {
+        if (adiar) {
+            adiado = std::move(pronto);
+        } else {
+            pronto(erro);
+        }
+    }
 };
 
 const std::string NAO_PRODUZIDO = ": not a file or folder of the last save";
@@ -73,6 +85,20 @@ TEST(Explorador, SoOQueOSalvamentoProduziuEAberto) {
     const auto falhou = sessao.chamar("mostrar", {{"caminho", saida}});
     EXPECT_EQ(falhou.tipo, "error");
     EXPECT_EQ(falhou.valor, "No such file or directory (os error 2)");
+
+    // The desktop answers later: so does the command, with the desktop's
+    // error, as the page needs it to tell the user that nothing opened.
+    abridor->adiar = true;
+    abridor->erro = "No application is registered as handling this file";
+    const size_t antes = sessao.linhas->respostas();
+    ASSERT_TRUE(sessao.enviar("mostrar", {{"caminho", saida}}));
+    EXPECT_EQ(sessao.linhas->respostas(), antes);
+    ASSERT_TRUE(abridor->adiado);
+    abridor->adiado(abridor->erro);
+    abridor->adiado = nullptr;
+    ASSERT_TRUE(sessao.linhas->esperar_respostas(antes + 1));
+    EXPECT_EQ(sessao.linhas->copia().back().valor, "No application is registered as handling this file");
+    abridor->adiar = false;
 
     // A new save replaces what may be opened.
     app::lembrar_saidas(*sessao.aplicacao.estado, {alheio});

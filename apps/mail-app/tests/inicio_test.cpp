@@ -45,6 +45,19 @@ TEST(Inicio, IdiomaDoAmbiente) {
     }
 }
 
+TEST(Inicio, IdiomaDoGtkSegueODoPrograma) {
+    const std::map<std::string, std::string> casos = {
+        {"pt-BR", "pt_BR:pt"}, {"pt-PT", "pt_PT:pt"}, {"en", "en"}, {"es", "es"}, {"fr", "fr"},
+        {"de", "de"},          {"it", "it"},          {"ja", "ja"}, {"ar", "ar"},
+    };
+    for (const auto& [codigo, esperado] : casos) EXPECT_EQ(app::idioma_do_gettext(codigo), esperado) << codigo;
+    // gettext reads LANGUAGE only outside the plain C locale.
+    EXPECT_TRUE(app::locale_ignora_language("C"));
+    EXPECT_TRUE(app::locale_ignora_language("POSIX"));
+    EXPECT_FALSE(app::locale_ignora_language("C.UTF-8"));
+    EXPECT_FALSE(app::locale_ignora_language("de_DE.UTF-8"));
+}
+
 TEST(Inicio, AjusteAAreaDeTrabalho) {
     const struct {
         uint32_t largura;

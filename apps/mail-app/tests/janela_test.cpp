@@ -41,6 +41,10 @@ TEST(Janela, LerPedido) {
     ASSERT_TRUE(pedido.ok());
     EXPECT_EQ(pedido->nome, "examinar");
     EXPECT_EQ(pedido->argumentos, Json::parse(R"({"caminho":"/a"})"));
+    EXPECT_EQ(pedido->chave, "");
+    // The bridge's key travels beside the call; only a text is a key.
+    EXPECT_EQ(app::ler_pedido(R"({"cmd":"sobre","chave":"k1"})")->chave, "k1");
+    EXPECT_EQ(app::ler_pedido(R"({"cmd":"sobre","chave":1})")->chave, "");
     // No arguments, or null, read as an empty object.
     for (const char* texto : {R"({"cmd":"sobre"})", R"({"cmd":"sobre","args":null})"}) {
         const auto sem = app::ler_pedido(texto);
@@ -122,6 +126,16 @@ TEST(Janela, CaminhoDoPedidoEOrigem) {
         {"http://app/index.html", std::nullopt},
         {"file:///etc/passwd", std::nullopt},
         {"about:blank", std::nullopt},
+        // Dot segments, plain or percent-encoded, are refused, not resolved.
+        {"quorix://app/../../x", std::nullopt},
+        {"quorix://app/assets/../index.html", std::nullopt},
+        {"quorix://app/./index.html", std::nullopt},
+        {"quorix://app/%2e%2E/x", std::nullopt},
+        {"quorix://app/.%2e", std::nullopt},
+        {"quorix://app/assets/..", std::nullopt},
+        {"quorix://app/...", "/..."},
+        {"quorix://app/.vite/a..b.js", "/.vite/a..b.js"},
+        {"quorix://app/x?a=/../b", "/x"},
     };
     for (const auto& caso : casos) {
         EXPECT_EQ(app::caminho_do_pedido(caso.uri), caso.caminho) << caso.uri;

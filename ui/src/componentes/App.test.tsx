@@ -611,3 +611,20 @@ describe('theme', () => {
     delete (window as { matchMedia?: unknown }).matchMedia;
   });
 });
+
+describe('diagnosis progress of an MBOX', () => {
+  it('shows the scan by its share of the bytes, under a label of its own', async () => {
+    await abrirPagina();
+    await escolher('/caixas/grande.mbox', info({ caminho: '/caixas/grande.mbox', nome: 'grande.mbox', tipo: 'mbox', extensao: 'mbox' }));
+    fireEvent.click(botao(/Examine the mailbox/));
+    await assentar();
+    expect(screen.getByText("Reading the file's indexes…")).toBeTruthy();
+    await ponte.emitir('progresso', { fase: 'varredura', feitos: 119_000_000, total: 476_000_000 });
+    expect(screen.getByText("Reading the mailbox's messages…")).toBeTruthy();
+    expect(screen.getByText('25%')).toBeTruthy();
+    expect(screen.queryByText(/Checking/)).toBeNull();
+    await ponte.emitir('progresso', { fase: 'diagnostico', feitos: 2, total: 4 });
+    expect(screen.getByText(/Checking/)).toBeTruthy();
+    expect(screen.getByText('50%')).toBeTruthy();
+  });
+});

@@ -80,7 +80,8 @@ export function App() {
     programa.definirIdioma(idioma);
     programa.sobre().then(setSobre, () => undefined);
     const pararProgresso = programa.ouvirProgresso((p) => {
-      if (p.fase === 'diagnostico') {
+      // An MBOX is scanned (bytes), a PST checked message by message.
+      if (p.fase === 'diagnostico' || p.fase === 'varredura') {
         setDiag((d) => (d?.estado === 'lendo' ? { estado: 'lendo', progresso: p } : d));
       } else {
         setSalvo((s) => (s.estado === 'salvando' ? { ...s, progresso: p } : s));

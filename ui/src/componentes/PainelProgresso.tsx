@@ -12,7 +12,11 @@ export function PainelProgresso({ progresso }: { progresso: Progresso | null }) 
       <div class="progresso-linha">
         <LoaderCircle size={18} class="girando cor-marca" aria-hidden="true" />
         <span class="progresso-texto">
-          {progresso ? t('diag-conferindo', { feitos: progresso.feitos, total: progresso.total }) : t('diag-indices')}
+          {progresso?.fase === 'varredura'
+            ? t('diag-varrendo')
+            : progresso
+              ? t('diag-conferindo', { feitos: progresso.feitos, total: progresso.total })
+              : t('diag-indices')}
         </span>
         <span class="progresso-pct">{Math.round(pct)}%</span>
       </div>

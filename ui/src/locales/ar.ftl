@@ -89,6 +89,7 @@ diag-conferindo = جارٍ التحقق من { $feitos } من { $total ->
    *[other] { $total } رسالة
 }
 diag-indices = جارٍ قراءة فهارس الملف…
+diag-varrendo = جارٍ قراءة رسائل صندوق البريد…
 diag-demora = قد تستغرق صناديق البريد الكبيرة بضع دقائق.
 diag-pastas = المجلدات
 diag-pastas-h = التي تحوي رسائل

@@ -88,6 +88,7 @@ diag-conferindo = Prüfe { $feitos } von { $total ->
    *[other] { $total } Nachrichten
 }
 diag-indices = Die Indizes der Datei werden gelesen…
+diag-varrendo = Die Nachrichten des Postfachs werden gelesen…
 diag-demora = Große Postfächer können einige Minuten dauern.
 diag-pastas = Ordner
 diag-pastas-h = mit Nachrichten

@@ -87,6 +87,7 @@ diag-conferindo = Checking { $feitos } of { $total ->
    *[other] { $total } messages
 }
 diag-indices = Reading the file's indexes…
+diag-varrendo = Reading the mailbox's messages…
 diag-demora = Large mailboxes can take a few minutes.
 diag-pastas = Folders
 diag-pastas-h = with messages

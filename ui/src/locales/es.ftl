@@ -88,6 +88,7 @@ diag-conferindo = Revisando { $feitos } de { $total ->
    *[other] { $total } mensajes
 }
 diag-indices = Leyendo los índices del archivo…
+diag-varrendo = Leyendo los mensajes del buzón…
 diag-demora = Los buzones grandes pueden tardar unos minutos.
 diag-pastas = Carpetas
 diag-pastas-h = con mensajes

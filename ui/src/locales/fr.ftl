@@ -88,6 +88,7 @@ diag-conferindo = Vérification de { $feitos } sur { $total ->
    *[other] { $total } messages
 }
 diag-indices = Lecture des index du fichier…
+diag-varrendo = Lecture des messages de la boîte…
 diag-demora = Les grandes boîtes peuvent prendre quelques minutes.
 diag-pastas = Dossiers
 diag-pastas-h = avec des messages

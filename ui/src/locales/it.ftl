@@ -88,6 +88,7 @@ diag-conferindo = Controllo di { $feitos } su { $total ->
    *[other] { $total } messaggi
 }
 diag-indices = Lettura degli indici del file…
+diag-varrendo = Lettura dei messaggi della casella…
 diag-demora = Le caselle grandi possono richiedere alcuni minuti.
 diag-pastas = Cartelle
 diag-pastas-h = con messaggi

@@ -85,6 +85,7 @@ diag-salvar-converter = 保存または変換
 diag-escolher = 保存方法を選ぶ
 diag-conferindo = { $total } 件中 { $feitos } 件のメッセージを確認中
 diag-indices = ファイルのインデックスを読み込み中…
+diag-varrendo = メールボックスのメッセージを読み込み中…
 diag-demora = 大きなメールボックスでは数分かかることがあります。
 diag-pastas = フォルダー
 diag-pastas-h = メッセージがあるもの

@@ -89,6 +89,7 @@ diag-conferindo = Conferindo { $feitos } de { $total ->
    *[other] { $total } mensagens
 }
 diag-indices = Lendo os índices do arquivo…
+diag-varrendo = Lendo as mensagens da caixa…
 diag-demora = Caixas grandes podem levar alguns minutos.
 diag-pastas = Pastas
 diag-pastas-h = com mensagens

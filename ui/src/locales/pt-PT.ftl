@@ -88,6 +88,7 @@ diag-conferindo = A verificar { $feitos } de { $total ->
    *[other] { $total } mensagens
 }
 diag-indices = A ler os índices do ficheiro…
+diag-varrendo = A ler as mensagens da caixa…
 diag-demora = Caixas grandes podem demorar alguns minutos.
 diag-pastas = Pastas
 diag-pastas-h = com mensagens

@@ -26,9 +26,10 @@ struct Aplicacao {
     AbridorPtr abridor = std::make_shared<AbridorXdg>();
 };
 
-// Answers one call of the page. Quick commands answer before returning; the
-// mailbox commands, and `fechar` (which waits for a running job), answer from
-// the runner, so the calling thread never waits on a mailbox. Gives false,
+// Answers one call of the page. Quick commands answer before returning, but
+// `abrir` and `mostrar`, which answer when the desktop has; the mailbox
+// commands, and `fechar` (which waits for a running job), answer from the
+// runner, so the calling thread never waits on a mailbox or the desktop. Gives false,
 // having answered nothing, when the name is no command.
 bool tratar_comando(const Aplicacao& aplicacao, std::string_view nome, const JsonEntrada& argumentos, RespostaPtr resposta);
 

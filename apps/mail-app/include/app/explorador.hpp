@@ -8,6 +8,7 @@
 #include "app/resultado.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,15 +18,18 @@
 namespace app {
 
 // What starts the outside programs. The window brings one built on the
-// desktop's own services; `AbridorXdg` serves everywhere else.
+// desktop's own services; `AbridorXdg` serves everywhere else. Each call
+// answers once through `pronto`: nothing when the item was opened, else the
+// error text; the answer may come later, from the thread's main loop.
+using AoAbrir = std::function<void(std::optional<std::string> erro)>;
+
 class Abridor {
 public:
     virtual ~Abridor() = default;
-    // Opens the file or folder with the default application; the error text
-    // when nothing could be started.
-    virtual std::optional<std::string> abrir(const std::filesystem::path& caminho) = 0;
+    // Opens the file or folder with the default application.
+    virtual void abrir(const std::filesystem::path& caminho, AoAbrir pronto) = 0;
     // Shows the item selected in its folder.
-    virtual std::optional<std::string> mostrar(const std::filesystem::path& caminho) = 0;
+    virtual void mostrar(const std::filesystem::path& caminho, AoAbrir pronto) = 0;
 };
 
 using AbridorPtr = std::shared_ptr<Abridor>;
@@ -50,10 +54,11 @@ std::string uri_de_arquivo(const std::filesystem::path& caminho);
 std::optional<std::string> iniciar_processo(const std::vector<std::string>& argv);
 
 // Both through `xdg-open`; `mostrar` opens the folder that holds the item.
+// Answers at once: the error when `xdg-open` could not be started.
 class AbridorXdg : public Abridor {
 public:
-    std::optional<std::string> abrir(const std::filesystem::path& caminho) override;
-    std::optional<std::string> mostrar(const std::filesystem::path& caminho) override;
+    void abrir(const std::filesystem::path& caminho, AoAbrir pronto) override;
+    void mostrar(const std::filesystem::path& caminho, AoAbrir pronto) override;
 };
 
 }  // namespace app

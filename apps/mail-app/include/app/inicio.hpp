@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -22,6 +23,15 @@ std::string idioma_inicial(const LerAmbiente& ler);
 // A locale name without ".codeset" and "@modifier"; empty for "C", "POSIX"
 // and blanks.
 std::string idioma_do_locale(std::string_view locale);
+
+// The gettext LANGUAGE list for one of the nine codes, so that GTK's own
+// texts (the file dialog's buttons) speak the program's language: "pt-BR"
+// gives "pt_BR:pt", "ja" gives "ja".
+std::string idioma_do_gettext(std::string_view codigo);
+
+// Whether the messages locale that setlocale reports makes gettext ignore
+// LANGUAGE: "C" and "POSIX" (not "C.UTF-8").
+bool locale_ignora_language(std::string_view locale_das_mensagens);
 
 struct Retangulo {
     int32_t x = 0;

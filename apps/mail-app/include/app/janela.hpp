@@ -23,9 +23,11 @@ inline constexpr int LARGURA_MINIMA = 1024;
 inline constexpr int ALTURA_MINIMA = 560;
 
 // Everything the page loads comes from the embedded files; images and fonts
-// may also be data URLs, styles may be inline. Scripts only from the files.
+// may also be data URLs, styles may be inline. Scripts only from the files;
+// no frames, which the bridge would not answer anyway.
 inline constexpr std::string_view POLITICA_CONTEUDO =
-    "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; font-src 'self' data:";
+    "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; font-src 'self' data:; "
+    "frame-src 'none'";
 
 // The page's own origin, under a scheme that only the program serves.
 inline constexpr std::string_view ESQUEMA = "quorix";
@@ -53,10 +55,13 @@ std::optional<Chamada> classificar_chamada(std::string_view nome);
 // "Command NAME not allowed".
 std::string texto_chamada_recusada(std::string_view nome);
 
-// One call as the page posts it: {cmd: string, args?: object}.
+// One call as the page posts it: {cmd: string, args?: object, chave?: string}.
+// `chave` is the bridge's key: the window answers only calls that carry it,
+// and only the bridge in the top frame holds it.
 struct Pedido {
     std::string nome;
     Json argumentos;
+    std::string chave;
 };
 
 Resultado<Pedido> ler_pedido(std::string_view texto);
@@ -91,7 +96,9 @@ struct Ativo {
 };
 
 // The exact path of a request on the page's origin ("/assets/a.js" of
-// "quorix://app/assets/a.js?v=1"); nothing for another scheme or host.
+// "quorix://app/assets/a.js?v=1"); nothing for another scheme or host, nor
+// for a path with a "." or ".." segment (also percent-encoded): the page
+// names its files plainly, so such a path leads nowhere it should go.
 std::optional<std::string> caminho_do_pedido(std::string_view uri);
 
 // The entry whose path is exactly `caminho`; nullptr when there is none.

@@ -45,4 +45,9 @@ constexpr bool e_espaco(char c) { return c == '\t' || c == '\n' || c == '\f' || 
 // Whether the line is empty or holds only that white space.
 inline bool e_linha_em_branco(std::string_view linha) { return std::all_of(linha.begin(), linha.end(), e_espaco); }
 
+// Whether the text holds only that white space and NUL bytes.
+inline bool so_espacos_e_nulos(std::string_view texto) {
+    return std::all_of(texto.begin(), texto.end(), [](char c) { return c == '\0' || e_espaco(c); });
+}
+
 }  // namespace correio::mbox

@@ -10,10 +10,6 @@ namespace correio::mbox {
 
 namespace {
 
-bool so_espacos_e_nulos(std::string_view texto) {
-    return std::all_of(texto.begin(), texto.end(), [](char c) { return c == '\0' || e_espaco(c); });
-}
-
 Situacao julgar(const IndiceMbox& indice) {
     const auto preambulo = [](const MensagemMbox& m) { return m.estado == ESTADO_PREAMBULO; };
     const auto& mensagens = indice.mensagens;
@@ -33,8 +29,10 @@ Situacao julgar(const IndiceMbox& indice) {
 
 }  // namespace
 
-void Montagem::fechar_preambulo(uint64_t fim, uint64_t nulos, bool mensagem) {
-    if (so_espacos_e_nulos(dados_.substr(0, static_cast<size_t>(fim)))) {
+void Montagem::fechar_preambulo(uint64_t fim, uint64_t nulos, bool sem_mensagens, bool mensagem) {
+    // A file of text or noise is no mailbox with one broken message in it:
+    // its verdict, counts and findings all say that it holds no mail.
+    if ((sem_mensagens && !mensagem) || so_espacos_e_nulos(dados_.substr(0, static_cast<size_t>(fim)))) {
         indice_.bytes_nulos += nulos;
         return;
     }

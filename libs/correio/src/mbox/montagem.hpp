@@ -29,9 +29,10 @@ public:
     explicit Montagem(std::string_view dados) : dados_(dados), repetidas_(dados) {}
 
     // The text before the first message start ends at `fim`; it held `nulos`
-    // NUL bytes. `mensagem` when it is a message whose separator line was
-    // damaged: it then counts as one, damaged, and not as loose text.
-    void fechar_preambulo(uint64_t fim, uint64_t nulos, bool mensagem = false);
+    // NUL bytes. `sem_mensagens`: no message starts after it, so it is no mail,
+    // unless `mensagem`: it is a message whose separator line was damaged, and
+    // then counts as one, damaged, and not as loose text.
+    void fechar_preambulo(uint64_t fim, uint64_t nulos, bool sem_mensagens, bool mensagem);
     // The message `inicio` began ends at `fim`; `ultima` when no message follows it.
     void fechar(const InicioMensagem& inicio, uint64_t fim, bool ultima);
     // The index, once every message is closed.

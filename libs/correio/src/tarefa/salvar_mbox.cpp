@@ -55,10 +55,12 @@ nucleo::Resultado<std::filesystem::path, ErroEstrada> gravar_mbox(const Estrada&
     if (!arquivo) return nucleo::falha(arquivo.erro());
     const std::string_view fim_de_linha = fonte.indice->crlf ? "\r\n" : "\n";
     SaidaBuffer saida{std::move(arquivo->arquivo)};
+    uint64_t escritas = 0;
     for (const auto& [posicao, mensagem] : selecao.mantidas) {
         if (auto erro = escrever_mensagem(saida, fonte.dados, *mensagem, fim_de_linha)) {
             return nucleo::falha(erro);
         }
+        estrada.progredir(++escritas);
     }
     if (auto erro = saida.fechar()) return nucleo::falha(erro);
     auto publicado = estrada.rascunho.publicar(arquivo->caminho, rotulo, "mbox");
@@ -79,6 +81,7 @@ nucleo::Resultado<std::filesystem::path, ErroEstrada> gravar_eml(const Estrada& 
     const std::string nome_pasta = estrada.base + " (EML)";
     auto pasta = nucleo::criar_pasta_livre(estrada.rascunho.pasta(), nome_pasta);
     if (!pasta) return nucleo::falha(pasta.erro());
+    uint64_t escritas = 0;
     for (const auto& [posicao, mensagem] : selecao.mantidas) {
         const auto assunto = mbox::valores_da_mensagem(fonte.dados, *mensagem).assunto;
         const std::string nome = numero_da_mensagem(posicao) + " " + exportacao::nome_pelo_assunto(assunto.value_or(""));
@@ -87,6 +90,7 @@ nucleo::Resultado<std::filesystem::path, ErroEstrada> gravar_eml(const Estrada& 
         const auto corpo = limpar_mensagem(fonte.dados, mensagem->inicio, mensagem->fim);
         if (auto erro = arquivo->arquivo.escrever(corpo)) return nucleo::falha(erro);
         if (auto erro = arquivo->arquivo.fechar()) return nucleo::falha(erro);
+        estrada.progredir(++escritas);
     }
     auto publicado = estrada.rascunho.publicar(*pasta, nome_pasta, "");
     if (!publicado) return nucleo::falha(publicado.erro());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSeparador{"NonAsciiSender", "From \xe9l\xe8ve 2001\nA: b\n\nb\n", 1, 0},
         // A body line starting with "From " counts once a message exists.
         CasoSeparador{"FromInBody", SEP + "From: a\n\nFrom here on\nwe talk\n", 1, 1},
-        CasoSeparador{"FromBeforeAnyMessage", "From here on\nwe talk\n", 1, 0},
+        // Before any message it is text of a file with no mail: no entry.
+        CasoSeparador{"FromBeforeAnyMessage", "From here on\nwe talk\n", 0, 0},
         CasoSeparador{"TwoSpacesAfterFrom", SEP + "A: b\n\nFrom  x 2001\nA: b\n", 1, 1},
         CasoSeparador{"TabAfterFrom", SEP + "A: b\n\nFrom \tx 2001\nA: b\n", 1, 1},
         CasoSeparador{"NoYearNoTime", SEP + "A: b\n\nFrom x 1899 12:3\nA: b\n", 1, 1},
@@ -148,12 +151,64 @@ TEST(Varredura, EmptyOrMessagelessFilesHaveNoContent) {
     EXPECT_FALSE(vazio.crlf);
     EXPECT_EQ(vazio.situacao, Situacao::SemConteudo);
 
+    // Text or noise with no message anywhere is no mail: no entry, nothing
+    // counted against a message, only the NUL bytes it held.
     const IndiceMbox texto = varrer("just some text\nand more\n");
-    EXPECT_EQ(estados(texto), (std::vector<uint8_t>{ESTADO_PREAMBULO}));
-    EXPECT_EQ(texto.mensagens[0].fim, texto.tamanho);
+    EXPECT_TRUE(texto.mensagens.empty());
+    EXPECT_EQ(texto.tamanho, 24u);
     EXPECT_EQ(texto.situacao, Situacao::SemConteudo);
 
+    std::string ruido;
+    for (int i = 0; i < 4096; ++i) ruido += static_cast<char>((i * 7919 + i / 13) % 256);
+    const IndiceMbox aleatorio = varrer(ruido);
+    EXPECT_TRUE(aleatorio.mensagens.empty());
+    EXPECT_EQ(aleatorio.zeradas + aleatorio.cortadas + aleatorio.sem_separador + aleatorio.separadores_falsos +
+                  aleatorio.repetidas,
+              0u);
+    EXPECT_EQ(aleatorio.bytes_nulos, static_cast<uint64_t>(std::count(ruido.begin(), ruido.end(), '\0')));
+    EXPECT_EQ(aleatorio.situacao, Situacao::SemConteudo);
+
     EXPECT_TRUE(varrer(std::string("\n\0\0 \n", 5)).mensagens.empty());
+}
+
+TEST(Varredura, AMessageWhoseSeparatorLineIsDamagedIsStillAMessage) {
+    const std::string cabecalho = "Return-Path: <a@x>\nFrom: a@x\nDate: Sat, 1 Jan 2000 10:00:00 +0000\n"
+                                  "Subject: s\n\nbody\n";
+    for (const std::string& danificada : {std::string("Frxm sender Sat Jan  1 10:00:00 2000"), std::string("From "),
+                                         std::string("Fr\0m sender Sat Jan  1 10:00:00 2000", 36)}) {
+        SCOPED_TRACE(danificada);
+        const std::string texto = "\n" + danificada + "\n" + cabecalho;
+        const IndiceMbox indice = varrer(texto);
+        ASSERT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_FAREJADA}));
+        EXPECT_EQ(trecho(texto, indice.mensagens[0]), cabecalho);
+        EXPECT_EQ(indice.mensagens[0].problemas, Problemas{});
+        EXPECT_EQ(indice.sem_separador, 1u);
+        EXPECT_EQ(indice.situacao, Situacao::Reparavel);
+        EXPECT_EQ(valores(texto, indice.mensagens[0]).assunto, "s");
+    }
+    // Only the file's first line of text may be a lost separator: after a
+    // second one the header block is text of a message-less file.
+    EXPECT_TRUE(varrer("Frxm sender 2000\nmore text\n" + cabecalho).mensagens.empty());
+}
+
+TEST(Varredura, TellsHowFarItIsByWholePercentages) {
+    std::string texto;
+    while (texto.size() < 100000) texto += SEP + "From: a\nSubject: x\n\nline of body text\n\n";
+    std::vector<std::pair<uint64_t, uint64_t>> avisos;
+    const IndiceMbox indice =
+        varrer_mbox(bytes_de(texto), [&](uint64_t feitos, uint64_t total) { avisos.emplace_back(feitos, total); });
+    EXPECT_EQ(indice.situacao, Situacao::Integro);
+    ASSERT_GE(avisos.size(), 100u);
+    EXPECT_LE(avisos.size(), 101u);
+    EXPECT_EQ(avisos.front(), std::make_pair(uint64_t{0}, uint64_t{texto.size()}));
+    EXPECT_EQ(avisos.back(), std::make_pair(uint64_t{texto.size()}, uint64_t{texto.size()}));
+    for (size_t i = 1; i < avisos.size(); ++i) {
+        EXPECT_LT(avisos[i - 1].first * 100 / texto.size(), avisos[i].first * 100 / texto.size());
+    }
+
+    avisos.clear();
+    varrer_mbox({}, [&](uint64_t feitos, uint64_t total) { avisos.emplace_back(feitos, total); });
+    EXPECT_EQ(avisos, (std::vector<std::pair<uint64_t, uint64_t>>{{0, 0}}));
 }
 
 TEST(Varredura, LineEndStyleFollowsTheFirstLine) {
@@ -183,7 +238,7 @@ TEST(Farejo, StartsAMessageAtAHeaderBlockThatLooksLikeOne) {
     {
         // Without a transport field it is only text.
         const IndiceMbox indice = varrer("From: a@x\nDate: x\nSubject: s\n\nbody\n");
-        EXPECT_EQ(estados(indice), (std::vector<uint8_t>{ESTADO_PREAMBULO}));
+        EXPECT_TRUE(indice.mensagens.empty());
         EXPECT_EQ(indice.situacao, Situacao::SemConteudo);
     }
     {
@@ -226,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFarejo{"TwoNamesOnly", "From: a\nDate: x\n", false},
         CasoFarejo{"RepeatsCount", "From: a\nDate: x\nDate: y\nReceived: z\n", true},
         CasoFarejo{"BodyLineInBlock", "From: a\nDate: x\nnot a header\nReceived: z\n", false},
-        CasoFarejo{"LeadingContinuation", " x\nFrom: a\nDate: x\nReceived: z\n", false},
+        // After other text: the file's first line of text may be a lost separator.
+        CasoFarejo{"LeadingContinuation", "text\n\n x\nFrom: a\nDate: x\nReceived: z\n", false},
         CasoFarejo{"TransportOnLine400", "From: a\nDate: x\n" + linhas("X-A: b\n", 397) + "Received: z\n", true},
         CasoFarejo{"TransportPastTheLookAhead", "From: a\nDate: x\n" + linhas("X-A: b\n", 398) + "Received: z\n",
                    false}),

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "comum/arquivos.hpp"
+
 namespace {
 
 using correio::mbox::IndiceMbox;
@@ -76,6 +81,53 @@ TEST(ResumirMbox, SituacaoIntegraEmNivelOk) {
     EXPECT_EQ(diario.eventos.back().nivel, Nivel::Ok);
     EXPECT_EQ(exame.resumo,
               nucleo::traduzir("correio-situacao", {{"estado", correio::tarefa::texto_da_situacao(Situacao::Integro)}}));
+}
+
+// What the scan makes of real bytes, told by the diagnosis: the verdict, the
+// counters and the findings agree.
+struct CasoArquivo {
+    const char* nome;
+    std::string bytes;
+    uint64_t mensagens;
+    size_t achados;
+    Situacao situacao;
+};
+
+std::string corpus_mbox(const char* nome) {
+    return correio::teste::ler_texto(std::filesystem::path(QUORIX_CORPUS) / "mbox" / nome);
+}
+
+std::vector<CasoArquivo> casos_de_arquivo() {
+    std::string ruido;
+    for (int i = 0; i < 65536; ++i) ruido += static_cast<char>((i * 2654435761u) >> 24);
+    std::string separador_danificado = corpus_mbox("mmp__binary_body.mbox");
+    separador_danificado.replace(0, 5, "Frxm ");
+    return {
+        // Bytes with no mail: none counted, no finding about parts that are not there.
+        {"Ruido", ruido, 0, 0, Situacao::SemConteudo},
+        {"Texto", "Dear reader,\nthese are notes, not mail.\n\nFrom here on: nothing.\n", 0, 0, Situacao::SemConteudo},
+        // A lone real message whose separator line was damaged is still one message.
+        {"SeparadorDanificado", separador_danificado, 1, 1, Situacao::Reparavel},
+        {"Intacto", corpus_mbox("mmp__binary_body.mbox"), 1, 0, Situacao::Integro},
+    };
+}
+
+TEST(ResumirMbox, VereditoContadoresEAchadosConcordam) {
+    for (const CasoArquivo& caso : casos_de_arquivo()) {
+        SCOPED_TRACE(caso.nome);
+        const auto indice =
+            correio::mbox::varrer_mbox(std::as_bytes(std::span<const char>(caso.bytes.data(), caso.bytes.size())));
+        nucleo::Diario diario;
+        const auto exame = correio::tarefa::resumir_mbox(indice, diario);
+        EXPECT_EQ(exame.estado, caso.situacao);
+        EXPECT_EQ(exame.mensagens, caso.mensagens);
+        EXPECT_EQ(exame.pastas.at(0).total, caso.mensagens);
+        EXPECT_EQ(exame.danificadas, 0u);
+        EXPECT_EQ(exame.achados.size(), caso.achados);
+        if (caso.achados == 1) {
+            EXPECT_EQ(exame.achados[0], nucleo::traduzir("correio-mbox-sem-separador", {{"n", "1"}}));
+        }
+    }
 }
 
 }  // namespace

@@ -58,7 +58,19 @@ std::string numero(uint64_t p) {
     return texto;
 }
 
-// Every corpus MBOX saved as MBOX and as EML: the kept and left-out counts,
+// One step of the save's progress for each message written, counted against
+// the diagnosis' total; the shell thins them before they reach the page.
+void expect_progresso_por_mensagem(const std::vector<correio::tarefa::Progresso>& progresso, uint64_t salvas,
+                                   uint64_t total) {
+    ASSERT_EQ(progresso.size(), salvas);
+    for (uint64_t i = 0; i < salvas; ++i) {
+        EXPECT_EQ(progresso[i].fase, correio::tarefa::FASE_SALVAR);
+        EXPECT_EQ(progresso[i].feitos, i + 1);
+        EXPECT_EQ(progresso[i].total, total);
+    }
+}
+
+// Every corpus MBOX saved as MBOX and as EML: the kept and left-out counts, the progress,
 // each message byte for byte as the rules make it, EML names by position, and
 // the independent readers count and parse what was written.
 TEST(SalvarMbox, CadaMboxDoAcervo) {
@@ -78,7 +90,7 @@ TEST(SalvarMbox, CadaMboxDoAcervo) {
         const auto& r = *como_mbox.resultado;
         EXPECT_EQ(r.salvas, selecao.mantidas.size());
         EXPECT_EQ(r.ilegiveis, 0u);
-        EXPECT_TRUE(como_mbox.progresso.empty());
+        expect_progresso_por_mensagem(como_mbox.progresso, r.salvas, indice.mensagens.size());
         ASSERT_EQ(r.destinos.size(), 1u);
         std::string esperado;
         uint64_t danificadas = 0;
@@ -106,6 +118,7 @@ TEST(SalvarMbox, CadaMboxDoAcervo) {
         ASSERT_TRUE(como_eml.resultado.ok()) << como_eml.resultado.erro();
         const auto& e = *como_eml.resultado;
         EXPECT_EQ(e.salvas, r.salvas);
+        expect_progresso_por_mensagem(como_eml.progresso, e.salvas, indice.mensagens.size());
         ASSERT_EQ(e.destinos.size(), 1u);
         const fs::path pasta_eml = e.destinos[0];
         EXPECT_EQ(pasta_eml.filename(), caixa.caminho.stem().string() + " (EML)");

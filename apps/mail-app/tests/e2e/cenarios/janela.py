@@ -90,7 +90,8 @@ def cenario_politica_de_conteudo(s):
     assert resultado["inline"] == "bloqueado", resultado
     assert resultado["pagina"] == [
         200,
-        "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; font-src 'self' data:",
+        "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; font-src 'self' data:; "
+        "frame-src 'none'",
     ], resultado
     assert resultado["ausente"] == 404, resultado
     assert servidor.pedidos == [], servidor.pedidos

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -85,8 +86,14 @@ struct IndiceMbox {
     Situacao situacao = Situacao::SemConteudo;
 };
 
+// How far the scan is: bytes passed, of the whole. Called at the start, at
+// each whole percentage, and at the end; a caller may give back the pages of
+// the map that the scan has passed.
+using AvisoVarredura = std::function<void(uint64_t feitos, uint64_t total)>;
+
 // Indexes the whole mailbox. Never fails: any bytes give an index, whose
 // offsets refer to `dados` (the caller keeps them mapped while it is used).
-IndiceMbox varrer_mbox(std::span<const std::byte> dados);
+// Bytes in which no message starts anywhere give an index without entries.
+IndiceMbox varrer_mbox(std::span<const std::byte> dados, const AvisoVarredura& aviso = {});
 
 }  // namespace correio::mbox

@@ -73,6 +73,8 @@ struct Mensagem {
 
 inline constexpr std::string_view FASE_DIAGNOSTICO = "diagnostico";
 inline constexpr std::string_view FASE_SALVAR = "salvar";
+// The scan of an MBOX: `feitos` and `total` count bytes, not messages.
+inline constexpr std::string_view FASE_VARREDURA = "varredura";
 
 struct Progresso {
     std::string_view fase;
