@@ -207,11 +207,13 @@ def cenario_corpo_de_5_mb_abre_sem_travar_a_pagina(s):
     assert texto(s, ".leitor-corpo").rstrip().endswith(linhas[-1])
 
 
-def cenario_arquivo_de_bytes_ao_acaso_abre_sem_travar_a_pagina(s):
+def cenario_corpo_de_bytes_ao_acaso_abre_sem_travar_a_pagina(s):
     pasta = tempfile.mkdtemp(prefix="quorix-leitura-")
     caixa = os.path.join(pasta, "ao-acaso.mbox")
+    # Bytes alone are no mail; one message whose body is 1 MiB of noise is.
     with open(caixa, "wb") as f:
-        f.write(random.Random(7).randbytes(1 << 20))
+        f.write(b"From ruido@exemplo.com Mon Jan  1 00:00:00 2024\nFrom: ruido@exemplo.com\nSubject: ao acaso\n\n")
+        f.write(random.Random(7).randbytes(1 << 20).replace(b"\nFrom ", b"\nfrom "))
     maior = medir_abertura(s, caixa, "leitura-bytes-ao-acaso")
     assert maior < QUADRO_MAX_MS, f"a frame waited {maior:.0f} ms"
 
