@@ -2,7 +2,7 @@
 #include <array>
 #include <utility>
 
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/cabecalho.hpp"
 #include "correio/codificacao.hpp"
 #include "correio/exportacao/codificacao_mime.hpp"

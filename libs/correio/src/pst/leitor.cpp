@@ -2,7 +2,7 @@
 
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ndb/abertura.hpp"
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "nucleo/idioma.hpp"
 
 namespace correio::pst {

@@ -1,4 +1,4 @@
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/tarefa/salvar_pst.hpp"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "correio/pst/ltp/propriedade.hpp"
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 
 namespace correio::pst {
 

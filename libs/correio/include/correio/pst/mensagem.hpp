@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 

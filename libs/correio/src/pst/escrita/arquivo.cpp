@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../ndb/layout.hpp"
+#include "correio/pst/ndb/layout.hpp"
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "../ndb/layout.hpp"
+#include "correio/pst/ndb/layout.hpp"
 #include "correio/bin/crc.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/arquivo.hpp"

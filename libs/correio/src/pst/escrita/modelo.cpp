@@ -2,7 +2,7 @@
 // the message store, an empty name-to-id map, the root folder with the IPM
 // subtree, Search Root, Deleted Items and the spam search folder, their
 // tables, the table templates and the empty search queues.
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/pst/escrita/modelo.hpp"
 
 #include <functional>

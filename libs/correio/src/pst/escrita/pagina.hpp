@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "../ndb/layout.hpp"
+#include "correio/pst/ndb/layout.hpp"
 #include "correio/bin/crc.hpp"
 #include "correio/pst/escrita/arquivo.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 

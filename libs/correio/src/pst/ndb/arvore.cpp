@@ -6,7 +6,7 @@
 #include "correio/bin/cursor.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/bloco.hpp"
-#include "layout.hpp"
+#include "correio/pst/ndb/layout.hpp"
 
 namespace correio::pst {
 

@@ -7,7 +7,7 @@
 #include "correio/pst/ndb/nid.hpp"
 #include "correio/pst/ndb/varredura.hpp"
 #include "entradas.hpp"
-#include "layout.hpp"
+#include "correio/pst/ndb/layout.hpp"
 
 namespace correio::pst {
 

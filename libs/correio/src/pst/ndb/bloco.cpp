@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "correio/bin/leitor.hpp"
-#include "layout.hpp"
+#include "correio/pst/ndb/layout.hpp"
 
 namespace correio::pst {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "correio/bin/leitor.hpp"
-#include "layout.hpp"
+#include "correio/pst/ndb/layout.hpp"
 
 namespace correio::pst {
 

@@ -8,7 +8,7 @@
 #include "correio/pst/ndb/bloco.hpp"
 #include "correio/pst/ndb/nid.hpp"
 #include "entradas.hpp"
-#include "layout.hpp"
+#include "correio/pst/ndb/layout.hpp"
 
 namespace correio::pst {
 

@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/pst/escrita/escritor.hpp"
 #include "correio/pst/escrita/finalizar.hpp"
 #include "correio/pst/escrita/pastas.hpp"

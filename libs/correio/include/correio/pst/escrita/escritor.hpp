@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/pst/escrita/arquivo.hpp"
 #include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/escrita/nomes.hpp"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 #include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 

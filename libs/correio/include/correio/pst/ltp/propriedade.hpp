@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "correio/pst/tags.hpp"
+#include "correio/pst/ltp/tags.hpp"
 
 namespace correio::pst {
 
