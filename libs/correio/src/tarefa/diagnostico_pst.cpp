@@ -128,6 +128,7 @@ bool MarcaProgresso::devido(uint64_t feitos) {
 }
 
 Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir) {
+    pst::nomear_recuperados(leitor.raiz, nucleo::traduzir("correio-pasta-recuperados"));
     const Contagens contagens = verificar_mensagens(leitor, ao_progredir);
     leitor.danificadas = contagens.danificadas;
     leitor.ilegiveis = contagens.ilegiveis;
