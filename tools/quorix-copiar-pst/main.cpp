@@ -12,6 +12,7 @@
 #include "correio/pst/leitor.hpp"
 #include "nucleo/descritor.hpp"
 #include "nucleo/erro.hpp"
+#include "nucleo/idioma.hpp"
 #include "nucleo/mapa.hpp"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: não é um PST legível\n", argv[1]);
         return 1;
     }
+    nomear_recuperados(origem->raiz, nucleo::traduzir("correio-pasta-recuperados"));
     // Never over an existing file.
     nucleo::Descritor saida(::open(argv[2], O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!saida.aberto()) {

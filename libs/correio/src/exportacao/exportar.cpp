@@ -83,7 +83,7 @@ private:
 // The sender of the "From " line: the first text among the SMTP and email
 // addresses, when it is one printable ASCII word with an at sign.
 std::string remetente_da_linha(const pst::ListaPropriedades& propriedades) {
-    for (uint16_t id : {uint16_t{0x5D02}, uint16_t{0x5D01}, uint16_t{0x0065}}) {
+    for (uint16_t id : {PR_SENT_REPRESENTING_SMTP_ADDRESS, PR_SENDER_SMTP_ADDRESS, PR_SENT_REPRESENTING_EMAIL_ADDRESS}) {
         const auto texto = texto_da_propriedade(propriedades, id);
         if (!texto) continue;
         const bool valido = texto->find('@') != std::string::npos &&
@@ -97,16 +97,13 @@ std::string remetente_da_linha(const pst::ListaPropriedades& propriedades) {
 }
 
 std::string data_da_linha(const pst::ListaPropriedades& propriedades) {
-    for (uint16_t id : {uint16_t{0x0E06}, uint16_t{0x0039}, uint16_t{0x3007}}) {
-        const auto ft = filetime_da_propriedade(propriedades, id);
-        if (!ft) continue;
-        const auto d = data_civil(*ft);
-        char texto[64];
-        std::snprintf(texto, sizeof texto, "%s %s %2u %02u:%02u:%02u %lld", DIAS_DA_SEMANA[d.dia_da_semana], MESES[d.mes - 1],
-                      d.dia, d.hora, d.minuto, d.segundo, static_cast<long long>(d.ano));
-        return texto;
-    }
-    return std::string(DATA_DESCONHECIDA);
+    const auto filetime = pst::primeira_data(propriedades, pst::DATAS_ENTREGA_PRIMEIRO);
+    if (!filetime) return std::string(DATA_DESCONHECIDA);
+    const auto d = pst::data_civil(*filetime);
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%s %s %2u %02u:%02u:%02u %lld", DIAS_DA_SEMANA[d.dia_da_semana], MESES[d.mes - 1],
+                  d.dia, d.hora, d.minuto, d.segundo, static_cast<long long>(d.ano));
+    return texto;
 }
 
 // The message text with LF line ends and every "From " line, quoted or not, quoted once more.

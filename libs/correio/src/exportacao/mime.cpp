@@ -138,10 +138,9 @@ void coletar_transporte(const pst::ListaPropriedades& propriedades, std::vector<
 }
 
 std::optional<std::string> data_da_mensagem(const pst::ListaPropriedades& propriedades) {
-    for (uint16_t id : {PR_CLIENT_SUBMIT_TIME, PR_MESSAGE_DELIVERY_TIME, PR_CREATION_TIME}) {
-        if (const auto ft = filetime_da_propriedade(propriedades, id)) return formatar_data_mime(*ft);
-    }
-    return std::nullopt;
+    const auto filetime = pst::primeira_data(propriedades, pst::DATAS_ENVIO_PRIMEIRO);
+    if (!filetime) return std::nullopt;
+    return formatar_data_mime(*filetime);
 }
 
 std::optional<std::string> endereco_do_remetente(const pst::ListaPropriedades& propriedades) {
@@ -377,7 +376,7 @@ std::vector<std::string> enderecos_do_tipo(std::span<const pst::ListaPropriedade
 }
 
 std::string formatar_data_mime(uint64_t filetime) {
-    const auto data = data_civil(filetime);
+    const auto data = pst::data_civil(filetime);
     char texto[64];
     std::snprintf(texto, sizeof texto, "%s, %u %s %lld %02u:%02u:%02u +0000", DIAS_DA_SEMANA[data.dia_da_semana], data.dia,
                   MESES[data.mes - 1], static_cast<long long>(data.ano), data.hora, data.minuto, data.segundo);

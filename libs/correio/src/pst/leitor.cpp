@@ -3,7 +3,6 @@
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ndb/abertura.hpp"
 #include "correio/pst/ltp/tags.hpp"
-#include "nucleo/idioma.hpp"
 
 namespace correio::pst {
 
@@ -46,10 +45,9 @@ void ler_caixa(LeitorPst& leitor) {
     if (!leitor.ost) leitor.senha = tem_senha(leitor.propriedades_caixa);
 }
 
+// Unnamed: the job that reports names it, in the user's language.
 PastaLida pasta_de_recuperados(std::vector<PastaLida> pastas, std::vector<uint32_t> mensagens) {
     PastaLida recuperados;
-    const std::string nome = nucleo::traduzir_em(nucleo::idioma_atual(), "correio-pasta-recuperados");
-    recuperados.propriedades.push_back({texto_para_utf16(nome), NomePropriedade::Id{PR_DISPLAY_NAME}, PT_UNICODE});
     recuperados.filhas = std::move(pastas);
     recuperados.mensagens = std::move(mensagens);
     recuperados.nid = 0;
@@ -113,6 +111,14 @@ std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
     leitor.saude = leitor.ndb.saude;
     leitor.situacao = calcular_situacao(leitor);
     return leitor;
+}
+
+void nomear_recuperados(PastaLida& pasta, std::string_view nome) {
+    if (pasta.origem == ORIGEM_RECUPERADOS) {
+        definir_propriedade(pasta.propriedades,
+                            {texto_para_utf16(nome), NomePropriedade::Id{PR_DISPLAY_NAME}, PT_UNICODE});
+    }
+    for (auto& filha : pasta.filhas) nomear_recuperados(filha, nome);
 }
 
 bool ha_perda(const LeitorPst& leitor) {

@@ -92,6 +92,64 @@ struct AnexoLido {
     bool sem_nomes = false;
 };
 
+// The subnodes an attachment's data object may name: its own, then the message's.
+struct SubnosDoAnexo {
+    const MapaSubnos& do_anexo;
+    const MapaSubnos& da_mensagem;
+
+    const EntradaSubno* achar(std::optional<uint32_t> nid) const {
+        return nid ? achar_subno(*nid, do_anexo, da_mensagem) : nullptr;
+    }
+};
+
+// An attached message, read from the subnode its data object names; the object
+// itself is not kept. True when the message is lost or damaged.
+bool ler_embutida(const LeitorPst& leitor, std::optional<uint32_t> nid, const SubnosDoAnexo& subnos,
+                  unsigned profundidade, Leitura& leitura, AnexoPst& anexo) {
+    remover_dados_do_anexo(anexo.propriedades);
+    if (!nid) return false;
+    const EntradaSubno* sub = subnos.achar(nid);
+    if (sub == nullptr || !leitura.primeira_vez(sub->bidData)) return true;
+    auto mensagem = ler_mensagem(leitor, *nid, sub->bidData, sub->bidSub, profundidade + 1, leitura);
+    if (!mensagem) return true;
+    const bool danificada = mensagem->danificada;
+    anexo.embutida = std::make_unique<MensagemPst>(std::move(*mensagem));
+    return danificada;
+}
+
+// Attachment data kept in the subnode its data object names, read (or only
+// checked, block by block) into the object's place; the object is dropped when
+// the subnode is not there, was met before or passes the read's limit. True
+// when data was lost or failed its checks.
+bool ler_dados_do_objeto(const LeitorPst& leitor, std::optional<uint32_t> nid, const SubnosDoAnexo& subnos,
+                         Leitura& leitura, AnexoPst& anexo) {
+    const EntradaSubno* sub = subnos.achar(nid);
+    DadosLidos lidos;
+    uint64_t tamanho = 0;
+    if (sub != nullptr && leitura.primeira_vez(sub->bidData)) {
+        if (sub->bidData != 0 && leitura.so_conferir) {
+            tamanho = conferir_arvore_dados(leitor.ndb, sub->bidData, lidos);
+        } else if (sub->bidData != 0) {
+            ler_arvore_dados(leitor.ndb, sub->bidData, lidos);
+            tamanho = lidos.tamanho();
+        }
+        if (!leitura.cabe(tamanho)) sub = nullptr;
+    } else {
+        sub = nullptr;
+    }
+    if (sub == nullptr) {
+        remover_dados_do_anexo(anexo.propriedades);
+        // A data object that names a subnode which is not there is lost data.
+        return nid.has_value();
+    }
+    // Short attachment data must not pass for the whole file, nor data whose
+    // blocks failed their checks, though its bytes are kept.
+    const bool danificado = lidos.faltando > 0 || lidos.ruins > 0;
+    anexo.tamanho_dados = tamanho;
+    definir_propriedade(anexo.propriedades, {lidos.juntar(), NomePropriedade::Id{PR_ATTACH_DATA_OBJ}, PT_OBJECT});
+    return danificado;
+}
+
 AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos& subnos_mensagem,
                     unsigned profundidade, Leitura& leitura) {
     AnexoLido resultado;
@@ -123,51 +181,12 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
     const Propriedade* dados = primeira_propriedade(anexo.propriedades, PR_ATTACH_DATA_OBJ);
     if (dados != nullptr && dados->tipo == PT_BINARY) anexo.tamanho_dados = dados->valor.size();
 
+    const SubnosDoAnexo onde{subnos, subnos_mensagem};
     if (embutida && profundidade <= PROFUNDIDADE_MAX_EMBUTIDA) {
-        if (const auto nid = nid_do_objeto(dados)) {
-            const EntradaSubno* sub = achar_subno(*nid, subnos, subnos_mensagem);
-            if (sub != nullptr && leitura.primeira_vez(sub->bidData)) {
-                auto mensagem = ler_mensagem(leitor, *nid, sub->bidData, sub->bidSub, profundidade + 1, leitura);
-                if (mensagem) {
-                    resultado.danificado = resultado.danificado || mensagem->danificada;
-                    resultado.sem_nomes = resultado.sem_nomes || mensagem->sem_nomes;
-                    anexo.embutida = std::make_unique<MensagemPst>(std::move(*mensagem));
-                } else {
-                    resultado.danificado = true;
-                }
-            } else {
-                resultado.danificado = true;
-            }
-        }
-        remover_dados_do_anexo(anexo.propriedades);
+        if (ler_embutida(leitor, nid_do_objeto(dados), onde, profundidade, leitura, anexo)) resultado.danificado = true;
+        if (anexo.embutida && anexo.embutida->sem_nomes) resultado.sem_nomes = true;
     } else if (dados != nullptr && dados->tipo == PT_OBJECT) {
-        const auto nid = nid_do_objeto(dados);
-        const EntradaSubno* sub = nid ? achar_subno(*nid, subnos, subnos_mensagem) : nullptr;
-        DadosLidos lidos;
-        uint64_t tamanho = 0;
-        if (sub != nullptr && leitura.primeira_vez(sub->bidData)) {
-            if (sub->bidData != 0 && leitura.so_conferir) {
-                tamanho = conferir_arvore_dados(leitor.ndb, sub->bidData, lidos);
-            } else if (sub->bidData != 0) {
-                ler_arvore_dados(leitor.ndb, sub->bidData, lidos);
-                tamanho = lidos.tamanho();
-            }
-            if (!leitura.cabe(tamanho)) sub = nullptr;
-        } else {
-            sub = nullptr;
-        }
-        if (sub == nullptr) {
-            remover_dados_do_anexo(anexo.propriedades);
-            // A data object that names a subnode which is not there is lost data.
-            if (nid) resultado.danificado = true;
-        } else {
-            // Short attachment data must not pass for the whole file, nor data
-            // whose blocks failed their checks, though its bytes are kept.
-            if (lidos.faltando > 0 || lidos.ruins > 0) resultado.danificado = true;
-            anexo.tamanho_dados = tamanho;
-            definir_propriedade(anexo.propriedades,
-                                {lidos.juntar(), NomePropriedade::Id{PR_ATTACH_DATA_OBJ}, PT_OBJECT});
-        }
+        if (ler_dados_do_objeto(leitor, nid_do_objeto(dados), onde, leitura, anexo)) resultado.danificado = true;
     }
     // Checked data was not kept; small data from the heap goes with it.
     if (leitura.so_conferir) remover_dados_do_anexo(anexo.propriedades);

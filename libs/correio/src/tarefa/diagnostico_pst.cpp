@@ -130,7 +130,10 @@ bool MarcaProgresso::devido(uint64_t feitos) {
     return true;
 }
 
-Exame diagnosticar_pst(const pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir) {
+Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir) {
+    // The reader leaves the recovered-items folder unnamed; it takes its name
+    // here, in the language of whoever asked for the diagnosis.
+    pst::nomear_recuperados(leitor.raiz, nucleo::traduzir("correio-pasta-recuperados"));
     Contagens contagens = verificar_mensagens(leitor, ao_progredir);
     // Messages that tables or folder counts name but whose nodes are gone can
     // no longer be read either, though no folder lists them to be tried.

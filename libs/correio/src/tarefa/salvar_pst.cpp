@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include <correio/pst/datas.hpp>
 #include <correio/pst/escrita/copia.hpp>
 #include <correio/pst/escrita/escritor.hpp>
 #include <correio/pst/escrita/finalizar.hpp>
@@ -22,8 +23,6 @@ namespace {
 
 constexpr uint64_t TAMANHO_BASE_MENSAGEM = 2048;
 constexpr uint64_t SOBRA_POR_PROPRIEDADE = 8;
-constexpr uint64_t TICKS_POR_DIA = 864'000'000'000ULL;
-constexpr uint16_t DATAS_DE_ENTREGA[] = {0x0E06, 0x0039, 0x3007};
 
 // One output PST: the copier's part, and the file it is made in under its label.
 struct ParteSalva {
@@ -173,27 +172,10 @@ uint64_t estimar_tamanho(const pst::MensagemPst& mensagem) {
 }
 
 std::optional<uint64_t> data_de_entrega(std::span<const pst::Propriedade> propriedades) {
-    for (uint16_t id : DATAS_DE_ENTREGA) {
-        const auto p = std::ranges::find_if(propriedades, [id](const pst::Propriedade& q) { return q.nome.e_id(id); });
-        if (p == propriedades.end() || p->tipo != pst::PT_SYSTIME || p->valor.size() < 8) continue;
-        uint64_t t = 0;
-        for (int i = 7; i >= 0; --i) t = (t << 8) | static_cast<uint8_t>(p->valor[static_cast<size_t>(i)]);
-        return t;
-    }
-    return std::nullopt;
+    return pst::primeira_data(propriedades, pst::DATAS_ENTREGA_PRIMEIRO);
 }
 
-uint32_t ano_da_data(uint64_t filetime) {
-    // Days since 0000-03-01, then the civil-from-days year (March-based years).
-    const int64_t z = static_cast<int64_t>(filetime / TICKS_POR_DIA) + 584'694;
-    const int64_t era = z / 146'097;
-    const int64_t doe = z - era * 146'097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t mes = mp < 10 ? mp + 3 : mp - 9;
-    return static_cast<uint32_t>(yoe + era * 400 + (mes <= 2 ? 1 : 0));
-}
+uint32_t ano_da_data(uint64_t filetime) { return static_cast<uint32_t>(pst::data_civil(filetime).ano); }
 
 ResultadoEstrada salvar_pst(const Estrada& estrada, const pst::LeitorPst& leitor) {
     nucleo::registrar(estrada.diario, nucleo::Nivel::Info, ETAPA_GRAVACAO, nucleo::traduzir("correio-gravando-pst"));

@@ -132,6 +132,8 @@ struct Tabela {
     uint32_t subno_linhas = 0;
     std::vector<uint32_t> posicoes;
     std::vector<Vetor> itens_extra;  // variable cells: HIDs 0x20 * (k + 1) follow the TC items
+    uint8_t cb_posicao = 4;          // dwRowIndex: 4 bytes in Unicode files, 2 in ANSI ones
+    Vetor sobra_no_indice;           // bytes after the index leaf's last whole record
 
     Vetor matriz() const {
         Vetor m;
@@ -154,10 +156,12 @@ struct Tabela {
         }() : posicoes;
         for (uint32_t p : posicoes_usadas) {
             Vetor r = le<uint32_t>(p < linhas.size() ? bin::de_bytes<uint32_t>(linhas[p]) : 0xFFFF0000u + p);
-            bin::acrescentar<uint32_t>(r, p);
+            if (cb_posicao == 2) bin::acrescentar<uint16_t>(r, static_cast<uint16_t>(p));
+            else bin::acrescentar<uint32_t>(r, p);
             indice.push_back(r);
         }
-        const uint32_t hid_indice = bth(heap, 4, 4, indice);
+        if (!sobra_no_indice.empty()) indice.push_back(sobra_no_indice);
+        const uint32_t hid_indice = bth(heap, 4, cb_posicao, indice);
         uint32_t hnid_linhas = subno_linhas;
         if (hnid_linhas == 0 && !linhas.empty()) hnid_linhas = heap.item(matriz());
         Vetor info{std::byte{CLIENTE_TC}, std::byte{static_cast<uint8_t>(colunas.size())}};

@@ -238,5 +238,44 @@ TEST(Tc, SemIndiceLeTodasAsLinhasEInfoCurtoNaoETabela) {
     EXPECT_FALSE(ler_tc(heap.lido(), ndb, subnos, false).has_value());
 }
 
+// The row index holds TCROWIDs: a 4-byte dwRowID, then dwRowIndex in 4 bytes
+// (Unicode) or 2 (ANSI). An index of other sizes, or whose leaf ends in part
+// of a record, is damage: counted once, and the matrix is read in its order.
+TEST(Tc, IndiceDeLinhasComTamanhosDoFormato) {
+    const Ndb ndb;
+    const MapaSubnos subnos;
+    const struct {
+        const char* nome;
+        FormatoPst formato;
+        uint8_t cb_posicao;
+        size_t sobra;
+        size_t linhas;
+        uint64_t falhas;
+    } casos[] = {
+        {"Unicode, 4 bytes", FormatoPst::Unicode, 4, 0, 2, 0},
+        {"4 KiB, 4 bytes", FormatoPst::Unicode4k, 4, 0, 2, 0},
+        {"ANSI, 2 bytes", FormatoPst::Ansi, 2, 0, 2, 0},
+        {"Unicode, 2 bytes", FormatoPst::Unicode, 2, 0, 5, 1},
+        {"ANSI, 4 bytes", FormatoPst::Ansi, 4, 0, 5, 1},
+        {"folha com registro partido", FormatoPst::Unicode, 4, 3, 5, 1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto t = tabela_de_cinco();
+        t.posicoes = {3, 1};
+        t.cb_posicao = caso.cb_posicao;
+        t.sobra_no_indice = Vetor(caso.sobra, std::byte{0x01});
+        HnLido hn = hn_de(t.bloco(), CLIENTE_TC);
+        hn.formato = caso.formato;
+        const auto lida = ler_tc(hn, ndb, subnos, false);
+        ASSERT_TRUE(lida.has_value());
+        EXPECT_EQ(lida->linhas.size(), caso.linhas);
+        EXPECT_EQ(lida->falhas, caso.falhas);
+        if (caso.falhas == 0) {
+            EXPECT_EQ(lida->linhas[0].id_linha, 0x101u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace correio::pst

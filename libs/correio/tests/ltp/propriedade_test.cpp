@@ -1,6 +1,7 @@
 // Property values as text, and the property list operations.
 #include <gtest/gtest.h>
 
+#include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
 namespace correio::pst {
@@ -81,6 +82,23 @@ TEST(Propriedade, ValorInteiroPorTipo) {
     EXPECT_EQ(valor_inteiro(prop(1, PT_BOOLEAN, bytes({0xFF}))), 255);
     EXPECT_EQ(valor_inteiro(prop(1, PT_LONG, bytes({5, 0}))), std::nullopt);
     EXPECT_EQ(valor_inteiro(prop(1, PT_BINARY, bytes({5, 0, 0, 0}))), std::nullopt);
+}
+
+// rgbFlags, the UID at 4 and the NID at 20; a longer value is read by its
+// first 24 bytes, a shorter one is no EntryID.
+TEST(EntryId, LeEGravaOsMesmos24Bytes) {
+    Guid uid{};
+    for (size_t i = 0; i < uid.size(); ++i) uid[i] = static_cast<std::byte>(0xA0 + i);
+    const EntryId id{0, uid, 0x8022};
+    auto valor = id.bytes();
+    ASSERT_EQ(valor.size(), EntryId::TAMANHO);
+    EXPECT_EQ(std::vector(valor.begin(), valor.begin() + 4), bytes({0, 0, 0, 0}));
+    EXPECT_TRUE(std::equal(uid.begin(), uid.end(), valor.begin() + 4));
+    EXPECT_EQ(std::vector(valor.begin() + 20, valor.end()), bytes({0x22, 0x80, 0, 0}));
+    EXPECT_EQ(EntryId::ler(valor), id);
+    valor.push_back(std::byte{7});
+    EXPECT_EQ(EntryId::ler(valor), id);
+    EXPECT_EQ(EntryId::ler(std::span(valor).first(23)), std::nullopt);
 }
 
 }  // namespace

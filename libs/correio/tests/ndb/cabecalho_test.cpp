@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "auxiliar.hpp"
+#include "correio/bin/leitor.hpp"
+#include "correio/pst/ndb/layout.hpp"
 #include "comum/gerador_pst.hpp"
 
 namespace correio::pst {
@@ -39,6 +41,20 @@ TEST(Cabecalho, ReadsEveryVariantOfTheCorpus) {
         EXPECT_EQ(cab->ost, c.ost);
         EXPECT_EQ(cab->valido, c.valido);
         EXPECT_EQ(cab->ibFileEof, bytes.size());
+
+        // The fields only the writer and the audit use, where the layout says
+        // they lie: page BIDs are handed out below bidNextP, and the last
+        // AMap starts an allocation interval inside the file.
+        const auto& campos = layout::cabecalho(c.formato);
+        const bin::Leitor l(bytes);
+        EXPECT_GT(*l.campo(campos.bidNextP, campos.largura), std::max(cab->BREFNBT.bid, cab->BREFBBT.bid));
+        EXPECT_GT(*l.campo(campos.bidNextB, campos.largura), 0u);
+        const uint64_t ultimo_amap = *l.campo(campos.ibAMapLast, campos.largura);
+        EXPECT_LT(ultimo_amap, bytes.size());
+        if (c.formato != FormatoPst::Unicode4k) {
+            EXPECT_EQ((ultimo_amap - 0x4400) % 0x3E000, 0u);
+        }
+        EXPECT_EQ(*l.u8(campos.bCryptMethod), c.cripto);
     }
 }
 

@@ -116,7 +116,12 @@ TEST(AbrirPst, OrfaosVaoParaItensRecuperadosSobOIpm) {
     const PastaLida& rec = ipm->filhas.back();
     EXPECT_EQ(rec.origem, ORIGEM_RECUPERADOS);
     EXPECT_EQ(rec.nid, 0u);
-    EXPECT_EQ(nome_da_pasta(rec), "Itens recuperados");
+    // Unnamed until the reporting job names it in the user's language.
+    EXPECT_EQ(nome_da_pasta(rec), std::nullopt);
+    PastaLida nomeada = leitor->raiz;
+    nomear_recuperados(nomeada, "Itens recuperados");
+    EXPECT_EQ(nome_da_pasta(pasta_por_nid(IPM, nomeada)->filhas.back()), "Itens recuperados");
+    EXPECT_EQ(nome_da_pasta(nomeada), nome_da_pasta(leitor->raiz));  // only the made-up folder
     ASSERT_EQ(rec.filhas.size(), 1u);
     EXPECT_EQ(rec.filhas[0].nid, 0x8062u);
     EXPECT_EQ(rec.filhas[0].origem, ORIGEM_ACHADA);

@@ -100,4 +100,22 @@ TEST(DiagnosticarPst, DiarioAchadosESituacao) {
     }
 }
 
+// The reader leaves the made-up folder of recovered items unnamed; the
+// diagnosis names it in the language the user reads the journal in.
+TEST(DiagnosticarPst, NomeiaOsItensRecuperadosNoIdiomaAtual) {
+    nucleo::definir_idioma_atual("en");
+    const auto bytes = correio::teste::ler_arquivo(std::string(QUORIX_CORPUS) + "/pst/pstsdk__sample1.pst");
+    auto leitor = correio::pst::abrir_pst(bytes);  // borrows the bytes
+    ASSERT_TRUE(leitor);
+    correio::pst::PastaLida recuperados;
+    recuperados.origem = correio::pst::ORIGEM_RECUPERADOS;
+    leitor->raiz.filhas.push_back(std::move(recuperados));
+    nucleo::Diario diario;
+    correio::tarefa::diagnosticar_pst(*leitor, diario, [](const correio::tarefa::Progresso&) {});
+    const auto nome = correio::pst::nome_da_pasta(leitor->raiz.filhas.back());
+    EXPECT_EQ(nome, nucleo::traduzir("correio-pasta-recuperados"));
+    EXPECT_NE(nome, nucleo::traduzir_em("pt-BR", "correio-pasta-recuperados"));
+    nucleo::definir_idioma_atual("pt-BR");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <correio/mbox/varredura.hpp>
 #include <correio/pst/leitor.hpp>
 #include <correio/tarefa/salvar.hpp>
+#include <nucleo/idioma.hpp>
 #include <nucleo/mapa.hpp>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,8 @@ struct Caixa {
         if (ext == ".pst" || ext == ".ost") {
             leitor = correio::pst::abrir_pst(mapa.bytes());
             EXPECT_TRUE(leitor.has_value()) << caminho;
+            // A save follows the diagnosis, which names the recovered-items folder.
+            if (leitor) correio::pst::nomear_recuperados(leitor->raiz, nucleo::traduzir("correio-pasta-recuperados"));
         } else {
             indice = correio::mbox::varrer_mbox(mapa.bytes());
         }

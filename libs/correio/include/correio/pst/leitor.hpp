@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "correio/pst/ltp/nomes.hpp"
 #include "correio/pst/ltp/pasta.hpp"
@@ -51,6 +52,10 @@ struct LeitorPst {
 // load leaves the node map empty; all other damage shows in the counters.
 // The bytes are borrowed and must outlive the reader.
 std::optional<LeitorPst> abrir_pst(Bytes arquivo);
+
+// Gives the made-up folder of recovered items below `pasta` its display name;
+// the reader leaves it unnamed, so that the text is the reporting job's.
+void nomear_recuperados(PastaLida& pasta, std::string_view nome);
 
 // Whether anything points to a message that cannot come back: index pages or
 // table rows naming what is gone, a folder counting more messages than its lost

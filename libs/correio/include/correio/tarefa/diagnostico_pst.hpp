@@ -29,6 +29,6 @@ using AoProgredir = std::function<void(const Progresso&)>;
 // Reads every message listed in the folder tree (one at a time, dropped at
 // once), records the journal entries and gives the diagnosis with its counts
 // and verdict; the reader keeps the verdict of its open.
-Exame diagnosticar_pst(const pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir);
+Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir);
 
 }  // namespace correio::tarefa

@@ -31,11 +31,7 @@ void codificar(std::span<std::byte> dados, uint8_t cripto, uint64_t numero) {
 }  // namespace
 
 unsigned paginas_de_mapa(uint64_t k) {
-    unsigned paginas = 1;                                      // AMap
-    if (k % 8 == 0) ++paginas;                                 // PMap
-    if (k >= 128 && (k - 128) % 496 == 0) ++paginas;           // FMap
-    if (k >= 8192 && (k - 8192) % 31744 == 0) ++paginas;       // FPMap
-    return paginas;
+    return 1 + unsigned{tem_pmap(k)} + unsigned{tem_fmap(k)} + unsigned{tem_fpmap(k)};
 }
 
 Resultado<void> gravar_em(ArquivoPst& arquivo, uint64_t deslocamento, Bytes dados) {

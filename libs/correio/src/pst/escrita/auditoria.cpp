@@ -21,8 +21,9 @@ namespace correio::pst::escrita {
 namespace {
 
 const auto& L = layout::PAGINA_UNICODE;
-constexpr uint64_t UNIDADE = 64;
-constexpr uint64_t BITS_AMAP = TAMANHO_INTERVALO / UNIDADE;
+const auto& H = layout::CABECALHO_UNICODE;
+const auto& E = layout::ENTRADA_UNICODE;
+constexpr uint64_t UNIDADE = UNIDADE_AMAP;
 // A damaged file can make thousands of the same complaint; past this many the
 // list only says that it stopped.
 constexpr size_t PROBLEMAS_MAX = 200;
@@ -70,16 +71,20 @@ private:
             problema("arquivo menor que o cabeçalho (" + std::to_string(f_.tamanho()) + " bytes)");
             return false;
         }
-        if (u32(0) != 0x4E444221) problema("dwMagic não é !BDN");
-        if (u16(8) != CLIENTE_PST) problema("wMagicClient não é SM");
-        const uint16_t wVer = u16(10);
+        if (u32(0) != layout::MAGICA) problema("dwMagic não é !BDN");
+        if (u16(layout::POS_CLIENTE) != CLIENTE_PST) problema("wMagicClient não é SM");
+        const uint16_t wVer = u16(layout::POS_WVER);
         if (wVer < 21 || wVer == 36) {
             problema("wVer " + std::to_string(wVer) + " não é de um PST Unicode de páginas de 512 bytes");
             return false;
         }
-        if (u32(4) != crc_pst(*f_.fatia(8, 471))) problema("dwCRCPartial errado");
-        if (u32(524) != crc_pst(*f_.fatia(8, 516))) problema("dwCRCFull errado");
-        eof_ = u64(184);
+        if (u32(layout::POS_CRC_PARCIAL) != crc_pst(*f_.fatia(layout::INICIO_CRC, layout::CRC_PARCIAL_COBRE))) {
+            problema("dwCRCPartial errado");
+        }
+        if (u32(layout::POS_CRC_COMPLETO) != crc_pst(*f_.fatia(layout::INICIO_CRC, layout::CRC_COMPLETO_COBRE))) {
+            problema("dwCRCFull errado");
+        }
+        eof_ = u64(H.ibFileEof);
         if (eof_ != f_.tamanho()) {
             problema("ibFileEof " + hex(eof_) + " difere do tamanho do arquivo " + hex(f_.tamanho()));
         }
@@ -87,15 +92,15 @@ private:
             problema("ibFileEof " + hex(eof_) + " não fecha um intervalo de alocação");
         }
         amaps_ = eof_ > INICIO_INTERVALOS ? (eof_ - INICIO_INTERVALOS) / TAMANHO_INTERVALO : 0;
-        if (amaps_ > 0 && u64(192) != inicio_intervalo(amaps_ - 1)) problema("ibAMapLast errado");
+        if (amaps_ > 0 && u64(H.ibAMapLast) != inicio_intervalo(amaps_ - 1)) problema("ibAMapLast errado");
         if (amaps_ > 0 && !f_.contem(inicio_intervalo(amaps_ - 1), TAMANHO_INTERVALO)) {
             problema("o arquivo termina antes do seu último intervalo de alocação");
             amaps_ = std::min(amaps_, (f_.tamanho() - std::min(f_.tamanho(), INICIO_INTERVALOS)) / TAMANHO_INTERVALO);
         }
-        bidNextP_ = u64(32);
-        bidNextB_ = u64(516);
-        nbt_ = {u64(216), u64(224)};
-        bbt_ = {u64(232), u64(240)};
+        bidNextP_ = u64(H.bidNextP);
+        bidNextB_ = u64(H.bidNextB);
+        nbt_ = {u64(H.BREFNBT), u64(H.BREFNBT + H.largura)};
+        bbt_ = {u64(H.BREFBBT), u64(H.BREFBBT + H.largura)};
         ocupado_.assign(amaps_ * BITS_AMAP / 8, 0);
         return true;
     }
@@ -174,7 +179,7 @@ private:
                     const uint64_t k = u64(pos);
                     if (i == 0 && chave && *chave != k) problema(o_que + ": btkey do pai difere da primeira chave");
                     if (cLevel > 0) {
-                        pagina({u64(pos + 8), u64(pos + 16)}, cLevel - 1, profundidade + 1, k);
+                        pagina({u64(pos + E.largura), u64(pos + E.bt_filho)}, cLevel - 1, profundidade + 1, k);
                         continue;
                     }
                     if (ultima && k <= *ultima) problema(nome + ": chave " + hex(k) + " fora de ordem ou repetida");
@@ -189,8 +194,8 @@ private:
     void blocos() {
         for (const Folha& folha : folhas_bbt_) {
             const uint64_t bid = folha.chave;
-            const uint64_t ib = u64(folha.pos + 8);
-            const uint16_t cb = u16(folha.pos + 16);
+            const uint64_t ib = u64(folha.pos + E.bbt_ib);
+            const uint16_t cb = u16(folha.pos + E.bbt_cb);
             const std::string o_que = "bloco " + hex(bid);
             if (bid >= bidNextB_) problema(o_que + ": BID não está abaixo de bidNextB " + hex(bidNextB_));
             if (cb > BLOCO_MAX) problema(o_que + ": cb " + std::to_string(cb) + " acima do máximo");
@@ -296,20 +301,40 @@ private:
         for (const Folha& folha : folhas_nbt_) {
             const std::string o_que = "nó " + hex(folha.chave);
             if (u32(folha.pos + 4) != 0) problema(o_que + ": metade alta do NID não é zero");
-            if (const uint64_t d = u64(folha.pos + 8)) dados(d, o_que, 2);
-            if (const uint64_t sub = u64(folha.pos + 16)) subnos(sub, o_que, 1, std::nullopt);
+            if (const uint64_t d = u64(folha.pos + E.nbt_bidData)) dados(d, o_que, 2);
+            if (const uint64_t sub = u64(folha.pos + E.nbt_bidSub)) subnos(sub, o_que, 1, std::nullopt);
         }
     }
 
-    // AMaps against what the blocks and pages use, the free counts, the fill
-    // bytes of the header and the FMaps, and the other map pages.
+    // The map pages against what the blocks and B-tree pages use: AMaps,
+    // their free counts and fill bytes, PMaps, FPMaps, FMaps and the DList.
     void mapas() {
-        uint64_t livre = 0;
-        std::vector<uint8_t> preenchimentos;
+        ocupar_paginas_de_mapa();
+        const Preenchimento amaps = conferir_amaps();
+        conferir_rgbfm(amaps.preenchimentos);
+        conferir_pmaps_e_fpmaps();
+        conferir_fmaps(amaps.preenchimentos);
+        if (amaps.livre != u64(H.cbAMapFree)) {
+            problema("cbAMapFree " + std::to_string(u64(H.cbAMapFree)) + " em vez de " + std::to_string(amaps.livre));
+        }
+        conferir_dlist();
+    }
+
+    void ocupar_paginas_de_mapa() {
         for (uint64_t m = 0; m < amaps_; ++m) {
             const uint64_t o = inicio_intervalo(m);
             for (unsigned p = 0; p < paginas_de_mapa(m); ++p) ocupar(o + p * TAMANHO_PAGINA, TAMANHO_PAGINA, "página de mapa");
         }
+    }
+
+    struct Preenchimento {
+        uint64_t livre = 0;                   // bytes free in all AMaps
+        std::vector<uint8_t> preenchimentos;  // longest free run of each AMap, capped at 255
+    };
+
+    // Each AMap's bits against what is used, with its free bytes and fill byte.
+    Preenchimento conferir_amaps() {
+        Preenchimento total;
         for (uint64_t m = 0; m < amaps_; ++m) {
             const uint64_t o = inicio_intervalo(m);
             pagina_confere(o, PTYPE_AMAP, o, 0, "AMap");
@@ -330,37 +355,54 @@ private:
             if (diferentes > 0) {
                 problema("AMap em " + hex(o) + ": " + std::to_string(diferentes) + " bits diferem do que está ocupado");
             }
-            livre += livres * UNIDADE;
-            preenchimentos.push_back(static_cast<uint8_t>(std::min<uint64_t>(maior, 255)));
-            if (m < 128 && u8(256 + m) != preenchimentos.back()) problema("rgbFM errado para o AMap " + std::to_string(m));
-            if (m % 8 == 0) pagina_confere(o + TAMANHO_PAGINA, PTYPE_PMAP, o + TAMANHO_PAGINA, 0, "PMap");
-            if (m >= 8192 && (m - 8192) % 31744 == 0) {
-                pagina_confere(o + 2 * TAMANHO_PAGINA, PTYPE_FPMAP, o + 2 * TAMANHO_PAGINA, 0, "FPMap");
-            }
+            total.livre += livres * UNIDADE;
+            total.preenchimentos.push_back(static_cast<uint8_t>(std::min<uint64_t>(maior, 255)));
         }
-        for (uint64_t m = amaps_; m < 128; ++m) {
-            if (u8(256 + m) != 0xFF) {
+        return total;
+    }
+
+    // The header's fill bytes of the first 128 AMaps; 0xFF past the last one.
+    void conferir_rgbfm(std::span<const uint8_t> preenchimentos) {
+        for (uint64_t m = 0; m < std::min<uint64_t>(preenchimentos.size(), AMAPS_NO_CABECALHO); ++m) {
+            if (u8(H.rgbFM + m) != preenchimentos[m]) problema("rgbFM errado para o AMap " + std::to_string(m));
+        }
+        for (uint64_t m = amaps_; m < AMAPS_NO_CABECALHO; ++m) {
+            if (u8(H.rgbFM + m) != 0xFF) {
                 problema("rgbFM não é 0xFF depois do último AMap");
                 break;
             }
         }
-        for (uint64_t m = 128; m < amaps_; m += CONTEUDO_FMAP) {
+    }
+
+    void conferir_pmaps_e_fpmaps() {
+        for (uint64_t m = 0; m < amaps_; ++m) {
+            const uint64_t o = inicio_intervalo(m);
+            if (tem_pmap(m)) pagina_confere(o + TAMANHO_PAGINA, PTYPE_PMAP, o + TAMANHO_PAGINA, 0, "PMap");
+            if (tem_fpmap(m)) {
+                pagina_confere(o + 2 * TAMANHO_PAGINA, PTYPE_FPMAP, o + 2 * TAMANHO_PAGINA, 0, "FPMap");
+            }
+        }
+    }
+
+    // Each FMap holds the fill bytes of the AMaps from its own interval on.
+    void conferir_fmaps(std::span<const uint8_t> preenchimentos) {
+        for (uint64_t m = AMAPS_NO_CABECALHO; m < amaps_; m += AMAPS_POR_FMAP) {
             const uint64_t ib = inicio_intervalo(m) + 2 * TAMANHO_PAGINA;
             if (!pagina_confere(ib, PTYPE_FMAP, ib, 0, "FMap")) continue;
-            for (uint64_t j = 0; j < CONTEUDO_FMAP && m + j < amaps_; ++j) {
+            for (uint64_t j = 0; j < AMAPS_POR_FMAP && m + j < preenchimentos.size(); ++j) {
                 if (u8(ib + j) != preenchimentos[m + j]) {
                     problema("FMap em " + hex(ib) + " errado para o AMap " + std::to_string(m + j));
                     break;
                 }
             }
         }
-        if (livre != u64(200)) problema("cbAMapFree " + std::to_string(u64(200)) + " em vez de " + std::to_string(livre));
+    }
+
+    void conferir_dlist() {
         const uint64_t bid_dlist = u64(POSICAO_DLIST + L.pos_crc + 4);
         pagina_confere(POSICAO_DLIST, PTYPE_DLIST, bid_dlist, assinatura_bloco(POSICAO_DLIST, bid_dlist), "DList");
         if (bid_dlist >= bidNextP_ || bids_pagina_.count(bid_dlist)) problema("BID da DList repetido ou não abaixo de bidNextP");
     }
-
-    static constexpr uint64_t CONTEUDO_FMAP = 496;
 
     bin::Leitor f_;
     std::vector<std::string> problemas_;

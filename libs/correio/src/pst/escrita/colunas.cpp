@@ -24,19 +24,6 @@ uint16_t tipo_preferido(uint16_t atual, uint16_t outro) {
 
 }  // namespace
 
-uint8_t tamanho_celula(uint16_t tipo) {
-    switch (tipo) {
-        case PT_DOUBLE:
-        case PT_CURRENCY:
-        case PT_APPTIME:
-        case PT_I8:
-        case PT_SYSTIME: return 8;
-        case PT_SHORT: return 2;
-        case PT_BOOLEAN: return 1;
-        default: return 4;
-    }
-}
-
 Colunas montar_colunas(std::span<const uint32_t> tags) {
     // Ids in order of first appearance, so that the caller's first columns
     // (the template's) are the ones kept when the table would be too wide.

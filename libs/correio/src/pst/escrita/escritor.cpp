@@ -10,6 +10,7 @@
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/modelo.hpp"
 #include "correio/pst/leitor.hpp"
+#include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 #include "correio/pst/ndb/arvore.hpp"
@@ -80,11 +81,12 @@ UidPst gerar_uid_novo() {
     return uid;
 }
 
-// The NID in bytes 20 to 23 of a PT_BINARY entry id of the store, else 0.
+// The NID of a PT_BINARY entry id of the store, else 0.
 uint32_t nid_da_entry_id(std::span<const Propriedade> propriedades, uint16_t id) {
     const auto valor = valor_binario(propriedades, id);
-    if (!valor || valor->size() < 24) return 0;
-    return *bin::Leitor(*valor).u32(20);
+    if (!valor) return 0;
+    const auto entry_id = EntryId::ler(*valor);
+    return entry_id ? entry_id->nid : 0;
 }
 
 std::vector<uint32_t> tags_da_tabela(const LeitorPst& modelo, uint32_t nid) {

@@ -10,13 +10,11 @@
 #include "correio/pst/escrita/paginas.hpp"
 #include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/leitor.hpp"
+#include "correio/pst/ltp/entry_id.hpp"
 
 namespace correio::pst {
 
 namespace {
-
-inline constexpr uint16_t PT_MV_BINARY = 0x1102;
-inline constexpr size_t TAMANHO_ENTRY_ID = 24;
 
 using ResultadoVazio = nucleo::Resultado<void, std::error_code>;
 
@@ -84,17 +82,19 @@ ResultadoVazio gravar_pasta(EscritorPst& escritor, const Contagens& contagens, u
     return gravar_tabela(escritor, nid_com_tipo(nid, NID_TIPO_ASSOCIADO), pasta.colunas_associado, {});
 }
 
-// One 24-byte entry id in place: flags zero, the source store's UID and a
-// folder NID the copy mapped. Any other id keeps its UID and NID, so it can
-// never come to name an unrelated folder of the new file.
-void reescrever_entry_id(std::span<std::byte> id, const EscritorPst& escritor) {
-    if (id.size() != TAMANHO_ENTRY_ID) return;
-    if (std::any_of(id.begin(), id.begin() + 4, [](std::byte b) { return b != std::byte{0}; })) return;
-    if (!std::equal(escritor.uid_origem->begin(), escritor.uid_origem->end(), id.begin() + 4)) return;
-    const auto mapeado = escritor.mapa_nids.find(*bin::Leitor(id).u32(20));
+// One entry id in place: flags zero, the source store's UID and a folder NID
+// the copy mapped. Any other id keeps its UID and NID, so it can never come
+// to name an unrelated folder of the new file.
+void reescrever_entry_id(std::span<std::byte> valor, const EscritorPst& escritor) {
+    if (valor.size() != EntryId::TAMANHO) return;
+    auto id = EntryId::ler(valor);
+    if (!id || id->flags != 0 || id->uid != *escritor.uid_origem) return;
+    const auto mapeado = escritor.mapa_nids.find(id->nid);
     if (mapeado == escritor.mapa_nids.end()) return;
-    std::copy(escritor.uid_novo.begin(), escritor.uid_novo.end(), id.begin() + 4);
-    for (size_t i = 0; i < 4; ++i) id[20 + i] = static_cast<std::byte>((mapeado->second >> (8 * i)) & 0xFF);
+    id->uid = escritor.uid_novo;
+    id->nid = mapeado->second;
+    const auto novo = id->bytes();
+    std::copy(novo.begin(), novo.end(), valor.begin());
 }
 
 // The elements of a PT_MV_BINARY value (count, offsets, data), each treated

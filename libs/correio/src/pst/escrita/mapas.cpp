@@ -10,10 +10,8 @@ namespace correio::pst::escrita {
 
 namespace {
 
-constexpr uint64_t UNIDADE = 64;                                       // bytes per AMap bit
-constexpr uint64_t BITS_AMAP = TAMANHO_INTERVALO / UNIDADE;            // 3968
-constexpr uint64_t AMAPS_POR_FMAP = CONTEUDO_PAGINA;                   // 496
-constexpr uint64_t AMAPS_NO_CABECALHO = 128;
+constexpr uint64_t UNIDADE = UNIDADE_AMAP;
+static_assert(AMAPS_POR_FMAP == CONTEUDO_PAGINA);
 constexpr uint8_t FAMAP_VALIDO = 2;
 
 // Where the NBT and BBT leaves come from: the node and block lists sorted by key.
@@ -142,7 +140,7 @@ Resultado<Mapas> gravar_amaps(ArquivoPst& arquivo) {
         mapas.livre += bits.livres() * UNIDADE;
         mapas.preenchimentos.push_back(bits.preenchimento());
         if (auto r = gravar_pagina_mapa(arquivo, o, bits.pagina(), PTYPE_AMAP); !r) return nucleo::falha(r.erro());
-        if (m % 8 == 0) {
+        if (tem_pmap(m)) {
             Pagina pmap = pagina_cheia();
             if (auto r = gravar_pagina_mapa(arquivo, o + TAMANHO_PAGINA, pmap, PTYPE_PMAP); !r) {
                 return nucleo::falha(r.erro());
@@ -152,19 +150,18 @@ Resultado<Mapas> gravar_amaps(ArquivoPst& arquivo) {
     return mapas;
 }
 
-// FMaps from interval 128 on, every 496; FPMaps from interval 8192 on, every
-// 31744. Both are the third page of their interval's map area.
+// The FMaps and FPMaps, each the third page of its interval's map area.
 Resultado<void> gravar_fmaps(ArquivoPst& arquivo, const Mapas& mapas) {
     for (uint64_t i = 0; i < mapas.amaps; ++i) {
         const uint64_t ib = inicio_intervalo(i) + 2 * TAMANHO_PAGINA;
-        if (i >= 128 && (i - 128) % AMAPS_POR_FMAP == 0) {
+        if (tem_fmap(i)) {
             Pagina fmap{};
             for (uint64_t j = 0; j < AMAPS_POR_FMAP && i + j < mapas.amaps; ++j) {
                 fmap[j] = static_cast<std::byte>(mapas.preenchimentos[i + j]);
             }
             if (auto r = gravar_pagina_mapa(arquivo, ib, fmap, PTYPE_FMAP); !r) return r;
         }
-        if (i >= 8192 && (i - 8192) % 31744 == 0) {
+        if (tem_fpmap(i)) {
             Pagina fpmap = pagina_cheia();
             if (auto r = gravar_pagina_mapa(arquivo, ib, fpmap, PTYPE_FPMAP); !r) return r;
         }
@@ -188,7 +185,7 @@ std::vector<std::byte> montar_cabecalho(const ArquivoPst& arquivo, const Mapas& 
     std::vector<std::byte> c;
     c.reserve(TAMANHO_CABECALHO);
     bin::Escritor e(c);
-    e.bytes(std::as_bytes(std::span("!BDN", 4)));
+    e.u32(layout::MAGICA);
     e.u32(0);  // dwCRCPartial, below
     e.u16(CLIENTE_PST);
     e.u16(23);  // wVer: Unicode
@@ -222,8 +219,10 @@ std::vector<std::byte> montar_cabecalho(const ArquivoPst& arquivo, const Mapas& 
     e.u64(arquivo.proximo_bloco * 4);  // bidNextB
     e.u32(0);                          // dwCRCFull, below
     e.zeros(TAMANHO_CABECALHO - c.size());
-    e.corrigir<uint32_t>(4, crc_pst(std::span(c).subspan(8, 471)));
-    e.corrigir<uint32_t>(524, crc_pst(std::span(c).subspan(8, 516)));
+    e.corrigir<uint32_t>(layout::POS_CRC_PARCIAL,
+                         crc_pst(std::span(c).subspan(layout::INICIO_CRC, layout::CRC_PARCIAL_COBRE)));
+    e.corrigir<uint32_t>(layout::POS_CRC_COMPLETO,
+                         crc_pst(std::span(c).subspan(layout::INICIO_CRC, layout::CRC_COMPLETO_COBRE)));
     return c;
 }
 

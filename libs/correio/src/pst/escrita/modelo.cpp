@@ -13,6 +13,7 @@
 #include "correio/pst/escrita/no_nomes.hpp"
 #include "correio/pst/escrita/paginas.hpp"
 #include "correio/pst/leitor.hpp"
+#include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/nomes.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 
@@ -42,8 +43,6 @@ constexpr uint32_t PASTAS_VALIDAS = 0x01 | 0x08 | 0x80;
 constexpr std::string_view NOME_CAIXA = "Quorix Mail Repair";
 
 // Folder properties.
-
-constexpr uint16_t PT_MV_LONG = 0x1003;
 
 constexpr uint32_t tag(uint16_t id, uint16_t tipo) { return static_cast<uint32_t>(id) << 16 | tipo; }
 
@@ -97,10 +96,7 @@ PropriedadeNova booleano(uint16_t id, bool valor) { return {id, PT_BOOLEAN, {std
 
 // An entry id of the template's own store: flags 0, the UID, the NID.
 PropriedadeNova entry_id(uint16_t id, uint32_t nid) {
-    std::vector<std::byte> v(4);
-    v.insert(v.end(), UID_MODELO.begin(), UID_MODELO.end());
-    bin::acrescentar<uint32_t>(v, nid);
-    return {id, PT_BINARY, std::move(v)};
+    return {id, PT_BINARY, EntryId{0, UID_MODELO, nid}.bytes()};
 }
 
 struct PastaModelo {

@@ -7,6 +7,7 @@
 #include "correio/pst/escrita/mensagem.hpp"
 #include "correio/pst/escrita/nomes.hpp"
 #include "correio/pst/leitor.hpp"
+#include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/pastas_do_usuario.hpp"
 
 namespace correio::pst {
@@ -16,7 +17,6 @@ namespace {
 // The root's entry ids of the special folders (calendar, contacts, journal ...).
 inline constexpr uint16_t PRIMEIRA_ENTRY_ID_ESPECIAL = 0x36D0;
 inline constexpr uint16_t ULTIMA_ENTRY_ID_ESPECIAL = 0x36EF;
-inline constexpr uint16_t PT_MV_BINARY = 0x1102;
 
 void numerar(const PastaLida& pasta, uint32_t& posicao, std::unordered_map<const PastaLida*, uint32_t>& chaves) {
     chaves[&pasta] = pasta.nid != 0 ? pasta.nid : (CHAVE_SEM_NID | posicao);
@@ -50,8 +50,10 @@ struct Copia {
 
 std::optional<uint32_t> lixeira_da_origem(std::span<const Propriedade> propriedades_caixa) {
     const auto valor = valor_binario(propriedades_caixa, PR_IPM_WASTEBASKET_ENTRYID);
-    if (!valor || valor->size() < 24) return std::nullopt;
-    return bin::Leitor(*valor).u32(20);
+    if (!valor) return std::nullopt;
+    const auto id = EntryId::ler(*valor);
+    if (!id) return std::nullopt;
+    return id->nid;
 }
 
 // An OST's store names no wastebasket (the server keeps that): the child of

@@ -12,21 +12,13 @@ namespace correio::pst {
 
 namespace {
 
-inline constexpr size_t TAM_TCINFO = 22;
-inline constexpr size_t TAM_TCOLDESC = 8;
-
 std::error_code fora_do_formato() { return make_error_code(escrita::ErroEscrita::ForaDoFormato); }
-
-// Fixed-size types whose value sits in the cell itself.
-bool em_linha_tc(uint16_t tipo) {
-    return tamanho_celula(tipo) != 4 || tipo == PT_LONG || tipo == PT_FLOAT || tipo == PT_ERROR;
-}
 
 // A layout this builder can lay out: every cell and bit inside a row that fits
 // one block, and a TCINFO the heap can hold.
 bool colunas_validas(const Colunas& c) {
     if (c.descritores.size() > MAX_COLUNAS || c.tci_bm > escrita::BLOCO_MAX || c.tci_1b > c.tci_bm) return false;
-    if (TAM_TCINFO + TAM_TCOLDESC * c.descritores.size() > MAX_ALOCACAO) return false;
+    if (layout::TAMANHO_TCINFO + layout::TAMANHO_TCOLDESC * c.descritores.size() > MAX_ALOCACAO) return false;
     return std::all_of(c.descritores.begin(), c.descritores.end(), [&](const ColunaTc& d) {
         return size_t{d.ibData} + d.cbData <= c.tci_1b && c.tci_1b + size_t{d.iBit} / 8 < c.tci_bm;
     });
@@ -59,7 +51,7 @@ escrita::Resultado<void> montar_linha(HnNovo& heap, ListaSubnos& subnos, const C
         } else if (d.tag != TAG_VERSAO_LINHA) {
             const PropriedadeNova* p = celula_da_coluna(linha, d.tag);
             if (p == nullptr) continue;
-            if (em_linha_tc(p->tipo)) {
+            if (largura_fixa_tc(p->tipo)) {
                 std::copy_n(p->valor.begin(), std::min(p->valor.size(), celula.size()), celula.begin());
             } else {
                 auto hnid = colocar_valor(heap, subnos, p->valor);
@@ -117,7 +109,8 @@ ResultadoLtp<escrita::Pedacos> construir_tc(const Colunas& colunas, std::span<co
                               std::span(matriz).subspan(i * colunas.tci_bm, colunas.tci_bm));
         if (!r) return nucleo::falha(r.erro());
     }
-    auto indice = construir_bth(heap, 4, 4, indice_de_linhas(linhas));
+    auto indice = construir_bth(heap, layout::CHAVE_INDICE_LINHAS, layout::dados_indice_linhas(FormatoPst::Unicode),
+                                indice_de_linhas(linhas));
     if (!indice) return nucleo::falha(indice.erro());
     auto linhas_hnid = gravar_matriz(heap, subnos, colunas, std::move(matriz));
     if (!linhas_hnid) return nucleo::falha(linhas_hnid.erro());

@@ -5,14 +5,12 @@
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ltp/tags.hpp"
 #include "correio/pst/ltp/pc.hpp"
+#include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/tc.hpp"
 
 namespace correio::pst {
 
 namespace {
-
-constexpr size_t ENTRYID_MINIMO = 24;
-constexpr size_t ENTRYID_POSICAO_NID = 20;
 
 // No message takes fewer bytes of the file than its smallest data block.
 constexpr uint64_t BYTES_MINIMOS_POR_MENSAGEM = 64;
@@ -101,48 +99,52 @@ PercursoPastas iniciar_percurso(const Ndb& ndb) {
     return percurso;
 }
 
-PastaLida ler_pasta(const Ndb& ndb, const NomesPorId& nomes, PercursoPastas& percurso, uint32_t nid, uint8_t origem,
-                    unsigned profundidade) {
-    ContagemPastas& contagem = percurso.contagem;
-    percurso.visitadas.insert(nid);
-    ++contagem.pastas;
-    if (origem != ORIGEM_LISTADA) ++contagem.pastas_achadas;
+namespace {
 
-    PastaLida pasta;
-    pasta.nid = nid;
-    pasta.origem = origem;
-    std::optional<uint64_t> declaradas;
+// The folder's properties, named after its NID when it has no name, and the
+// message count it declares.
+ListaPropriedades propriedades_da_pasta(const Ndb& ndb, const NomesPorId& nomes, uint32_t nid,
+                                        std::optional<uint64_t>& declaradas) {
+    ListaPropriedades propriedades;
     if (auto lidas = ler_propriedades_no(ndb, nomes, nid)) {
         // A count read from a heap that failed its checks may be anything.
         if (lidas->integro) declaradas = mensagens_declaradas(lidas->propriedades, ndb);
-        pasta.propriedades = std::move(lidas->propriedades);
+        propriedades = std::move(lidas->propriedades);
     }
-    if (!nome_da_pasta(pasta)) {
-        definir_propriedade(pasta.propriedades,
+    const Propriedade* nome = primeira_propriedade(propriedades, PR_DISPLAY_NAME);
+    if (nome == nullptr || !propriedade_para_texto(*nome)) {
+        definir_propriedade(propriedades,
                             {texto_para_utf16(nome_inventado(nid)), NomePropriedade::Id{PR_DISPLAY_NAME}, PT_UNICODE});
     }
+    return propriedades;
+}
 
-    static const std::vector<uint32_t> nenhum;
-    const auto achado = percurso.mapa_por_pai.find(nid);
-    const std::vector<uint32_t>& pelos_pais = achado == percurso.mapa_por_pai.end() ? nenhum : achado->second;
-
-    if (profundidade < PROFUNDIDADE_MAX_PASTAS) {
-        auto ler_filha = [&](uint32_t candidata, uint8_t origem_filha) {
-            if (tipo_nid(candidata) != NID_TIPO_PASTA || percurso.visitadas.contains(candidata)) return;
-            if (ndb.no(candidata) == nullptr) {
-                // Parent links come from the node map, so only a listed folder can be missing.
-                if (percurso.perdidas.insert(candidata).second) ++contagem.pastas_perdidas;
-                return;
-            }
-            pasta.filhas.push_back(ler_pasta(ndb, nomes, percurso, candidata, origem_filha, profundidade + 1));
-        };
-        for (const uint32_t id : ids_da_tabela(ndb, nid_com_tipo(nid, NID_TIPO_HIERARQUIA))) {
-            ler_filha(id, ORIGEM_LISTADA);
+// The child folders: those the hierarchy table lists, then those whose parent
+// link names this folder; each read once, below a depth limit.
+void ler_filhas(const Ndb& ndb, const NomesPorId& nomes, PercursoPastas& percurso, PastaLida& pasta,
+                std::span<const uint32_t> pelos_pais, unsigned profundidade) {
+    if (profundidade >= PROFUNDIDADE_MAX_PASTAS) return;
+    auto ler_filha = [&](uint32_t candidata, uint8_t origem_filha) {
+        if (tipo_nid(candidata) != NID_TIPO_PASTA || percurso.visitadas.contains(candidata)) return;
+        if (ndb.no(candidata) == nullptr) {
+            // Parent links come from the node map, so only a listed folder can be missing.
+            if (percurso.perdidas.insert(candidata).second) ++percurso.contagem.pastas_perdidas;
+            return;
         }
-        for (const uint32_t id : pelos_pais) ler_filha(id, ORIGEM_ACHADA);
+        pasta.filhas.push_back(ler_pasta(ndb, nomes, percurso, candidata, origem_filha, profundidade + 1));
+    };
+    for (const uint32_t id : ids_da_tabela(ndb, nid_com_tipo(pasta.nid, NID_TIPO_HIERARQUIA))) {
+        ler_filha(id, ORIGEM_LISTADA);
     }
+    for (const uint32_t id : pelos_pais) ler_filha(id, ORIGEM_ACHADA);
+}
 
-    const auto conteudo = ler_tabela_por_nid(ndb, nid_com_tipo(nid, NID_TIPO_CONTEUDO), false);
+// The folder's messages: those its contents table lists, then those whose
+// parent link names it. Gives the contents table, for the count of lost ones.
+std::optional<TabelaLida> ler_mensagens(const Ndb& ndb, PercursoPastas& percurso, PastaLida& pasta,
+                                        std::span<const uint32_t> pelos_pais) {
+    ContagemPastas& contagem = percurso.contagem;
+    auto conteudo = ler_tabela_por_nid(ndb, nid_com_tipo(pasta.nid, NID_TIPO_CONTEUDO), false);
     if (conteudo) {
         for (const auto& linha : conteudo->linhas) {
             const uint32_t id = linha.id_linha;
@@ -163,6 +165,30 @@ PastaLida ler_pasta(const Ndb& ndb, const NomesPorId& nomes, PercursoPastas& per
             ++contagem.mensagens_achadas;
         }
     }
+    return conteudo;
+}
+
+}  // namespace
+
+PastaLida ler_pasta(const Ndb& ndb, const NomesPorId& nomes, PercursoPastas& percurso, uint32_t nid, uint8_t origem,
+                    unsigned profundidade) {
+    ContagemPastas& contagem = percurso.contagem;
+    percurso.visitadas.insert(nid);
+    ++contagem.pastas;
+    if (origem != ORIGEM_LISTADA) ++contagem.pastas_achadas;
+
+    PastaLida pasta;
+    pasta.nid = nid;
+    pasta.origem = origem;
+    std::optional<uint64_t> declaradas;
+    pasta.propriedades = propriedades_da_pasta(ndb, nomes, nid, declaradas);
+
+    static const std::vector<uint32_t> nenhum;
+    const auto achado = percurso.mapa_por_pai.find(nid);
+    const std::vector<uint32_t>& pelos_pais = achado == percurso.mapa_por_pai.end() ? nenhum : achado->second;
+
+    ler_filhas(ndb, nomes, percurso, pasta, pelos_pais, profundidade);
+    const auto conteudo = ler_mensagens(ndb, percurso, pasta, pelos_pais);
     // When the contents table is gone or lost rows, messages whose nodes went
     // with it are named nowhere else: only the folder's own count tells. A table
     // read whole is believed over the count, which a sound file may leave stale.
@@ -198,8 +224,8 @@ void percorrer_pastas(const PastaLida& pasta, std::vector<uint32_t>& nids) {
 std::optional<uint32_t> escolher_ipm_subtree(std::span<const Propriedade> propriedades_caixa, const PastaLida& raiz) {
     std::optional<uint32_t> candidata;
     if (const Propriedade* entrada = primeira_propriedade(propriedades_caixa, PR_IPM_SUBTREE_ENTRYID);
-        entrada != nullptr && entrada->tipo == PT_BINARY && entrada->valor.size() >= ENTRYID_MINIMO) {
-        candidata = bin::de_bytes<uint32_t>(std::span<const std::byte>(entrada->valor).subspan(ENTRYID_POSICAO_NID, 4));
+        entrada != nullptr && entrada->tipo == PT_BINARY) {
+        if (const auto id = EntryId::ler(entrada->valor)) candidata = id->nid;
     }
     if (candidata) {
         if (*candidata == raiz.nid) return candidata;

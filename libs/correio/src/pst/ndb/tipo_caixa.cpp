@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "correio/bin/leitor.hpp"
+#include "correio/pst/ndb/layout.hpp"
+
 namespace correio {
 
 namespace {
@@ -17,7 +20,7 @@ bool comeca_com_magica(const std::filesystem::path& caminho) {
     const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat dados {};
-    unsigned char buf[4];
+    std::byte buf[4];
     size_t lidos = 0;
     if (::fstat(fd, &dados) == 0 && S_ISREG(dados.st_mode)) {
         while (lidos < sizeof buf) {
@@ -28,7 +31,7 @@ bool comeca_com_magica(const std::filesystem::path& caminho) {
         }
     }
     ::close(fd);
-    return lidos == 4 && buf[0] == '!' && buf[1] == 'B' && buf[2] == 'D' && buf[3] == 'N';
+    return lidos == sizeof buf && bin::de_bytes<uint32_t>(buf) == pst::layout::MAGICA;
 }
 
 std::string extensao_minuscula(const std::filesystem::path& caminho) {

@@ -10,6 +10,7 @@
 
 #include "correio/pst/escrita/erro.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
+#include "correio/pst/ndb/layout.hpp"
 #include "correio/pst/ndb/varredura.hpp"
 #include "nucleo/descritor.hpp"
 #include "nucleo/resultado.hpp"
@@ -29,7 +30,7 @@ inline constexpr uint64_t BLOCO_MAX = 8176;
 inline constexpr uint64_t XBLOCO_MAX_BIDS = 1021;
 
 // File areas of a Unicode PST with 512-byte pages.
-inline constexpr uint64_t TAMANHO_CABECALHO = 564;
+inline constexpr uint64_t TAMANHO_CABECALHO = layout::TAMANHO_CABECALHO;
 inline constexpr uint64_t POSICAO_DLIST = 0x4200;
 inline constexpr uint64_t INICIO_INTERVALOS = INICIO_DADOS;  // 0x4400, the first AMap
 inline constexpr uint64_t TAMANHO_INTERVALO = 0x3E000;  // bytes one AMap covers
@@ -123,6 +124,21 @@ struct ArquivoPst {
     uint64_t proxima_pagina = 1;  // BIDs of B-tree pages
     uint8_t cripto = CRIPTO_PERMUTACAO;  // bCryptMethod: 0 none, 1 permutation, else cyclic
 };
+
+// The allocation maps: an AMap bit per 64 bytes of its interval; the header
+// holds the fill bytes of the first 128 AMaps, an FMap those of the next 496
+// from its own interval on.
+inline constexpr uint64_t UNIDADE_AMAP = 64;
+inline constexpr uint64_t BITS_AMAP = TAMANHO_INTERVALO / UNIDADE_AMAP;  // 3968
+inline constexpr uint64_t AMAPS_NO_CABECALHO = 128;
+inline constexpr uint64_t AMAPS_POR_FMAP = 496;
+
+// Which map pages interval k holds besides its AMap: a PMap every 8
+// intervals, an FMap from interval 128 on every 496, an FPMap from interval
+// 8192 on every 31744. FMap and FPMap are the third page of the map area.
+constexpr bool tem_pmap(uint64_t k) { return k % 8 == 0; }
+constexpr bool tem_fmap(uint64_t k) { return k >= AMAPS_NO_CABECALHO && (k - AMAPS_NO_CABECALHO) % AMAPS_POR_FMAP == 0; }
+constexpr bool tem_fpmap(uint64_t k) { return k >= 8192 && (k - 8192) % 31744 == 0; }
 
 // Number of map pages (AMap, PMap, FMap, FPMap) at the start of interval k: 1 to 3.
 unsigned paginas_de_mapa(uint64_t intervalo);

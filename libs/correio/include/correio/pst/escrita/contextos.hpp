@@ -10,14 +10,13 @@
 
 #include "correio/pst/escrita/heap.hpp"
 #include "correio/pst/escrita/subnos.hpp"
+#include "correio/pst/ltp/layout.hpp"
 #include "correio/pst/ltp/tc.hpp"
 
 namespace correio::pst {
 
 using escrita::ListaSubnos;
 
-inline constexpr uint32_t TAG_ID_LINHA = 0x67F20003;      // row id column
-inline constexpr uint32_t TAG_VERSAO_LINHA = 0x67F30003;  // row version column
 // cCols and iBit are 8-bit: row id and row version included.
 inline constexpr size_t MAX_COLUNAS = 255;
 
@@ -50,9 +49,6 @@ struct Colunas {
     std::vector<uint32_t> descartadas;
     bool operator==(const Colunas&) const = default;
 };
-
-// Cell size of a property type: 8, 4 (variable types hold an HNID), 2 or 1.
-uint8_t tamanho_celula(uint16_t tipo);
 
 // 0 for an empty value, an HID for one the heap takes, else a new subnode's NID.
 ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::span<const std::byte> valor);

@@ -32,6 +32,10 @@ inline constexpr uint16_t PT_STRING8 = 0x001E;
 inline constexpr uint16_t PT_UNICODE = 0x001F;
 inline constexpr uint16_t PT_SYSTIME = 0x0040;
 inline constexpr uint16_t PT_BINARY = 0x0102;
+// A multi-valued type is its single type with this flag.
+inline constexpr uint16_t MV_FLAG = 0x1000;
+inline constexpr uint16_t PT_MV_LONG = PT_LONG | MV_FLAG;
+inline constexpr uint16_t PT_MV_BINARY = PT_BINARY | MV_FLAG;
 
 // A property set GUID in its 16-byte stored form (first three fields little-endian).
 using Guid = std::array<std::byte, 16>;

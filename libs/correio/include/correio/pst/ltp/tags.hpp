@@ -46,6 +46,10 @@ inline constexpr uint16_t PR_CONTENT_UNREAD = 0x3603;
 inline constexpr uint16_t PR_SUBFOLDERS = 0x360A;
 inline constexpr uint16_t PR_PST_PASSWORD = 0x67FF;
 
+// Table contexts: every row carries its id and version.
+inline constexpr uint16_t PR_LTP_ROW_ID = 0x67F2;
+inline constexpr uint16_t PR_LTP_ROW_VERSION = 0x67F3;
+
 // Attachments. PR_ATTACH_DATA_BIN and PR_ATTACH_DATA_OBJ share their id: the
 // type (binary or object) tells the data from an attached message.
 inline constexpr uint16_t PR_ATTACH_DATA_BIN = 0x3701;

@@ -1,5 +1,6 @@
-// Where the fields of B-tree pages, their entries and block trailers lie in
-// each format, and how large a block is on disk.
+// Where the fields of the file header, B-tree pages, their entries and block
+// trailers lie in each format, and how large a block is on disk: the reader,
+// the writer and the audit take every offset from here.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,40 @@
 #include "correio/pst/ndb/cabecalho.hpp"
 
 namespace correio::pst::layout {
+
+// The header: the same first fields in every format, then the root fields at
+// offsets of their own, 32-bit in ANSI and 64-bit in the other formats.
+constexpr uint32_t MAGICA = 0x4E444221;  // dwMagic, "!BDN"
+constexpr uint64_t POS_CRC_PARCIAL = 4;
+constexpr uint64_t POS_CLIENTE = 8;  // wMagicClient
+constexpr uint64_t POS_WVER = 10;
+constexpr uint64_t TAMANHO_CABECALHO = TAMANHO_MINIMO_PST;
+// Both CRCs start after dwCRCPartial; the full one only in 64-bit headers.
+constexpr uint64_t INICIO_CRC = 8;
+constexpr uint64_t CRC_PARCIAL_COBRE = 471;
+constexpr uint64_t CRC_COMPLETO_COBRE = 516;
+constexpr uint64_t POS_CRC_COMPLETO = 524;
+
+struct Cabecalho {
+    uint8_t largura;  // bytes of a BID or a file offset
+    uint64_t bidNextB;
+    uint64_t bidNextP;
+    uint64_t ibFileEof;
+    uint64_t ibAMapLast;
+    uint64_t cbAMapFree;
+    uint64_t BREFNBT;
+    uint64_t BREFBBT;
+    uint64_t rgbFM;
+    uint64_t bCryptMethod;
+    bool crc_completo;  // dwCRCFull is there
+};
+
+constexpr Cabecalho CABECALHO_ANSI{4, 24, 28, 168, 172, 176, 184, 192, 204, 461, false};
+constexpr Cabecalho CABECALHO_UNICODE{8, 516, 32, 184, 192, 200, 216, 232, 256, 513, true};
+
+constexpr const Cabecalho& cabecalho(FormatoPst formato) {
+    return formato == FormatoPst::Ansi ? CABECALHO_ANSI : CABECALHO_UNICODE;
+}
 
 struct Pagina {
     uint64_t tamanho;
