@@ -29,10 +29,10 @@ Situacao julgar(const IndiceMbox& indice) {
 
 }  // namespace
 
-void Montagem::fechar_preambulo(uint64_t fim, uint64_t nulos, bool sem_mensagens, bool mensagem) {
+void Montagem::fechar_preambulo(uint64_t fim, uint64_t nulos, bool sem_mensagens) {
     // A file of text or noise is no mailbox with one broken message in it:
     // its verdict, counts and findings all say that it holds no mail.
-    if ((sem_mensagens && !mensagem) || so_espacos_e_nulos(dados_.substr(0, static_cast<size_t>(fim)))) {
+    if (sem_mensagens || so_espacos_e_nulos(dados_.substr(0, static_cast<size_t>(fim)))) {
         indice_.bytes_nulos += nulos;
         return;
     }
@@ -41,7 +41,7 @@ void Montagem::fechar_preambulo(uint64_t fim, uint64_t nulos, bool sem_mensagens
     if (nulos != 0) texto.problemas.marcar(PROBLEMA_NULOS);
     texto.inicio = 0;
     texto.fim = fim;
-    texto.estado = mensagem ? ESTADO_FAREJADA : ESTADO_PREAMBULO;
+    texto.estado = ESTADO_PREAMBULO;
     acrescentar(texto, nulos);
 }
 

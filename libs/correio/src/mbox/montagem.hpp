@@ -29,10 +29,8 @@ public:
     explicit Montagem(std::string_view dados) : dados_(dados), repetidas_(dados) {}
 
     // The text before the first message start ends at `fim`; it held `nulos`
-    // NUL bytes. `sem_mensagens`: no message starts after it, so it is no mail,
-    // unless `mensagem`: it is a message whose separator line was damaged, and
-    // then counts as one, damaged, and not as loose text.
-    void fechar_preambulo(uint64_t fim, uint64_t nulos, bool sem_mensagens, bool mensagem);
+    // NUL bytes. `sem_mensagens`: no message starts after it, so it is no mail.
+    void fechar_preambulo(uint64_t fim, uint64_t nulos, bool sem_mensagens);
     // The message `inicio` began ends at `fim`; `ultima` when no message follows it.
     void fechar(const InicioMensagem& inicio, uint64_t fim, bool ultima);
     // The index, once every message is closed.

@@ -151,22 +151,8 @@ private:
             montagem_.fechar(*atual_, fim, ultima);
         } else {
             // Text with no message after it anywhere is no mail at all.
-            montagem_.fechar_preambulo(fim, nulos_antes_, ultima, ultima && mensagem_sozinha());
+            montagem_.fechar_preambulo(fim, nulos_antes_, ultima);
         }
-    }
-
-    // Whether a file with no message start is one message whose separator
-    // line was damaged ("Frm ...", ">From ..."): a mail header block right
-    // after its first line. The header sniff never saw it, since only a blank
-    // line lets it look.
-    // A first line that continues a header (leading white space) belongs to
-    // the block, which then does not start where a message would.
-    bool mensagem_sozinha() const {
-        const Linha primeira = linha_em(dados_, 0);
-        if (primeira.texto.empty() || primeira.texto[0] == ' ' || primeira.texto[0] == '\t') return false;
-        const uint64_t segunda = primeira.proxima;
-        return segunda < dados_.size() && e_texto_de_cabecalho(linha_em(dados_, segunda).texto) &&
-               Farejador{dados_}.e_mensagem(segunda);
     }
 
     std::string_view dados_;

@@ -455,30 +455,30 @@ TEST(SalvarCaixa, PastaSemPermissaoExplicada) {
 }
 
 // One message whose separator line was damaged: the diagnosis, its counts and
-// the save agree on one damaged message, saved whole with its damaged line.
+// the save agree on one message, found without its separator and saved under
+// a new one.
 TEST(SalvarCaixa, MensagemSozinhaComSeparadorEstragado) {
     nucleo::definir_idioma_atual("pt-BR");
     PastaTeste pasta;
-    const std::string_view texto =
-        "Frm a@b Sat Jan  3 01:05:34 1996\nFrom: a@b\nTo: c@d\nSubject: Sozinha\n"
-        "Date: Sat, 3 Jan 1996 01:05:34 +0000\nMessage-ID: <1@b>\n\ncorpo\n";
-    const fs::path arquivo = pasta.escrever("caixa.mbox", texto);
+    const std::string_view separador = "Frm a@b Sat Jan  3 01:05:34 1996\n";
+    const std::string_view mensagem =
+        "From: a@b\nTo: c@d\nSubject: Sozinha\nDate: Sat, 3 Jan 1996 01:05:34 +0000\nMessage-ID: <1@b>\n\ncorpo\n";
+    const fs::path arquivo = pasta.escrever("caixa.mbox", std::string(separador) + std::string(mensagem));
     const Caixa caixa{arquivo};
     ASSERT_EQ(caixa.indice->mensagens.size(), 1u);
-    EXPECT_EQ(caixa.indice->situacao, correio::Situacao::Parcial);
-    EXPECT_FALSE(caixa.indice->mensagens[0].inteira());
+    EXPECT_EQ(caixa.indice->situacao, correio::Situacao::Reparavel);
+    EXPECT_EQ(caixa.indice->sem_separador, 1u);
     nucleo::Diario diario;
     const auto exame = correio::tarefa::resumir_mbox(*caixa.indice, diario);
     EXPECT_EQ(exame.mensagens, 1u);
-    EXPECT_EQ(exame.danificadas, 1u);
     for (FormatoSaida destino : {FormatoSaida::Mbox, FormatoSaida::Eml}) {
         const auto s = salvar(caixa, destino);
         ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
         EXPECT_EQ(s.resultado->salvas, 1u);
-        EXPECT_EQ(s.resultado->danificadas, 1u);
+        EXPECT_EQ(s.resultado->danificadas, exame.danificadas);
     }
     const std::string mbox = correio::teste::ler_texto(pasta.caminho() / "Reparados" / "caixa (reparado).mbox");
-    EXPECT_EQ(mbox, "From - Mon Jan  1 00:00:00 2001\n" + std::string(texto.substr(0, texto.size() - 1)) + "\n\n");
+    EXPECT_EQ(mbox, "From - Mon Jan  1 00:00:00 2001\n" + std::string(mensagem.substr(0, mensagem.size() - 1)) + "\n\n");
 }
 
 // A store with no message split by year or size: one empty store, named as a

@@ -115,10 +115,10 @@ std::vector<uint64_t> ordem_das_linhas(const HnLido& hn, uint32_t hidRowIndex, u
     // TCROWID records: the row id, then the row's place (2 bytes in ANSI files).
     const TamanhosBth tamanhos{layout::CHAVE_INDICE_LINHAS, layout::dados_indice_linhas(hn.formato)};
     const auto indice = ler_bth(hn, hidRowIndex, tamanhos);
-    // Rows whose index is lost are still read in matrix order, but the index
-    // no longer vouches for them.
+    // Rows whose index is lost or damaged are still read, all of them in
+    // matrix order, but the index no longer vouches for them.
     if (indice ? indice->falhas > 0 : linhas_na_matriz > 0) ++falhas;
-    if (indice && !indice->registros.empty()) {
+    if (indice && indice->falhas == 0 && !indice->registros.empty()) {
         for (const auto& r : indice->registros) ordem.push_back(bin::Leitor(r.dados).campo(0, r.dados.size()).value_or(0));
         std::sort(ordem.begin(), ordem.end());
         ordem.erase(std::unique(ordem.begin(), ordem.end()), ordem.end());
