@@ -125,6 +125,10 @@ void abrir_janela(Janela& janela) {
     WebKitWebsiteDataManager* dados = novo_gerente_de_dados(janela.opcoes.dados);
     WebKitWebContext* contexto = webkit_web_context_new_with_website_data_manager(dados);
     g_object_unref(dados);
+    // The web process reads mail text that anyone may have written: it runs
+    // in WebKit's bubblewrap sandbox, which the page needs nothing outside of
+    // (its files come through the app scheme, from this process).
+    webkit_web_context_set_sandbox_enabled(contexto, TRUE);
     // The page starts from the browser's language: the same as the engine's.
     const std::string idioma = nucleo::idioma_atual();
     const gchar* idiomas[] = {idioma.c_str(), nullptr};

@@ -1,5 +1,5 @@
 """The window's guards and its answers from the desktop: frames get no answer,
-odd paths load nothing, GTK speaks the
+odd paths load nothing, the web process is sandboxed, GTK speaks the
 program's language, opening a result that cannot be opened is an error, and
 an MBOX job tells its progress."""
 
@@ -7,7 +7,7 @@ import os
 import tempfile
 import time
 
-from cenarios.pagina import avancar, escolher, existe, guardar_captura, texto
+from cenarios.pagina import avancar, escolher, existe, guardar_captura, pronta, texto
 
 
 def _processos():
@@ -86,6 +86,17 @@ def cenario_caminho_com_pontos_ou_ausente_nao_carrega(s):
         assert s.url_atual() == antes, (destino, s.url_atual())
         assert s.executar("return window.__marca") == 1, destino
     assert existe(s, ".barra-titulo")
+
+
+def cenario_processo_web_no_sandbox(s):
+    web = s.esperar(lambda: _web_processes_do_programa(s), 10)
+    # Every web process of the view runs under bubblewrap.
+    for pid, cadeia in web:
+        assert "bwrap" in cadeia, (pid, cadeia)
+    # The page and its files still load through the app scheme inside it.
+    pronta(s)
+    assert s.executar("return getComputedStyle(document.body).fontFamily.length > 0")
+    assert s.executar("return document.styleSheets.length") > 0
 
 
 def cenario_gtk_fala_o_idioma_do_programa(s):
