@@ -482,6 +482,21 @@ describe('saving and the report', () => {
 });
 
 describe('opening a result', () => {
+  it('offers no report that could not be written whole', async () => {
+    await abrirPagina();
+    await escolher('/caixas/ana.pst');
+    await diagnosticar();
+    fireEvent.click(botao(/Save or convert/));
+    await assentar();
+    fireEvent.click(botao('Save as \u2068PST\u2069'));
+    await assentar();
+    await ponte.ultima('salvar').responder(resultadoSalvar({ relatorio: '' }));
+    fireEvent.click(botao(/See the report/));
+    await assentar();
+    expect(screen.queryByRole('button', { name: 'Open' })).toBeNull();
+    expect(screen.getByRole('button', { name: 'Show' })).toBeTruthy();
+  });
+
   it('says which path the system could not open or show', async () => {
     delete ponte.automaticas.mostrar;
     delete ponte.automaticas.abrir;

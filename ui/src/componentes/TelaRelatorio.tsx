@@ -77,8 +77,13 @@ export function TelaRelatorio({ item, salvo, versao, aoRecomecar }: Props) {
                 <dl class="detalhes">
                   <dt>{t('rel-original')}</dt>
                   <dd dir="auto" title={item.caminho}>{item.nome}</dd>
-                  <dt>{t('rel-relatorio')}</dt>
-                  <dd><button type="button" class="link" onClick={() => abrirCom(programa.abrir, feito.relatorio)}>{t('rel-abrir')}</button></dd>
+                  {/* A report that could not be written whole is not offered. */}
+                  {feito.relatorio && (
+                    <>
+                      <dt>{t('rel-relatorio')}</dt>
+                      <dd><button type="button" class="link" onClick={() => abrirCom(programa.abrir, feito.relatorio)}>{t('rel-abrir')}</button></dd>
+                    </>
+                  )}
                   <dt>{t('rel-verificacao')}</dt>
                   <dd>{t(feito.original_intacto ? 'rel-verificacao-ok' : 'rel-verificacao-ver')}</dd>
                   <dt>{t('rel-versao')}</dt>
