@@ -119,7 +119,7 @@ std::vector<uint64_t> ordem_das_linhas(const HnLido& hn, uint32_t hidRowIndex, u
     // matrix order, but the index no longer vouches for them.
     if (indice ? indice->falhas > 0 : linhas_na_matriz > 0) ++falhas;
     if (indice && indice->falhas == 0 && !indice->registros.empty()) {
-        for (const auto& r : indice->registros) ordem.push_back(bin::Leitor(r.dados).campo(0, r.dados.size()).value_or(0));
+        for (const auto& r : indice->registros) ordem.push_back(bin::Leitor(r.dados).campo(0, static_cast<unsigned>(r.dados.size())).value_or(0));
         std::sort(ordem.begin(), ordem.end());
         ordem.erase(std::unique(ordem.begin(), ordem.end()), ordem.end());
         return ordem;
