@@ -34,6 +34,7 @@ correio-pst-nome-caixa = اسم صندوق البريد: { $nome }
 correio-pst-cabecalho = ترويسة الملف تالفة؛ تم التعرف على التنسيق من المحتوى.
 correio-pst-cortado = الملف مقطوع (نسخ أو تنزيل لم يكتمل)؛ ضاع ما كان في نهايته.
 correio-pst-indices = كانت الفهارس الداخلية تالفة؛ عُثر على الرسائل بفحص الملف بأكمله.
+correio-pst-nomes-achados = لم تكن خريطة أسماء الخصائص في الفهرس؛ عُثر عليها بين كتل الملف.
 correio-pst-achadas = مجلدات ورسائل اختفت من القوائم ثم عُثر عليها من جديد: { $pastas } و{ $mensagens }.
 correio-pst-sem-pasta = رسائل فقدت مجلدها (تذهب إلى "{ $pasta }"): { $n }.
 correio-pst-danificadas = رسائل بها أجزاء تالفة (تعود ناقصة): { $n }.

@@ -37,6 +37,7 @@ correio-pst-nome-caixa = Name des Postfachs: { $nome }
 correio-pst-cabecalho = Der Dateikopf ist beschädigt; das Format wurde anhand des Inhalts erkannt.
 correio-pst-cortado = Die Datei ist abgeschnitten (Kopie oder Download unterbrochen); was am Ende stand, ist verloren.
 correio-pst-indices = Die internen Indizes waren beschädigt; die Nachrichten wurden durch Durchsuchen der ganzen Datei gefunden.
+correio-pst-nomes-achados = Die Zuordnung der Eigenschaftsnamen fehlte im Index; sie wurde unter den Blöcken der Datei gefunden.
 correio-pst-achadas = Ordner und Nachrichten, die aus den Listen verschwunden waren und wiedergefunden wurden: { $pastas } und { $mensagens }.
 correio-pst-sem-pasta = Nachrichten, die ihren Ordner verloren haben (sie kommen nach „{ $pasta }“): { $n }.
 correio-pst-danificadas = Nachrichten mit beschädigten Teilen (kommen unvollständig zurück): { $n }.

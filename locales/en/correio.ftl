@@ -40,6 +40,7 @@ correio-pst-nome-caixa = mailbox name: { $nome }
 correio-pst-cabecalho = The file header is broken; the format was worked out from the contents.
 correio-pst-cortado = The file is cut short (interrupted copy or download); what was at the end is lost.
 correio-pst-indices = The internal indexes were damaged; the messages were found by scanning the whole file.
+correio-pst-nomes-achados = The map of property names was missing from the index; it was found among the blocks of the file.
 correio-pst-achadas = Folders and messages that had gone missing from the lists and were found again: { $pastas } and { $mensagens }.
 correio-pst-sem-pasta = Messages that lost their folder (they go to "{ $pasta }"): { $n }.
 correio-pst-danificadas = Messages with damaged parts (they come back incomplete): { $n }.

@@ -40,6 +40,7 @@ correio-pst-nome-caixa = nombre del buzón: { $nome }
 correio-pst-cabecalho = La cabecera del archivo está dañada; el formato se dedujo por el contenido.
 correio-pst-cortado = El archivo está cortado (copia o descarga interrumpida); lo que había al final se perdió.
 correio-pst-indices = Los índices internos estaban dañados; los mensajes se encontraron recorriendo todo el archivo.
+correio-pst-nomes-achados = El mapa de nombres de las propiedades no estaba en el índice; se encontró entre los bloques del archivo.
 correio-pst-achadas = Carpetas y mensajes que habían desaparecido de las listas y se volvieron a encontrar: { $pastas } y { $mensagens }.
 correio-pst-sem-pasta = Mensajes que perdieron su carpeta (van a "{ $pasta }"): { $n }.
 correio-pst-danificadas = Mensajes con partes dañadas (se recuperan incompletos): { $n }.

@@ -40,6 +40,7 @@ correio-pst-nome-caixa = nom de la boîte : { $nome }
 correio-pst-cabecalho = L'en-tête du fichier est abîmé ; le format a été déduit du contenu.
 correio-pst-cortado = Le fichier est tronqué (copie ou téléchargement interrompu) ; ce qui se trouvait à la fin est perdu.
 correio-pst-indices = Les index internes étaient endommagés ; les messages ont été retrouvés en parcourant tout le fichier.
+correio-pst-nomes-achados = La table des noms de propriétés manquait dans l'index ; elle a été retrouvée parmi les blocs du fichier.
 correio-pst-achadas = Dossiers et messages qui avaient disparu des listes et ont été retrouvés : { $pastas } et { $mensagens }.
 correio-pst-sem-pasta = Messages qui ont perdu leur dossier (ils vont dans « { $pasta } ») : { $n }.
 correio-pst-danificadas = Messages aux parties endommagées (ils reviennent incomplets) : { $n }.

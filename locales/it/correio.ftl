@@ -40,6 +40,7 @@ correio-pst-nome-caixa = nome della casella: { $nome }
 correio-pst-cabecalho = L'intestazione del file è rovinata; il formato è stato ricavato dal contenuto.
 correio-pst-cortado = Il file è troncato (copia o download interrotto); quello che c'era alla fine è andato perso.
 correio-pst-indices = Gli indici interni erano danneggiati; i messaggi sono stati trovati scorrendo tutto il file.
+correio-pst-nomes-achados = La mappa dei nomi delle proprietà mancava dall'indice; è stata trovata tra i blocchi del file.
 correio-pst-achadas = Cartelle e messaggi spariti dagli elenchi e ritrovati: { $pastas } e { $mensagens }.
 correio-pst-sem-pasta = Messaggi che hanno perso la cartella (vanno in "{ $pasta }"): { $n }.
 correio-pst-danificadas = Messaggi con parti danneggiate (tornano incompleti): { $n }.

@@ -34,6 +34,7 @@ correio-pst-nome-caixa = メールボックス名: { $nome }
 correio-pst-cabecalho = ファイルのヘッダーが壊れています。形式は内容から判別しました。
 correio-pst-cortado = ファイルが途中で切れています (コピーまたはダウンロードの中断)。末尾にあった内容は失われました。
 correio-pst-indices = 内部インデックスが破損していました。ファイル全体を走査してメッセージを見つけました。
+correio-pst-nomes-achados = プロパティ名のマップがインデックスにありませんでした。ファイルのブロックの中から見つけました。
 correio-pst-achadas = 一覧から消えていて再び見つかったフォルダーとメッセージ: { $pastas } と { $mensagens }。
 correio-pst-sem-pasta = フォルダーを失ったメッセージ (「{ $pasta }」に入ります): { $n }。
 correio-pst-danificadas = 一部が破損したメッセージ (不完全な状態で戻ります): { $n }。

@@ -42,6 +42,7 @@ correio-pst-nome-caixa = nome da caixa: { $nome }
 correio-pst-cabecalho = O cabeçalho do arquivo está estragado; o formato foi descoberto pelo conteúdo.
 correio-pst-cortado = O arquivo está cortado (cópia ou download interrompido); o que estava no fim se perdeu.
 correio-pst-indices = Os índices internos estavam danificados; as mensagens foram achadas varrendo o arquivo inteiro.
+correio-pst-nomes-achados = O mapa de nomes das propriedades não estava no índice; foi achado entre os blocos do arquivo.
 correio-pst-achadas = Pastas e mensagens que tinham sumido das listas e foram achadas de novo: { $pastas } e { $mensagens }.
 correio-pst-sem-pasta = Mensagens que perderam a pasta (vão para "{ $pasta }"): { $n }.
 correio-pst-danificadas = Mensagens com partes danificadas (voltam incompletas): { $n }.

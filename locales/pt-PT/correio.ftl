@@ -40,6 +40,7 @@ correio-pst-nome-caixa = nome da caixa: { $nome }
 correio-pst-cabecalho = O cabeçalho do ficheiro está estragado; o formato foi descoberto pelo conteúdo.
 correio-pst-cortado = O ficheiro está cortado (cópia ou transferência interrompida); o que estava no fim perdeu-se.
 correio-pst-indices = Os índices internos estavam danificados; as mensagens foram encontradas percorrendo o ficheiro inteiro.
+correio-pst-nomes-achados = O mapa de nomes das propriedades não estava no índice; foi encontrado entre os blocos do ficheiro.
 correio-pst-achadas = Pastas e mensagens que tinham desaparecido das listas e foram encontradas de novo: { $pastas } e { $mensagens }.
 correio-pst-sem-pasta = Mensagens que perderam a pasta (vão para "{ $pasta }"): { $n }.
 correio-pst-danificadas = Mensagens com partes danificadas (ficam incompletas): { $n }.

@@ -65,7 +65,7 @@ void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contag
                       traduzir("correio-pst-resumo", {{"descricao", exame.descricao},
                                                       {"tamanho", nucleo::formatar_tamanho(leitor.tamanho)},
                                                       {"pastas", formatar_numero_atual(arvore.pastas)},
-                                                      {"mensagens", formatar_numero_atual(arvore.mensagens)}}));
+                                                      {"mensagens", formatar_numero_atual(exame.mensagens)}}));
     if (leitor.nome) {
         nucleo::registrar(diario, Nivel::Info, ETAPA_LEITURA, std::string{},
                           traduzir("correio-pst-nome-caixa", {{"nome", *leitor.nome}}));
@@ -77,9 +77,8 @@ void registrar_diagnostico(const pst::LeitorPst& leitor, const Contagens& contag
         achado(diario, exame, Nivel::Aviso,
                traduzir("correio-pst-alem-do-fim", {{"n", formatar_numero_atual(perdas.alem_do_fim)}}));
     }
-    if (saude.paginas_ruins > 0 || saude.varredura || leitor.nomes_achados) {
-        achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-indices"));
-    }
+    if (saude.paginas_ruins > 0 || saude.varredura) achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-indices"));
+    if (leitor.nomes_achados) achado(diario, exame, Nivel::Aviso, traduzir("correio-pst-nomes-achados"));
     if (perdas.indices() > 0) {
         achado(diario, exame, Nivel::Aviso,
                traduzir("correio-pst-indices-perdidos", {{"n", formatar_numero_atual(perdas.indices())}}));
@@ -143,11 +142,13 @@ Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoP
     Exame exame;
     exame.tipo = TipoCaixa::Pst;
     exame.descricao = texto_do_tipo(leitor);
+    // The lost ones were messages of the store too: counted among those found,
+    // unreadable can never exceed the total.
+    exame.mensagens = leitor.contagem.mensagens + leitor.contagem.mensagens_perdidas;
     registrar_diagnostico(leitor, contagens, situacao, diario, exame);
     exame.pastas = pastas_do_pst(leitor.raiz, leitor.nid_ipm);
     exame.tamanho = leitor.tamanho;
     exame.estado = situacao;
-    exame.mensagens = leitor.contagem.mensagens;
     exame.danificadas = contagens.danificadas;
     exame.ilegiveis = contagens.ilegiveis;
     return exame;

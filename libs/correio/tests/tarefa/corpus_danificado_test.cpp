@@ -257,6 +257,7 @@ TEST(CorpusDanificado, CorteDizOQueSePerdeu) {
     ASSERT_TRUE(perdidas.leitor);
     EXPECT_EQ(perdidas.leitor->contagem.mensagens_perdidas, 112u);
     EXPECT_EQ(perdidas.exame.ilegiveis, 112u);
+    EXPECT_EQ(perdidas.exame.mensagens, perdidas.leitor->contagem.mensagens + 112u);
     EXPECT_TRUE(tem_achado(perdidas.exame, nucleo::traduzir("correio-pst-ilegiveis", {{"n", "112"}})));
 }
 
@@ -491,6 +492,10 @@ TEST(CorpusDanificado, MapaDeNomesForaDoIndice) {
     EXPECT_TRUE(achado.leitor->nomes_achados);
     EXPECT_EQ(achado.leitor->nomes, sadio->nomes);
     EXPECT_EQ(achado.exame.estado, Situacao::Reparavel);
+    // The map came back from the blocks, not the messages from a scan: the
+    // finding says which.
+    EXPECT_TRUE(tem_achado(achado.exame, nucleo::traduzir("correio-pst-nomes-achados")));
+    EXPECT_FALSE(tem_achado(achado.exame, nucleo::traduzir("correio-pst-indices")));
     conferir_promessa(antes, copia, "0x61 out of the NBT");
 
     const pst::EntradaBloco* bloco = sadio->ndb.bloco(sadio->ndb.no(pst::NID_MAPA_NOMES)->bidData);
