@@ -28,6 +28,7 @@ Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& e
     const std::span<const std::byte> bytes = mapa->bytes();
     nucleo::Diario diario;
     tarefa::Exame exame;
+    uint64_t tentadas = 0;  // what a save will try: a PST's lost messages count, but cannot be tried
     std::optional<FonteCaixa> fonte;
     if (correio::e_mbox(caminho)) {
         auto indice = correio::mbox::varrer_mbox(bytes, [&emissor, &mapa](uint64_t feitos, uint64_t total) {
@@ -37,6 +38,7 @@ Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& e
             if (emissor) emitir_progresso(*emissor, tarefa::Progresso{tarefa::FASE_VARREDURA, feitos, total});
         });
         exame = tarefa::resumir_mbox(indice, diario);
+        tentadas = exame.mensagens;
         fonte.emplace(FonteMbox{bytes, std::move(indice)});
     } else {
         auto leitor = correio::pst::abrir_pst(bytes);
@@ -48,11 +50,12 @@ Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& e
             if (emissor) emitir_progresso(*emissor, progresso);
         };
         exame = tarefa::diagnosticar_pst(*leitor, diario, ao_progredir);
+        tentadas = leitor->contagem.mensagens;
         fonte.emplace(FontePst{std::move(*leitor)});
     }
     if (mapa->perdeu_bytes()) return falha(texto_arquivo_encolheu());
     mapa->liberar_paginas();
-    estado.caixa.emplace(CaixaAberta{caminho, exame.mensagens, std::move(*mapa), std::move(*fonte)});
+    estado.caixa.emplace(CaixaAberta{caminho, tentadas, std::move(*mapa), std::move(*fonte)});
     return tarefa::ResultadoDiagnostico{std::move(exame), std::move(diario.eventos)};
 }
 

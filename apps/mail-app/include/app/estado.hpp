@@ -35,7 +35,7 @@ using FonteCaixa = std::variant<FontePst, FonteMbox>;
 // before it and outlives it (members are destroyed in reverse order).
 struct CaixaAberta {
     std::string caminho;
-    uint64_t mensagens = 0;  // the diagnosis' count: the total of a save's progress
+    uint64_t mensagens = 0;  // the messages a save will try: the total of its progress
     nucleo::MapaArquivo mapa;
     FonteCaixa fonte;
 };

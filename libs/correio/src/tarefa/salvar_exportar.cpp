@@ -80,7 +80,7 @@ ResultadoEstrada exportar_pst(const Estrada& estrada, const pst::LeitorPst& leit
     const uint64_t todas = pst::contar_mensagens(leitor.raiz);
     const ResumoGravacao resumo{
         .salvas = contexto.contagem.salvas,
-        .ilegiveis = contexto.contagem.ilegiveis,
+        .ilegiveis = contexto.contagem.ilegiveis + leitor.contagem.mensagens_perdidas,
         .danificadas = contexto.contagem.danificadas,
         .sistema = todas > escolha.mensagens ? todas - escolha.mensagens : 0,
     };

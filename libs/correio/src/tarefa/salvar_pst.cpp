@@ -76,7 +76,7 @@ public:
     ResumoGravacao resumo() const {
         return {
             .salvas = contagem_.salvas,
-            .ilegiveis = contagem_.ilegiveis,
+            .ilegiveis = contagem_.ilegiveis + leitor_.contagem.mensagens_perdidas,
             .danificadas = contagem_.danificadas,
             .sistema = contagem_.sistema,
             .recusadas = contagem_.recusadas,

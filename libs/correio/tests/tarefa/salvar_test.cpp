@@ -1,5 +1,7 @@
 #include "correio/tarefa/salvar.hpp"
 
+#include <correio/tarefa/diagnostico_pst.hpp>
+#include <correio/tarefa/numeros.hpp>
 #include <correio/tarefa/resumo_mbox.hpp>
 #include <correio/tarefa/salvar_relatorio.hpp>
 #include <nucleo/erro.hpp>
@@ -479,6 +481,40 @@ TEST(SalvarCaixa, MensagemSozinhaComSeparadorEstragado) {
     }
     const std::string mbox = correio::teste::ler_texto(pasta.caminho() / "Reparados" / "caixa (reparado).mbox");
     EXPECT_EQ(mbox, "From - Mon Jan  1 00:00:00 2001\n" + std::string(mensagem.substr(0, mensagem.size() - 1)) + "\n\n");
+}
+
+// A store cut short whose contents tables still list messages the cut took:
+// the diagnosis counts them among those found and those unreadable, and every
+// road of the save says the same count, while its progress counts only the
+// messages it could try.
+TEST(SalvarCaixa, CorteContaAsPerdidasComoODiagnostico) {
+    nucleo::definir_idioma_atual("pt-BR");
+    PastaTeste pasta;
+    const std::string inteira = correio::teste::ler_texto(corpus("pst/pst2john__97_outlook_pass12345.pst"));
+    const fs::path arquivo = pasta.escrever("cortada.pst", std::string_view(inteira).substr(0, inteira.size() * 2 / 8));
+    const Caixa caixa{arquivo};
+    ASSERT_TRUE(caixa.leitor);
+    auto leitor = correio::pst::abrir_pst(caixa.mapa.bytes());
+    ASSERT_TRUE(leitor);
+    nucleo::Diario diario;
+    const auto exame = correio::tarefa::diagnosticar_pst(*leitor, diario, {});
+    const uint64_t perdidas = leitor->contagem.mensagens_perdidas;
+    ASSERT_GT(perdidas, 0u);
+    EXPECT_EQ(exame.mensagens, leitor->contagem.mensagens + perdidas);
+    EXPECT_GE(exame.ilegiveis, perdidas);
+    EXPECT_LE(exame.ilegiveis + exame.danificadas, exame.mensagens);
+    for (FormatoSaida destino : {FormatoSaida::Pst, FormatoSaida::Mbox, FormatoSaida::Eml}) {
+        const auto s = salvar(caixa, destino);
+        ASSERT_TRUE(s.resultado.ok()) << s.resultado.erro();
+        EXPECT_EQ(s.resultado->ilegiveis, exame.ilegiveis);
+        EXPECT_LE(s.resultado->salvas + s.resultado->ilegiveis, exame.mensagens);
+        const auto textos = mensagens(s.enviados);
+        const std::string ilegiveis =
+            nucleo::traduzir("correio-ilegiveis", {{"n", correio::tarefa::formatar_numero_atual(exame.ilegiveis)}});
+        EXPECT_NE(std::find(textos.begin(), textos.end(), ilegiveis), textos.end());
+        ASSERT_FALSE(s.progresso.empty());
+        for (const auto& p : s.progresso) EXPECT_LE(p.feitos, p.total);
+    }
 }
 
 // A store with no message split by year or size: one empty store, named as a

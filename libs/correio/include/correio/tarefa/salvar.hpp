@@ -38,7 +38,7 @@ struct OrigemSalvar {
     // The map the source is read through: when its file shrank meanwhile,
     // what was read cannot be trusted and the save publishes nothing.
     const nucleo::MapaArquivo* mapa = nullptr;
-    uint64_t total_de_mensagens = 0;  // the diagnosis' count, the total of the progress
+    uint64_t total_de_mensagens = 0;  // the messages the save will try, the total of the progress
     std::variant<const pst::LeitorPst*, FonteMboxSalvar> fonte;
 };
 
