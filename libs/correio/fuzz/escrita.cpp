@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(dados), tamanho);
     const auto origem = abrir_pst(bytes);
     if (!origem) return 0;
-    auto copia = copiar_pst(*origem, escrita::SaidaPst::memoria(), origem->nome.value_or("Cópia"));
+    auto copia = escrita::copiar_pst(*origem, escrita::SaidaPst::memoria(), origem->nome.value_or("Cópia"));
     // In memory nothing can fail to be written: an error is the writer's own.
     if (!copia) falhar("the copy failed: " + copia.erro().message());
 

@@ -9,7 +9,7 @@
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/ltp/nomes.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::vector<PropriedadeNova> propriedades_mapa_de_nomes(const MapaNomes& mapa) {
     return propriedades;
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -10,7 +10,7 @@
 #include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/pastas_do_usuario.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -143,4 +143,4 @@ uint32_t criar_pasta_nova(EscritorPst& escritor, uint32_t pai, std::span<const P
     return nid;
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita
