@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     if (relida->saude.paginas_ruins != 0 || relida->saude.varredura) {
         falhar("the new PST reads with damage: " + texto_saude(relida->saude));
     }
-    const auto mensagens = listar_mensagens(relida->raiz);
+    const auto mensagens = escrita::listar_mensagens(relida->raiz);
     if (mensagens.size() != copia->contagem.salvas) {
         falhar("saved " + std::to_string(copia->contagem.salvas) + " messages, read back " +
                std::to_string(mensagens.size()));
