@@ -80,7 +80,7 @@ inline std::pair<int, std::string> executar(const std::string& comando) {
 
 #include "comum/arquivos.hpp"
 #include "correio/pst/escrita/copia.hpp"
-#include "correio/pst/escrita/mensagem.hpp"
+#include "pst/escrita/mensagem.hpp"
 #include "correio/pst/mensagem.hpp"
 
 namespace correio::pst::escrita::teste {

@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/mensagem.hpp"
+#include "pst/escrita/mensagem.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

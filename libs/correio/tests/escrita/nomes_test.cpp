@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/escrita/no_nomes.hpp"
+#include "pst/escrita/no_nomes.hpp"
 #include "correio/pst/ltp/nomes.hpp"
 #include "escrita/releitura.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "arquivo_pst.hpp"
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "pst/escrita/paginas.hpp"
 #include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "correio/pst/ndb/bloco.hpp"

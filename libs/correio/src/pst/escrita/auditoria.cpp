@@ -12,7 +12,7 @@
 #include "correio/bin/crc.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/arquivo.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "paginas.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "correio/pst/ndb/ndb.hpp"
 

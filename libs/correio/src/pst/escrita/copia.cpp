@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "correio/pst/escrita/erro.hpp"
-#include "correio/pst/escrita/mensagem.hpp"
+#include "mensagem.hpp"
 #include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/ltp/pastas_do_usuario.hpp"
 

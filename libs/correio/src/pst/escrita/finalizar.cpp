@@ -5,9 +5,9 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/escrita/mensagem.hpp"
-#include "correio/pst/escrita/no_nomes.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "mensagem.hpp"
+#include "no_nomes.hpp"
+#include "paginas.hpp"
 #include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/entry_id.hpp"

@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/mensagem.hpp"
+#include "mensagem.hpp"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/escrita/contextos.hpp"
-#include "correio/pst/escrita/no_nomes.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "no_nomes.hpp"
+#include "paginas.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/nomes.hpp"

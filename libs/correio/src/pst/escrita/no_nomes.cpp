@@ -1,6 +1,6 @@
 // The name-to-id map node of a new file: GUID, entry and string streams and
 // the 251 hash buckets, built from the writer's `MapaNomes`.
-#include "correio/pst/escrita/no_nomes.hpp"
+#include "no_nomes.hpp"
 
 #include <algorithm>
 #include <variant>

@@ -4,7 +4,7 @@
 
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/escritor.hpp"
-#include "correio/pst/escrita/mensagem.hpp"
+#include "mensagem.hpp"
 #include "correio/pst/escrita/nomes.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/entry_id.hpp"
