@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string nome = origem->nome.value_or(std::filesystem::path(argv[1]).stem().string());
-    auto copia = copiar_pst(*origem, escrita::SaidaPst::arquivo(std::move(saida)), nome);
+    auto copia = escrita::copiar_pst(*origem, escrita::SaidaPst::arquivo(std::move(saida)), nome);
     if (!copia) {
         std::fprintf(stderr, "%s: %s\n", argv[2], copia.erro().message().c_str());
         return 1;

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quorix-modelo OUT.pst\n");
         return 2;
     }
-    const auto bytes = correio::pst::modelo_pst();
+    const auto bytes = correio::pst::escrita::modelo_pst();
     if (bytes.empty()) {
         std::fprintf(stderr, "quorix-modelo: the template could not be built\n");
         return 1;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(dados), tamanho);
     const auto origem = abrir_pst(bytes);
     if (!origem) return 0;
-    auto copia = copiar_pst(*origem, escrita::SaidaPst::memoria(), origem->nome.value_or("Cópia"));
+    auto copia = escrita::copiar_pst(*origem, escrita::SaidaPst::memoria(), origem->nome.value_or("Cópia"));
     // In memory nothing can fail to be written: an error is the writer's own.
     if (!copia) falhar("the copy failed: " + copia.erro().message());
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     if (relida->saude.paginas_ruins != 0 || relida->saude.varredura) {
         falhar("the new PST reads with damage: " + texto_saude(relida->saude));
     }
-    const auto mensagens = listar_mensagens(relida->raiz);
+    const auto mensagens = escrita::listar_mensagens(relida->raiz);
     if (mensagens.size() != copia->contagem.salvas) {
         falhar("saved " + std::to_string(copia->contagem.salvas) + " messages, read back " +
                std::to_string(mensagens.size()));

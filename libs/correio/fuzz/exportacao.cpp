@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(dados), tamanho);
     const auto leitor = pst::abrir_pst(bytes);
     if (!leitor) return 0;
-    for (const auto& m : pst::listar_mensagens(leitor->raiz)) {
+    for (const auto& m : pst::escrita::listar_mensagens(leitor->raiz)) {
         if (const auto mensagem = pst::ler_mensagem_por_nid(*leitor, m.nid)) julgar(*mensagem);
     }
     return 0;

@@ -26,7 +26,7 @@ constexpr uint64_t SOBRA_POR_PROPRIEDADE = 8;
 
 // One output PST: the copier's part, and the file it is made in under its label.
 struct ParteSalva {
-    pst::ParteCopia copia;
+    pst::escrita::ParteCopia copia;
     std::string rotulo;
     std::filesystem::path caminho;
 };
@@ -50,19 +50,19 @@ public:
         : estrada_(estrada),
           leitor_(leitor),
           nome_caixa_(leitor.nome.value_or(estrada.base)),
-          uid_origem_(pst::uid_da_origem(leitor)) {}
+          uid_origem_(pst::escrita::uid_da_origem(leitor)) {}
 
     std::error_code gravar() {
-        pst::Copiador copiador;
+        pst::escrita::Copiador copiador;
         copiador.parte = [this](const pst::MensagemPst& mensagem) {
             return parte_da_chave(chave_da_parte(mensagem), estrada_.divisao.tipo);
         };
-        copiador.progresso = [this](const pst::ContagemCopia& contagem) { estrada_.progredir(contagem.salvas); };
+        copiador.progresso = [this](const pst::escrita::ContagemCopia& contagem) { estrada_.progredir(contagem.salvas); };
         copiador.recusada = [this](uint32_t nid, const std::error_code& erro) {
             nucleo::registrar(estrada_.diario, nucleo::Nivel::Aviso, ETAPA_GRAVACAO,
                               nucleo::traduzir("correio-recusada"), nid_em_hex(nid) + ": " + erro.message());
         };
-        auto contagem = pst::copiar_mensagens(leitor_, copiador);
+        auto contagem = pst::escrita::copiar_mensagens(leitor_, copiador);
         if (!contagem) return contagem.erro();
         contagem_ = *contagem;
         // A save with nothing to copy still gives one PST with the folder tree.
@@ -109,15 +109,15 @@ private:
 
     // The part of a key, made on first need: its file in the working folder
     // under its label, the writer on it, the source's folders in it.
-    nucleo::Resultado<pst::ParteCopia*, std::error_code> parte_da_chave(uint32_t chave, Divisao::Tipo divisao) {
+    nucleo::Resultado<pst::escrita::ParteCopia*, std::error_code> parte_da_chave(uint32_t chave, Divisao::Tipo divisao) {
         if (auto achada = partes_.find(chave); achada != partes_.end()) return &achada->second.copia;
         std::string rotulo = rotulo_da_parte(divisao, estrada_.base, chave);
         auto criado = nucleo::criar_arquivo_livre(estrada_.rascunho.pasta(), rotulo, "pst");
         if (!criado) return nucleo::falha(criado.erro());
-        auto escritor = pst::criar_escritor_em(pst::escrita::SaidaPst::arquivo(std::move(criado->arquivo)),
+        auto escritor = pst::escrita::criar_escritor_em(pst::escrita::SaidaPst::arquivo(std::move(criado->arquivo)),
                                                nome_caixa_, uid_origem_);
         if (!escritor) return nucleo::falha(escritor.erro());
-        ParteSalva parte{pst::abrir_parte(leitor_, std::move(*escritor)), std::move(rotulo), std::move(criado->caminho)};
+        ParteSalva parte{pst::escrita::abrir_parte(leitor_, std::move(*escritor)), std::move(rotulo), std::move(criado->caminho)};
         auto [posicao, _] = partes_.emplace(chave, std::move(parte));
         return &posicao->second.copia;
     }
@@ -128,7 +128,7 @@ private:
             auto no = partes_.extract(partes_.begin());
             ParteSalva& parte = no.mapped();
             nomes_recusados_ += parte.copia.escritor.nomes.recusadas;
-            auto pronto = pst::finalizar_pst(std::move(parte.copia.escritor));
+            auto pronto = pst::escrita::finalizar_pst(std::move(parte.copia.escritor));
             if (!pronto) return pronto.erro();
             if (auto erro = pronto->saida.fechar()) return erro;
             prontas_.emplace_back(std::move(parte.rotulo), std::move(parte.caminho));
@@ -139,10 +139,10 @@ private:
     const Estrada& estrada_;
     const pst::LeitorPst& leitor_;
     std::string nome_caixa_;
-    std::optional<pst::UidPst> uid_origem_;
+    std::optional<pst::escrita::UidPst> uid_origem_;
     std::map<uint32_t, ParteSalva> partes_;
     uint32_t parte_atual_ = 1;
-    pst::ContagemCopia contagem_;
+    pst::escrita::ContagemCopia contagem_;
     uint64_t nomes_recusados_ = 0;
     std::vector<std::pair<std::string, std::filesystem::path>> prontas_;
 };

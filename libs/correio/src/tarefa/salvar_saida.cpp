@@ -2,21 +2,9 @@
 
 namespace correio::tarefa {
 
-std::error_code SaidaBuffer::despejar() {
-    if (!erro_ && !buffer_.empty()) erro_ = arquivo_.escrever(buffer_);
-    buffer_.clear();
-    return erro_;
-}
-
 std::error_code SaidaBuffer::escrever(std::span<const std::byte> bytes) {
-    if (erro_) return erro_;
-    if (buffer_.size() + bytes.size() > BUFFER_SAIDA) {
-        if (despejar()) return erro_;
-        // What does not fit in an empty buffer goes straight to the file.
-        if (bytes.size() >= BUFFER_SAIDA) return erro_ = arquivo_.escrever(bytes);
-    }
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-    return {};
+    if (!erro_) erro_ = saida_.acrescentar(bytes);
+    return erro_;
 }
 
 std::error_code SaidaBuffer::escrever(std::string_view texto) {
@@ -24,8 +12,8 @@ std::error_code SaidaBuffer::escrever(std::string_view texto) {
 }
 
 std::error_code SaidaBuffer::fechar() {
-    if (despejar()) return erro_;
-    return erro_ = arquivo_.fechar();
+    if (erro_) return erro_;
+    return erro_ = saida_.fechar();
 }
 
 }  // namespace correio::tarefa

@@ -18,7 +18,7 @@
 #include "correio/pst/escrita/arquivo.hpp"
 #include "correio/pst/escrita/auditoria.hpp"
 #include "correio/pst/escrita/contextos.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "pst/escrita/paginas.hpp"
 #include "correio/pst/ndb/abertura.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 #include "correio/pst/ndb/ndb.hpp"

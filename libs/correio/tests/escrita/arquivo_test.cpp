@@ -71,7 +71,7 @@ TEST(GravarBloco, CodificaOsBlocosDeDadosPeloMetodoDoArquivo) {
     for (uint8_t cripto : {CRIPTO_NENHUMA, CRIPTO_PERMUTACAO, CRIPTO_CICLICA}) {
         SCOPED_TRACE(static_cast<int>(cripto));
         ArquivoPst arquivo = teste::arquivo_em_memoria(cripto);
-        const auto dados = padrao(BLOCO_MAX + 1, cripto);
+        const auto dados = padrao(BLOCO_ESCRITO_MAX + 1, cripto);
         auto bid = gravar_fluxo(arquivo, dados);
         ASSERT_TRUE(bid.ok());
         ASSERT_EQ(arquivo.blocos.size(), 3u);
@@ -82,11 +82,11 @@ TEST(GravarBloco, CodificaOsBlocosDeDadosPeloMetodoDoArquivo) {
 
         const bin::Leitor leitor(bytes);
         const Gravado primeiro{leitor, blocos[0]};
-        std::vector<std::byte> esperado(dados.begin(), dados.begin() + BLOCO_MAX);
+        std::vector<std::byte> esperado(dados.begin(), dados.begin() + BLOCO_ESCRITO_MAX);
         if (cripto == CRIPTO_PERMUTACAO) codificar_permutacao(esperado);
         if (cripto == CRIPTO_CICLICA) decodificar_ciclico(esperado, static_cast<uint32_t>(blocos[0].bid));
         EXPECT_TRUE(std::ranges::equal(primeiro.dados(), esperado));
-        EXPECT_EQ(cripto != CRIPTO_NENHUMA, !std::ranges::equal(primeiro.dados(), std::span(dados).first(BLOCO_MAX)));
+        EXPECT_EQ(cripto != CRIPTO_NENHUMA, !std::ranges::equal(primeiro.dados(), std::span(dados).first(BLOCO_ESCRITO_MAX)));
         const Gravado xbloco{leitor, blocos[2]};
         EXPECT_EQ(*leitor.u8(xbloco.bloco.ib), 0x01);  // plain btype
 
@@ -134,8 +134,8 @@ TEST(GravarDados, MontaArvoresDeDadosLegiveis) {
         size_t blocos;      // data and internal blocks written
         int nivel_topo;     // -1 data block, 1 XBLOCK, 2 XXBLOCK
     };
-    const Caso casos[] = {{1, 1, -1}, {BLOCO_MAX, 1, -1}, {BLOCO_MAX + 1, 3, 1},
-                          {BLOCO_MAX * 1021, 1022, 1}, {BLOCO_MAX * 1021 + 5, 1022 + 3, 2}};
+    const Caso casos[] = {{1, 1, -1}, {BLOCO_ESCRITO_MAX, 1, -1}, {BLOCO_ESCRITO_MAX + 1, 3, 1},
+                          {BLOCO_ESCRITO_MAX * 1021, 1022, 1}, {BLOCO_ESCRITO_MAX * 1021 + 5, 1022 + 3, 2}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.tamanho);
         ArquivoPst arquivo = teste::arquivo_em_memoria();
@@ -173,7 +173,7 @@ TEST(GravarDados, MontaArvoresDeDadosLegiveis) {
 // What the format cannot hold is an error value, and nothing is left behind.
 TEST(GravarDados, RecusaOQueOFormatoNaoComporta) {
     ArquivoPst arquivo = teste::arquivo_em_memoria();
-    const auto grande = padrao(BLOCO_MAX + 1);
+    const auto grande = padrao(BLOCO_ESCRITO_MAX + 1);
     auto bloco = gravar_bloco(arquivo, grande, false);
     ASSERT_FALSE(bloco.ok());
     EXPECT_EQ(bloco.erro(), ErroEscrita::ForaDoFormato);
@@ -205,7 +205,7 @@ TEST(GravarDados, RecusaOQueOFormatoNaoComporta) {
 // device surfaces as an error of the write or of the close.
 TEST(SaidaPst, ArquivoIgualAMemoriaEErrosDoDispositivoVoltam) {
     const auto escrever = [](ArquivoPst& arquivo) -> Resultado<void> {
-        auto bid = gravar_fluxo(arquivo, padrao(3 * BLOCO_MAX + 17));
+        auto bid = gravar_fluxo(arquivo, padrao(3 * BLOCO_ESCRITO_MAX + 17));
         if (!bid) return nucleo::falha(bid.erro());
         arquivo.nos.push_back({*bid, 0, 0x21, 0});
         return {};

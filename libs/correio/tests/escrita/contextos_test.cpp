@@ -11,7 +11,7 @@
 #include "correio/pst/ltp/tc.hpp"
 #include "escrita/releitura.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 using Vetor = std::vector<std::byte>;
@@ -34,7 +34,7 @@ struct TcRelida {
     HnLido hn;
     TabelaLida tabela;
 };
-TcRelida reler_tc(escrita::Pedacos blocos, escrita::ListaSubnos subnos) {
+TcRelida reler_tc(Pedacos blocos, ListaSubnos subnos) {
     TcRelida r;
     r.pst = gravar_e_reler({{NID_NO, std::move(blocos), std::move(subnos)}});
     if (!r.pst) return r;
@@ -60,7 +60,7 @@ TEST(PcNovo, ValoresEmLinhaNoHeapENosSubnos) {
         {0x0037, PT_UNICODE, {}},                   // empty: HNID 0
         {0x0017, PT_SHORT, le<uint16_t>(0xBEEF)},
     };
-    escrita::ListaSubnos subnos;
+    ListaSubnos subnos;
     auto blocos = construir_pc(props, subnos);
     ASSERT_TRUE(blocos.ok());
     EXPECT_TRUE(std::is_sorted(props.begin(), props.end(),
@@ -92,7 +92,7 @@ TEST(PcNovo, ValoresEmLinhaNoHeapENosSubnos) {
 
 TEST(PcNovo, SoValoresEmLinhaNaoAlocamNadaAlemDaBth) {
     std::vector<PropriedadeNova> props{{0x0E1B, PT_BOOLEAN, {std::byte{1}}}, {0x0E07, PT_LONG, le<uint32_t>(1)}};
-    escrita::ListaSubnos subnos;
+    ListaSubnos subnos;
     const auto blocos = construir_pc(props, subnos);
     ASSERT_TRUE(blocos.ok());
     const Vetor& b = blocos->front();
@@ -114,7 +114,7 @@ TEST(PcNovo, SoValoresEmLinhaNaoAlocamNadaAlemDaBth) {
 
 TEST(PcNovo, IdRepetidoFicaComOPrimeiro) {
     std::vector<PropriedadeNova> props{{0x3001, PT_UNICODE, cheio(4, 0x41)}, {0x3001, PT_STRING8, cheio(2, 0x42)}};
-    escrita::ListaSubnos subnos;
+    ListaSubnos subnos;
     auto blocos = construir_pc(props, subnos);
     ASSERT_TRUE(blocos.ok());
     const auto pst = gravar_e_reler({{NID_NO, std::move(*blocos), {}}});
@@ -195,7 +195,7 @@ TEST(Colunas, MaisDe255ColunasSaoCortadasEContadas) {
         linha.propriedades.push_back(
             {static_cast<uint16_t>(tags[i] >> 16), PT_UNICODE, le<uint32_t>(static_cast<uint32_t>(i))});
     }
-    escrita::ListaSubnos subnos;
+    ListaSubnos subnos;
     auto blocos = construir_tc(c, std::vector{linha}, subnos);
     ASSERT_TRUE(blocos.ok());
     const auto relida = reler_tc(std::move(*blocos), std::move(subnos));
@@ -214,10 +214,10 @@ TEST(Colunas, MaisDe255ColunasSaoCortadasEContadas) {
 TEST(TcNovo, LayoutForaDoFormatoEUmErro) {
     Colunas c = montar_colunas(tags_distintas(10, PT_LONG));
     c.descritores.resize(256, c.descritores.back());
-    escrita::ListaSubnos subnos;
+    ListaSubnos subnos;
     const auto r = construir_tc(c, {}, subnos);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.erro(), escrita::ErroEscrita::ForaDoFormato);
+    EXPECT_EQ(r.erro(), ErroEscrita::ForaDoFormato);
 }
 
 // The TCINFO fields the reader does not hand out.
@@ -244,7 +244,7 @@ TEST(TcNovo, LinhasNaOrdemDadaEIndiceOrdenado) {
                            {0x0E1B, PT_BOOLEAN, {std::byte{1}}}}});
     }
     linhas[2].propriedades.push_back({0x0E07, PT_STRING8, cheio(2, 0)});  // not the column's type: no cell
-    escrita::ListaSubnos subnos;
+    ListaSubnos subnos;
     auto blocos = construir_tc(c, linhas, subnos);
     ASSERT_TRUE(blocos.ok());
     const auto relida = reler_tc(std::move(*blocos), std::move(subnos));
@@ -280,7 +280,7 @@ TEST(TcNovo, LinhasNaOrdemDadaEIndiceOrdenado) {
 }
 
 TEST(TcNovo, TabelaVazia) {
-    escrita::ListaSubnos subnos;
+    ListaSubnos subnos;
     auto blocos = construir_tc(montar_colunas(std::vector<uint32_t>{0x3001001F}), {}, subnos);
     ASSERT_TRUE(blocos.ok());
     const auto relida = reler_tc(std::move(*blocos), {});
@@ -319,7 +319,7 @@ TEST(TcNovo, MatrizDeLinhasNoHeapOuNumSubno) {
             }
             linhas.push_back(std::move(l));
         }
-        escrita::ListaSubnos subnos;
+        ListaSubnos subnos;
         auto blocos = construir_tc(c, linhas, subnos);
         ASSERT_TRUE(blocos.ok());
         if (caso.no_heap) {
@@ -346,4 +346,4 @@ TEST(TcNovo, MatrizDeLinhasNoHeapOuNumSubno) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -8,13 +8,13 @@
 #include "escrita/loja.hpp"
 #include "comum/montador.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 // A message the format cannot hold is that message refused: counted, handed
 // to the copier's callback, and the copy goes on; the file stays sound.
 TEST(Copiador, RecusaDoFormatoNaoInterrompeACopia) {
-    teste::Loja loja;
+    pst::teste::Loja loja;
     loja.caixa("Fonte", 0x8022);
     loja.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
     loja.pasta(0x8022, "IPM_SUBTREE", NID_RAIZ, {}, {0x200004, 0x200024, 0x200044});
@@ -34,7 +34,7 @@ TEST(Copiador, RecusaDoFormatoNaoInterrompeACopia) {
     copiador.parte = [&parte](const MensagemPst&) -> nucleo::Resultado<ParteCopia*, std::error_code> { return &parte; };
     copiador.progresso = [&feitos](const ContagemCopia& c) { feitos.push_back(c.salvas); };
     copiador.recusada = [&recusadas](uint32_t nid, const std::error_code& erro) {
-        EXPECT_EQ(erro, make_error_code(escrita::ErroEscrita::ForaDoFormato));
+        EXPECT_EQ(erro, make_error_code(ErroEscrita::ForaDoFormato));
         recusadas.push_back(nid);
     };
     const auto contagem = copiar_mensagens(*origem, copiador);
@@ -52,7 +52,7 @@ TEST(Copiador, RecusaDoFormatoNaoInterrompeACopia) {
 
 // An error of making the part ends the copy with that error.
 TEST(Copiador, ErroDaParteEncerraACopia) {
-    teste::Loja loja;
+    pst::teste::Loja loja;
     loja.caixa("Fonte", 0x8022);
     loja.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
     loja.pasta(0x8022, "IPM_SUBTREE", NID_RAIZ, {}, {0x200004});
@@ -70,4 +70,4 @@ TEST(Copiador, ErroDaParteEncerraACopia) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -13,7 +13,7 @@
 #include "escrita/loja.hpp"
 #include "nucleo/mapa.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,14 +52,14 @@ TEST_P(CopiaDoCorpus, CopiaInteira) {
     const fs::path saida = pasta.caminho() / "copia.pst";
     nucleo::Descritor descritor(::open(saida.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     ASSERT_TRUE(descritor.aberto());
-    auto copia = copiar_pst(*origem, escrita::SaidaPst::arquivo(std::move(descritor)), "Copia");
+    auto copia = copiar_pst(*origem, SaidaPst::arquivo(std::move(descritor)), "Copia");
     ASSERT_TRUE(copia.ok()) << copia.erro().message();
     ASSERT_FALSE(copia->finalizado.saida.fechar());
     EXPECT_EQ(copia->contagem.recusadas, 0u);
 
     const auto bytes_copia = correio::teste::ler_arquivo(saida);
     EXPECT_EQ(bytes_copia.size(), copia->finalizado.tamanho);
-    for (const auto& problema : escrita::auditar_pst(bytes_copia)) ADD_FAILURE() << problema;
+    for (const auto& problema : auditar_pst(bytes_copia)) ADD_FAILURE() << problema;
     const auto relida = abrir_pst(bytes_copia);
     ASSERT_TRUE(relida.has_value());
     EXPECT_EQ(relida->contagem.mensagens, copia->contagem.salvas);
@@ -111,4 +111,4 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CopiaDoCorpus, ::testing::ValuesIn(arquivos_do_
                          });
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

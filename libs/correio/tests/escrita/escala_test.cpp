@@ -11,7 +11,7 @@
 #include "correio/pst/ltp/tc.hpp"
 #include "escrita/loja.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,7 +22,7 @@ TEST(Escala, VinteMilMensagensNumaPasta) {
     const fs::path caminho = pasta / "escala.pst";
     nucleo::Descritor d(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     ASSERT_TRUE(d.aberto());
-    auto e = criar_escritor_em(escrita::SaidaPst::arquivo(std::move(d)), "Escala", std::nullopt);
+    auto e = criar_escritor_em(SaidaPst::arquivo(std::move(d)), "Escala", std::nullopt);
     ASSERT_TRUE(e.ok());
     const uint32_t destino = criar_pasta_nova(*e, e->nid_ipm, {}, std::nullopt);
     const MapaDePastas mapa = {{1, destino}};
@@ -41,10 +41,10 @@ TEST(Escala, VinteMilMensagensNumaPasta) {
     auto finalizado = finalizar_pst(std::move(*e));
     ASSERT_TRUE(finalizado.ok()) << finalizado.erro().message();
     ASSERT_FALSE(finalizado->saida.fechar());
-    EXPECT_GT(finalizado->tamanho, escrita::inicio_intervalo(129));
+    EXPECT_GT(finalizado->tamanho, inicio_intervalo(129));
 
     const auto bytes = correio::teste::ler_arquivo(caminho);
-    for (const auto& problema : escrita::auditar_pst(bytes)) ADD_FAILURE() << problema;
+    for (const auto& problema : auditar_pst(bytes)) ADD_FAILURE() << problema;
     const auto leitor = abrir_pst(bytes);
     ASSERT_TRUE(leitor.has_value());
     EXPECT_EQ(leitor->contagem.mensagens, MENSAGENS);
@@ -70,4 +70,4 @@ TEST(Escala, VinteMilMensagensNumaPasta) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

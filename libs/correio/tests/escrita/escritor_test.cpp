@@ -16,10 +16,10 @@
 #include "nucleo/idioma.hpp"
 #include "comum/montador.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
-using teste::Vetor;
+using pst::teste::Vetor;
 
 UidPst uid_da_caixa(const LeitorPst& leitor) {
     const auto chave = valor_binario(leitor.propriedades_caixa, PR_RECORD_KEY);
@@ -155,11 +155,11 @@ TEST(NovoPst, TrocaDeUid) {
 }
 
 TEST(NovoPst, ValorBinario) {
-    ListaPropriedades lista = {{teste::bytes_de("x"), NomeId{0x0FF9}, PT_LONG},
-                               {teste::bytes_de("y"), NomeId{0x0FF9}, PT_BINARY},
-                               {teste::bytes_de("z"), NomeId{0x0FFA}, PT_BINARY}};
+    ListaPropriedades lista = {{pst::teste::bytes_de("x"), NomeId{0x0FF9}, PT_LONG},
+                               {pst::teste::bytes_de("y"), NomeId{0x0FF9}, PT_BINARY},
+                               {pst::teste::bytes_de("z"), NomeId{0x0FFA}, PT_BINARY}};
     EXPECT_FALSE(valor_binario(lista, 0x0FF9).has_value());  // the first one decides
-    EXPECT_EQ(valor_binario(lista, 0x0FFA), teste::bytes_de("z"));
+    EXPECT_EQ(valor_binario(lista, 0x0FFA), pst::teste::bytes_de("z"));
     EXPECT_FALSE(valor_binario(lista, 0x1234).has_value());
 }
 
@@ -172,9 +172,9 @@ TEST(NovoPst, EscreveNaSaidaDadaComUidProprio) {
     const auto caminho = pasta.caminho() / "dado.pst";
     nucleo::Descritor d(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     ASSERT_TRUE(d.aberto());
-    auto primeiro = criar_escritor_em(escrita::SaidaPst::arquivo(std::move(d)), "Caixa", std::nullopt);
+    auto primeiro = criar_escritor_em(SaidaPst::arquivo(std::move(d)), "Caixa", std::nullopt);
     ASSERT_TRUE(primeiro.ok()) << primeiro.erro().message();
-    auto segundo = criar_escritor_em(escrita::SaidaPst::memoria(), "Caixa", std::nullopt);
+    auto segundo = criar_escritor_em(SaidaPst::memoria(), "Caixa", std::nullopt);
     ASSERT_TRUE(segundo.ok());
     EXPECT_NE(primeiro->uid_novo, segundo->uid_novo);
     EXPECT_EQ(pasta.arquivos(), 1u);
@@ -187,7 +187,7 @@ TEST(NovoPst, EscreveNaSaidaDadaComUidProprio) {
 
 // A template that cannot be used is refused with what is wrong with it.
 TEST(NovoPst, ModeloRuimERecusado) {
-    teste::Loja sem_chave;
+    pst::teste::Loja sem_chave;
     sem_chave.caixa("Sem chave", 0x8022);
     sem_chave.pasta(NID_RAIZ, std::nullopt, NID_RAIZ, {0x8022}, {});
     sem_chave.pasta(0x8022, "IPM_SUBTREE", NID_RAIZ, {}, {});
@@ -200,11 +200,11 @@ TEST(NovoPst, ModeloRuimERecusado) {
     };
     for (const auto& c : std::vector<Caso>{{lixo, "modelo de PST ilegível"},
                                            {bytes_sem_chave, "modelo sem chave de registro"}}) {
-        auto escritor = criar_escritor_em(escrita::SaidaPst::memoria(), "Caixa", std::nullopt, c.modelo);
+        auto escritor = criar_escritor_em(SaidaPst::memoria(), "Caixa", std::nullopt, c.modelo);
         ASSERT_FALSE(escritor.ok());
         EXPECT_EQ(escritor.erro().message(), c.erro);
     }
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -14,7 +14,7 @@
 #include "correio/pst/ltp/tc.hpp"
 #include "escrita/loja.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 using Vetor = std::vector<std::byte>;
@@ -167,9 +167,9 @@ TEST(Finalizar, LinhasExtrasDaHierarquia) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 // A message the format cannot hold is refused on its own; the file stays sound
@@ -177,15 +177,15 @@ namespace {
 TEST(Finalizar, MensagemGrandeDemaisERecusadaSozinha) {
     auto e = teste::escritor_em_memoria();
     MensagemPst demais;
-    demais.anexos.resize(escrita::SUBNOS_MAX);  // with the tables: past what one subnode tree holds
+    demais.anexos.resize(SUBNOS_MAX);  // with the tables: past what one subnode tree holds
     const auto recusada = gravar_mensagem(e, {}, 0, demais);
     ASSERT_FALSE(recusada.ok());
-    EXPECT_EQ(recusada.erro(), make_error_code(escrita::ErroEscrita::SubnosDemais));
+    EXPECT_EQ(recusada.erro(), make_error_code(ErroEscrita::SubnosDemais));
 
     e.proximos_indices[NID_TIPO_MENSAGEM] = INDICE_NID_MAX;
     const auto sem_nid = gravar_mensagem(e, {}, 0, MensagemPst{});
     ASSERT_FALSE(sem_nid.ok());
-    EXPECT_EQ(sem_nid.erro(), make_error_code(escrita::ErroEscrita::ForaDoFormato));
+    EXPECT_EQ(sem_nid.erro(), make_error_code(ErroEscrita::ForaDoFormato));
     e.proximos_indices[NID_TIPO_MENSAGEM] = 0x10000;
 
     MensagemPst boa;
@@ -197,4 +197,4 @@ TEST(Finalizar, MensagemGrandeDemaisERecusadaSozinha) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

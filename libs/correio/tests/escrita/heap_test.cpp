@@ -8,7 +8,7 @@
 #include "correio/pst/escrita/erro.hpp"
 #include "correio/pst/ltp/heap.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 using Vetor = std::vector<std::byte>;
@@ -19,7 +19,7 @@ uint32_t u32(const Vetor& b, size_t pos) { return *bin::Leitor(b).u32(pos); }
 uint16_t u16(const Vetor& b, size_t pos) { return *bin::Leitor(b).u16(pos); }
 
 // The closed blocks as the reader would see them once stored as a node.
-HnLido lido(escrita::Pedacos blocos) {
+HnLido lido(Pedacos blocos) {
     HnLido hn;
     hn.hid_raiz = u32(blocos.front(), 4);
     hn.assinatura = static_cast<uint8_t>(blocos.front()[3]);
@@ -83,7 +83,7 @@ TEST(HeapNovo, BlocosSeguintesENiveisDeOcupacao) {
     ASSERT_EQ(blocos.size(), 10u);
     EXPECT_EQ(u16(blocos[1], 2 + 2 * MAX_ALOCACAO + 4), 2u);  // first rgibAlloc of block 1
     EXPECT_EQ(u16(blocos[8], 66 + 2 * MAX_ALOCACAO + 4), 66u);
-    for (const auto& b : blocos) EXPECT_LE(b.size(), escrita::BLOCO_MAX);
+    for (const auto& b : blocos) EXPECT_LE(b.size(), BLOCO_ESCRITO_MAX);
 
     // Every block holds 7160 bytes of items and keeps 940 to 1004 bytes free: level 7.
     EXPECT_EQ(u32(blocos[0], 8), 0x77777777u);
@@ -118,7 +118,7 @@ TEST(HeapNovo, ItemAcimaDoLimiteEUmErro) {
     HnNovo heap = novo_hn(CLIENTE_PC);
     const auto hid = alocar_hn(heap, cheio(MAX_ALOCACAO + 1, 0));
     ASSERT_FALSE(hid.ok());
-    EXPECT_EQ(hid.erro(), escrita::ErroEscrita::ForaDoFormato);
+    EXPECT_EQ(hid.erro(), ErroEscrita::ForaDoFormato);
     EXPECT_TRUE(heap.blocos[0].alocacoes.empty());
 }
 
@@ -189,4 +189,4 @@ TEST(BthNovo, RegistrosIncompletosSaoRecusados) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -19,14 +19,14 @@
 #include "escrita/origem.hpp"
 #include "rtf/auxiliares.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 namespace fs = std::filesystem;
-using teste::AnexoFonte;
-using teste::MensagemFonte;
-using teste::Prop;
-using teste::Vetor;
+using pst::teste::AnexoFonte;
+using pst::teste::MensagemFonte;
+using pst::teste::Prop;
+using pst::teste::Vetor;
 
 constexpr uint32_t IPM = 0x8022;
 constexpr uint32_t BUSCA = 0x8042;
@@ -48,7 +48,7 @@ Vetor padrao(size_t n, unsigned semente) {
     return v;
 }
 
-Vetor systime(uint64_t t) { return teste::le<uint64_t>(t); }
+Vetor systime(uint64_t t) { return pst::teste::le<uint64_t>(t); }
 
 const Guid GUID_A = {std::byte{0x03}, std::byte{0x20}, std::byte{0x06}, std::byte{0x00}, std::byte{0},
                      std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0xC0}, std::byte{0},
@@ -61,18 +61,18 @@ const Guid GUID_B = {std::byte{0x51}, std::byte{0x71}, std::byte{0x0A}, std::byt
 
 MensagemFonte mensagem(std::string_view assunto, uint64_t quando) {
     MensagemFonte m;
-    m.propriedades = {{0x001A, PT_UNICODE, teste::utf16("IPM.Note")},
-                      {0x0037, PT_UNICODE, teste::utf16(assunto)},
-                      {0x0E1D, PT_UNICODE, teste::utf16(assunto)},
-                      {0x0C1A, PT_UNICODE, teste::utf16("Remetente Ü")},
-                      {0x0C1F, PT_UNICODE, teste::utf16("remetente@exemplo.com")},
+    m.propriedades = {{0x001A, PT_UNICODE, pst::teste::utf16("IPM.Note")},
+                      {0x0037, PT_UNICODE, pst::teste::utf16(assunto)},
+                      {0x0E1D, PT_UNICODE, pst::teste::utf16(assunto)},
+                      {0x0C1A, PT_UNICODE, pst::teste::utf16("Remetente Ü")},
+                      {0x0C1F, PT_UNICODE, pst::teste::utf16("remetente@exemplo.com")},
                       {0x0E06, PT_SYSTIME, systime(quando)},
                       {0x0039, PT_SYSTIME, systime(quando)},
-                      {0x0E07, PT_LONG, teste::le<uint32_t>(1)},
-                      {0x8000, PT_UNICODE, teste::utf16("etiqueta")},
-                      {0x8001, PT_LONG, teste::le<uint32_t>(7)},
+                      {0x0E07, PT_LONG, pst::teste::le<uint32_t>(1)},
+                      {0x8000, PT_UNICODE, pst::teste::utf16("etiqueta")},
+                      {0x8001, PT_LONG, pst::teste::le<uint32_t>(7)},
                       {0x8002, PT_SYSTIME, systime(quando + 1)},
-                      {0x8003, PT_BOOLEAN, teste::le<uint8_t>(1)}};
+                      {0x8003, PT_BOOLEAN, pst::teste::le<uint8_t>(1)}};
     m.destinatarios = {{"Ana Λ", "ana@exemplo.com", 1}, {"Bia", "bia@exemplo.com", 2}, {"Caio", "caio@exemplo.com", 3}};
     return m;
 }
@@ -86,8 +86,8 @@ AnexoFonte anexo(std::string nome, size_t tamanho, unsigned semente) {
 
 // The source: two folders below the inbox, a wastebasket with a subfolder, a
 // system folder beside the IPM subtree, and six messages to copy.
-teste::PstGerado montar_origem() {
-    teste::Origem o;
+pst::teste::PstGerado montar_origem() {
+    pst::teste::Origem o;
     const Vetor chave = padrao(16, 99);
     o.caixa("Fonte", chave, IPM, LIXEIRA);
     o.mapa_de_nomes({{PS_PUBLIC_STRINGS, std::nullopt, "quorix-etiqueta"},
@@ -105,30 +105,30 @@ teste::PstGerado montar_origem() {
     };
 
     MensagemFonte texto = mensagem("Olá 😀 мир 𝄞", t);
-    texto.propriedades.push_back({0x1000, PT_UNICODE, teste::utf16("Corpo em texto 😀\r\nsegunda linha")});
+    texto.propriedades.push_back({0x1000, PT_UNICODE, pst::teste::utf16("Corpo em texto 😀\r\nsegunda linha")});
     for (const size_t n : {size_t{0}, size_t{1}, size_t{3580}, size_t{3581}, size_t{8177}}) {
         texto.anexos.push_back(anexo("anexo-" + std::to_string(n) + ".bin", n, static_cast<unsigned>(n)));
     }
     colocar(ENTRADA, em_entrada, texto);
 
     MensagemFonte html = mensagem("HTML ☃", t + 10);
-    html.propriedades.push_back({0x1013, PT_BINARY, teste::bytes_de("<html><body><p>Ol&aacute; HTML</p></body></html>")});
+    html.propriedades.push_back({0x1013, PT_BINARY, pst::teste::bytes_de("<html><body><p>Ol&aacute; HTML</p></body></html>")});
     html.anexos.push_back(anexo("um-mega.bin", 1 << 20, 7));
     colocar(ENTRADA, em_entrada, html);
 
     MensagemFonte rtf = mensagem("RTF comprimido", t + 20);
     rtf.propriedades.push_back(
         {0x1009, PT_BINARY, rtf::teste::rtf_lzfu_literal("{\\rtf1\\ansi\\ansicpg1252 Texto em RTF\\par}")});
-    rtf.propriedades.push_back({0x0E1F, PT_BOOLEAN, teste::le<uint8_t>(1)});
+    rtf.propriedades.push_back({0x0E1F, PT_BOOLEAN, pst::teste::le<uint8_t>(1)});
     rtf.anexos.push_back(anexo("xxblock.bin", 8'400'000, 11));
     colocar(FILHA, em_filha, rtf);
 
     MensagemFonte externa = mensagem("Com mensagens dentro", t + 30);
-    externa.propriedades.push_back({0x1000, PT_UNICODE, teste::utf16("fora")});
+    externa.propriedades.push_back({0x1000, PT_UNICODE, pst::teste::utf16("fora")});
     auto nivel1 = std::make_unique<MensagemFonte>(mensagem("Nível 1", t + 31));
-    nivel1->propriedades.push_back({0x1000, PT_UNICODE, teste::utf16("dentro")});
+    nivel1->propriedades.push_back({0x1000, PT_UNICODE, pst::teste::utf16("dentro")});
     auto nivel2 = std::make_unique<MensagemFonte>(mensagem("Nível 2 𝄞", t + 32));
-    nivel2->propriedades.push_back({0x1000, PT_UNICODE, teste::utf16("mais dentro")});
+    nivel2->propriedades.push_back({0x1000, PT_UNICODE, pst::teste::utf16("mais dentro")});
     nivel2->anexos.push_back(anexo("fundo.txt", 100, 5));
     AnexoFonte a2;
     a2.nome = "nivel2.msg";
@@ -141,10 +141,10 @@ teste::PstGerado montar_origem() {
     colocar(NETA, em_neta, externa);
 
     MensagemFonte apagada = mensagem("Apagada", t + 40);
-    apagada.propriedades.push_back({0x1000, PT_UNICODE, teste::utf16("lixo")});
+    apagada.propriedades.push_back({0x1000, PT_UNICODE, pst::teste::utf16("lixo")});
     colocar(LIXEIRA, na_lixeira, apagada);
     MensagemFonte velha = mensagem("Velha", t + 50);
-    velha.propriedades.push_back({0x1000, PT_UNICODE, teste::utf16("antiga")});
+    velha.propriedades.push_back({0x1000, PT_UNICODE, pst::teste::utf16("antiga")});
     colocar(VELHOS, em_velhos, velha);
     colocar(BUSCA, na_busca, mensagem("Do sistema", t + 60));
 
@@ -332,7 +332,7 @@ protected:
         const auto leitor = abrir_pst(*origem_bytes_);
         ASSERT_TRUE(leitor.has_value());
         nucleo::Descritor d(::open(copia().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        auto feita = copiar_pst(*leitor, escrita::SaidaPst::arquivo(std::move(d)), "Cópia");
+        auto feita = copiar_pst(*leitor, SaidaPst::arquivo(std::move(d)), "Cópia");
         ASSERT_TRUE(feita.ok()) << feita.erro().message();
         ASSERT_FALSE(feita->finalizado.saida.fechar());
         contagem_ = new ContagemCopia(feita->contagem);
@@ -356,7 +356,7 @@ TEST_F(IdaEVolta, NossoLeitorLeTudoDeVolta) {
     EXPECT_EQ(contagem_->sistema, 1u);
     EXPECT_EQ(contagem_->ilegiveis + contagem_->recusadas + contagem_->danificadas, 0u);
     const auto bytes = correio::teste::ler_arquivo(copia());
-    for (const auto& problema : escrita::auditar_pst(bytes)) ADD_FAILURE() << problema;
+    for (const auto& problema : auditar_pst(bytes)) ADD_FAILURE() << problema;
     const auto fonte = abrir_pst(*origem_bytes_);
     const auto nova = abrir_pst(bytes);
     ASSERT_TRUE(fonte && nova);
@@ -434,9 +434,9 @@ TEST_F(IdaEVolta, ReadpstVeOQueAOrigemTem) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 // A new PST with nothing poured into it opens in every independent reader,
@@ -448,12 +448,12 @@ TEST(PstVazio, AbreNosOutrosLeitores) {
     PastaTemporaria pasta;
     const fs::path caminho = pasta.caminho() / "vazio.pst";
     nucleo::Descritor d(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    auto escritor = criar_escritor_em(escrita::SaidaPst::arquivo(std::move(d)), "Caixa vazia", std::nullopt);
+    auto escritor = criar_escritor_em(SaidaPst::arquivo(std::move(d)), "Caixa vazia", std::nullopt);
     ASSERT_TRUE(escritor.ok());
     auto finalizado = finalizar_pst(std::move(*escritor));
     ASSERT_TRUE(finalizado.ok());
     ASSERT_FALSE(finalizado->saida.fechar());
-    for (const auto& problema : escrita::auditar_pst(correio::teste::ler_arquivo(caminho))) ADD_FAILURE() << problema;
+    for (const auto& problema : auditar_pst(correio::teste::ler_arquivo(caminho))) ADD_FAILURE() << problema;
 
     const auto [estado_info, info] = teste::executar("pffinfo '" + caminho.string() + "'");
     EXPECT_EQ(estado_info, 0);
@@ -473,4 +473,4 @@ TEST(PstVazio, AbreNosOutrosLeitores) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

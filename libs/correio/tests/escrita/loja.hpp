@@ -18,11 +18,11 @@
 #include "correio/pst/leitor.hpp"
 #include "pasta_temporaria.hpp"
 
-namespace correio::pst::teste {
+namespace correio::pst::escrita::teste {
 
 inline EscritorPst escritor_em_memoria(std::optional<UidPst> uid_origem = std::nullopt,
                                        const std::string& nome = "Caixa nova") {
-    auto escritor = criar_escritor_em(escrita::SaidaPst::memoria(), nome, uid_origem);
+    auto escritor = criar_escritor_em(SaidaPst::memoria(), nome, uid_origem);
     if (!escritor) {
         ADD_FAILURE() << escritor.erro().message();
         std::abort();
@@ -44,7 +44,7 @@ inline std::unique_ptr<PstLido> finalizar_e_ler(EscritorPst escritor) {
     if (!finalizado) return nullptr;
     auto lido = std::make_unique<PstLido>();
     lido->bytes = finalizado->saida.soltar_bytes();
-    for (const auto& problema : escrita::auditar_pst(lido->bytes)) ADD_FAILURE() << problema;
+    for (const auto& problema : auditar_pst(lido->bytes)) ADD_FAILURE() << problema;
     lido->leitor = abrir_pst(lido->bytes);
     EXPECT_TRUE(lido->leitor.has_value());
     if (!lido->leitor) return nullptr;
@@ -72,7 +72,7 @@ inline std::pair<int, std::string> executar(const std::string& comando) {
     return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, saida};
 }
 
-}  // namespace correio::pst::teste
+}  // namespace correio::pst::escrita::teste
 
 #include <algorithm>
 #include <filesystem>
@@ -80,10 +80,10 @@ inline std::pair<int, std::string> executar(const std::string& comando) {
 
 #include "comum/arquivos.hpp"
 #include "correio/pst/escrita/copia.hpp"
-#include "correio/pst/escrita/mensagem.hpp"
+#include "pst/escrita/mensagem.hpp"
 #include "correio/pst/mensagem.hpp"
 
-namespace correio::pst::teste {
+namespace correio::pst::escrita::teste {
 
 // Items pffexport wrote outside attachments: one per folder item, of any kind.
 inline uint64_t itens_do_pffexport(const std::filesystem::path& exportado) {
@@ -203,4 +203,4 @@ inline std::vector<std::string> digests_dos_anexos(const MensagemPst& m) {
     return digests;
 }
 
-}  // namespace correio::pst::teste
+}  // namespace correio::pst::escrita::teste

@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/mensagem.hpp"
+#include "pst/escrita/mensagem.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include "comum/arquivos.hpp"
 #include "escrita/loja.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 using Vetor = std::vector<std::byte>;
@@ -40,7 +40,7 @@ std::vector<uint32_t> nids(const ListaSubnos& lista) {
     return n;
 }
 
-const escrita::Subno& subno(const ListaSubnos& lista, uint32_t nid) {
+const Subno& subno(const ListaSubnos& lista, uint32_t nid) {
     const auto s = std::find_if(lista.subnos.begin(), lista.subnos.end(), [&](const auto& x) { return x.nid == nid; });
     EXPECT_NE(s, lista.subnos.end()) << std::hex << nid;
     return *s;
@@ -248,7 +248,7 @@ TEST(MontarMensagem, ObjetoVazioGanhaBlocoVazio) {
     teste::PastaTemporaria pasta;
     const auto caminho = pasta.caminho() / "objeto-vazio.pst";
     nucleo::Descritor d(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    auto e = criar_escritor_em(escrita::SaidaPst::arquivo(std::move(d)), "Objeto vazio", std::nullopt);
+    auto e = criar_escritor_em(SaidaPst::arquivo(std::move(d)), "Objeto vazio", std::nullopt);
     ASSERT_TRUE(e.ok());
     MensagemPst m;
     m.propriedades.push_back(prop(0x001A, PT_UNICODE, texto_para_utf16("IPM.Note")));
@@ -264,7 +264,7 @@ TEST(MontarMensagem, ObjetoVazioGanhaBlocoVazio) {
     ASSERT_FALSE(finalizado->saida.fechar());
 
     const auto arquivo = correio::teste::ler_arquivo(caminho);
-    for (const auto& problema : escrita::auditar_pst(arquivo)) ADD_FAILURE() << problema;
+    for (const auto& problema : auditar_pst(arquivo)) ADD_FAILURE() << problema;
     const auto lido = abrir_pst(arquivo);
     ASSERT_TRUE(lido.has_value());
     const auto relida = ler_mensagem_por_nid(*lido, 0x200004);
@@ -283,4 +283,4 @@ TEST(MontarMensagem, ObjetoVazioGanhaBlocoVazio) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -23,7 +23,7 @@
 #include "correio/pst/ndb/arvore.hpp"
 #include "escrita/arquivo_pst.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 std::pair<int, std::string> rodar(const std::string& comando, const fs::path& pasta) {
     const fs::path saida = pasta / "saida.txt";
     const int estado = std::system((comando + " >'" + saida.string() + "' 2>&1").c_str());
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, teste::ler_texto(saida)};
+    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, correio::teste::ler_texto(saida)};
 }
 
 std::vector<std::byte> copia() {
@@ -47,12 +47,12 @@ TEST(Modelo, BytesFixos) {
     ASSERT_EQ(modelo_pst().size(), 271360u);
     EXPECT_EQ(correio::teste::sha256_hex(modelo_pst()), "9d1172078599fd2221bd1bd58500cb0ae4cb53c4c1ea7ab6131bf5cb4cb4c3ca");
     EXPECT_EQ(gerar_modelo_pst(), copia());
-    escrita::teste::auditar(modelo_pst());
+    teste::auditar(modelo_pst());
 }
 
 // Every node a minimal store needs, with its parent; no node has subnodes.
 TEST(Modelo, NosEPais) {
-    const Ndb ndb = escrita::teste::carregar(modelo_pst());
+    const Ndb ndb = teste::carregar(modelo_pst());
     const std::map<uint32_t, uint32_t> esperados = {
         {0x21, 0},      {0x61, 0},      {0x122, 0x122}, {0x12D, 0},     {0x12E, 0},     {0x12F, 0},
         {0x1E1, 0},     {0x201, 0},     {0x261, 0},     {0x60D, 0},     {0x60E, 0},     {0x60F, 0},
@@ -85,7 +85,7 @@ TEST(Modelo, NosEPais) {
 // the store, and nowhere else: replacing it must touch nothing by chance.
 TEST(Modelo, UidSoOndeDeve) {
     EXPECT_FALSE(std::all_of(UID_MODELO.begin(), UID_MODELO.end(), [](std::byte b) { return b == std::byte{0}; }));
-    const Ndb ndb = escrita::teste::carregar(modelo_pst());
+    const Ndb ndb = teste::carregar(modelo_pst());
     for (const auto& [nid, no] : ndb.nos) {
         if (no.bidData == 0) continue;
         DadosLidos dados;
@@ -194,7 +194,7 @@ TEST(Modelo, MapaDeNomes) {
 
 // The independent readers open the template on their own.
 TEST(Modelo, LeitoresIndependentes) {
-    escrita::teste::ArquivoTemporario arquivo("modelo.pst");
+    teste::ArquivoTemporario arquivo("modelo.pst");
     {
         std::ofstream saida(arquivo.caminho(), std::ios::binary);
         const auto m = modelo_pst();
@@ -203,13 +203,13 @@ TEST(Modelo, LeitoresIndependentes) {
     const std::string caminho = arquivo.caminho().string();
     const fs::path pasta = arquivo.caminho().parent_path();
     bool algum = false;
-    if (escrita::teste::programa_presente("pffinfo")) {
+    if (teste::programa_presente("pffinfo")) {
         algum = true;
         const auto [estado, saida] = rodar("pffinfo '" + caminho + "'", pasta);
         EXPECT_EQ(estado, 0);
         EXPECT_NE(saida.find("Subtree, Wastbox, Finder"), std::string::npos) << saida;
     }
-    if (escrita::teste::programa_presente("pffexport")) {
+    if (teste::programa_presente("pffexport")) {
         algum = true;
         const fs::path destino = pasta / "exportado";
         const auto [estado, saida] = rodar("pffexport -q -m all -t '" + destino.string() + "' '" + caminho + "'", pasta);
@@ -226,7 +226,7 @@ TEST(Modelo, LeitoresIndependentes) {
         EXPECT_FALSE(fs::exists(destino.string() + ".orphans"));
         EXPECT_FALSE(fs::exists(destino.string() + ".recovered"));
     }
-    if (escrita::teste::programa_presente("readpst")) {
+    if (teste::programa_presente("readpst")) {
         algum = true;
         const fs::path destino = pasta / "readpst";
         fs::create_directory(destino);
@@ -235,7 +235,7 @@ TEST(Modelo, LeitoresIndependentes) {
         EXPECT_NE(saida.find("Processing Folder \"Deleted Items\""), std::string::npos) << saida;
         EXPECT_NE(saida.find("\"Quorix Mail Repair\""), std::string::npos) << saida;
     }
-    if (escrita::teste::programa_presente("lspst")) {
+    if (teste::programa_presente("lspst")) {
         algum = true;
         EXPECT_EQ(rodar("lspst '" + caminho + "'", pasta).first, 0);
     }
@@ -243,4 +243,4 @@ TEST(Modelo, LeitoresIndependentes) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/escrita/no_nomes.hpp"
+#include "pst/escrita/no_nomes.hpp"
 #include "correio/pst/ltp/nomes.hpp"
 #include "escrita/releitura.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 using Vetor = std::vector<std::byte>;
@@ -150,7 +150,7 @@ TEST(NoNomes, LeitorDevolveCadaNomeComSeuId) {
     }
     for (const auto& n : nomes) ASSERT_TRUE(mapear_nome(mapa, n).has_value());
     auto props = propriedades_mapa_de_nomes(mapa);
-    escrita::ListaSubnos subnos;
+    ListaSubnos subnos;
     auto blocos = construir_pc(props, subnos);
     ASSERT_TRUE(blocos.ok());
     const auto pst = teste::gravar_e_reler({{NID_MAPA_NOMES, std::move(*blocos), std::move(subnos)}});
@@ -166,4 +166,4 @@ TEST(NoNomes, LeitorDevolveCadaNomeComSeuId) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

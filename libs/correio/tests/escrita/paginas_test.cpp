@@ -3,7 +3,7 @@
 
 #include "arquivo_pst.hpp"
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "pst/escrita/paginas.hpp"
 #include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "correio/pst/ndb/bloco.hpp"
@@ -164,7 +164,7 @@ TEST(GravarMapasECabecalho, ArquivoAlemDe4GiB) {
     const uint64_t longe = inicio_intervalo(17000) + 64;
     arquivo.lacunas.push_back({arquivo.proximo_livre, longe});
     arquivo.proximo_livre = longe;
-    const auto dados = padrao(3 * BLOCO_MAX);
+    const auto dados = padrao(3 * BLOCO_ESCRITO_MAX);
     auto bid = gravar_fluxo(arquivo, dados);
     ASSERT_TRUE(bid.ok());
     ListaSubnos subnos;

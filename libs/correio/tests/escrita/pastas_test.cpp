@@ -10,7 +10,7 @@
 #include "correio/pst/escrita/modelo.hpp"
 #include "escrita/loja.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 namespace {
 
 using Vetor = std::vector<std::byte>;
@@ -145,4 +145,4 @@ TEST(CopiaDePastas, RaizSemEntryIdsMantemAsDoModelo) {
 }
 
 }  // namespace
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -13,12 +13,12 @@
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ndb/ndb.hpp"
 
-namespace correio::pst::teste {
+namespace correio::pst::escrita::teste {
 
 struct NoEscrito {
     uint32_t nid = 0;
-    escrita::Pedacos pedacos;
-    escrita::ListaSubnos subnos;
+    Pedacos pedacos;
+    ListaSubnos subnos;
 };
 
 // The bytes must outlive the node database that views them.
@@ -40,19 +40,19 @@ struct PstRelido {
 };
 
 inline std::unique_ptr<PstRelido> gravar_e_reler(std::vector<NoEscrito> nos) {
-    auto arquivo = escrita::teste::arquivo_em_memoria();
+    auto arquivo = teste::arquivo_em_memoria();
     for (auto& n : nos) {
-        auto dados = escrita::gravar_dados(arquivo, n.pedacos);
-        auto subnos = escrita::gravar_subnos(n.subnos, arquivo);
+        auto dados = gravar_dados(arquivo, n.pedacos);
+        auto subnos = gravar_subnos(n.subnos, arquivo);
         EXPECT_TRUE(dados.ok() && subnos.ok());
         if (!dados || !subnos) return nullptr;
         arquivo.nos.push_back({*dados, *subnos, n.nid, 0});
     }
     auto relido = std::make_unique<PstRelido>();
-    relido->bytes = escrita::teste::finalizar(std::move(arquivo));
-    escrita::teste::auditar(relido->bytes);
-    relido->ndb = escrita::teste::carregar(relido->bytes);
+    relido->bytes = teste::finalizar(std::move(arquivo));
+    teste::auditar(relido->bytes);
+    relido->ndb = teste::carregar(relido->bytes);
     return relido;
 }
 
-}  // namespace correio::pst::teste
+}  // namespace correio::pst::escrita::teste

@@ -108,9 +108,9 @@ Conteudo ler_mensagens(const pst::LeitorPst& leitor, const std::vector<uint32_t>
 
 // What the save copies of a source: the messages of the user's folders.
 Conteudo conteudo_da_fonte(const pst::LeitorPst& leitor) {
-    const auto salvas = pst::pastas_a_salvar(leitor);
+    const auto salvas = pst::escrita::pastas_a_salvar(leitor);
     std::vector<uint32_t> nids;
-    for (const auto& [chave, nid] : pst::listar_mensagens(leitor.raiz)) {
+    for (const auto& [chave, nid] : pst::escrita::listar_mensagens(leitor.raiz)) {
         if (salvas.contains(chave)) nids.push_back(nid);
     }
     return ler_mensagens(leitor, nids);

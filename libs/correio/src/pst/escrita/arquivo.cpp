@@ -88,7 +88,7 @@ ResultadoBid reservar_espaco(ArquivoPst& arquivo, uint64_t tamanho, uint64_t ali
 }
 
 ResultadoBid gravar_bloco(ArquivoPst& arquivo, Bytes dados, bool interno) {
-    if (dados.size() > BLOCO_MAX || arquivo.proximo_bloco > NUMERO_BLOCO_MAX) {
+    if (dados.size() > BLOCO_ESCRITO_MAX || arquivo.proximo_bloco > NUMERO_BLOCO_MAX) {
         return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
     }
     const uint64_t numero = arquivo.proximo_bloco++;

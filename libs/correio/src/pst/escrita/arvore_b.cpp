@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "paginas.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "pagina.hpp"
 

@@ -12,7 +12,7 @@
 #include "correio/bin/crc.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/arquivo.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "paginas.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "correio/pst/ndb/ndb.hpp"
 
@@ -198,7 +198,7 @@ private:
             const uint16_t cb = u16(folha.pos + E.bbt_cb);
             const std::string o_que = "bloco " + hex(bid);
             if (bid >= bidNextB_) problema(o_que + ": BID não está abaixo de bidNextB " + hex(bidNextB_));
-            if (cb > BLOCO_MAX) problema(o_que + ": cb " + std::to_string(cb) + " acima do máximo");
+            if (cb > BLOCO_ESCRITO_MAX) problema(o_que + ": cb " + std::to_string(cb) + " acima do máximo");
             const uint64_t tamanho = tamanho_bloco(FormatoPst::Unicode, cb);
             ocupar(ib, tamanho, o_que);
             blocos_[bid & ~uint64_t{1}] = {ib, cb};

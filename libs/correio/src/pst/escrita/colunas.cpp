@@ -6,7 +6,7 @@
 #include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -68,4 +68,4 @@ Colunas montar_colunas(std::span<const uint32_t> tags) {
     return colunas;
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

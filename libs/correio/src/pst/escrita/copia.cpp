@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "correio/pst/escrita/erro.hpp"
-#include "correio/pst/escrita/mensagem.hpp"
+#include "mensagem.hpp"
 #include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/ltp/pastas_do_usuario.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -27,8 +27,8 @@ void juntar_chaves(const PastaLida& pasta, const std::unordered_map<const PastaL
 // Everything the format may refuse, checked before the first block is written,
 // so that a refused message leaves nothing of itself in the file.
 std::error_code conferir_no(const NoMontado& no) {
-    if (auto erro = escrita::conferir_dados(no.blocos)) return erro;
-    return escrita::conferir_subnos(no.subnos);
+    if (auto erro = conferir_dados(no.blocos)) return erro;
+    return conferir_subnos(no.subnos);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst&
                                                                     uint32_t chave_pasta, const MensagemPst& mensagem) {
     // The NID index has 27 bits: past it a NID would wrap onto another node.
     if (escritor.proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
-        return nucleo::falha(make_error_code(escrita::ErroEscrita::ForaDoFormato));
+        return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
     }
     const auto alvo = mapa.find(chave_pasta);
     const uint32_t pai = alvo != mapa.end() ? alvo->second : escritor.nid_ipm;
@@ -80,9 +80,9 @@ nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst&
     auto no = montar_mensagem(escritor, mensagem);
     if (!no) return nucleo::falha(no.erro());
     if (auto erro = conferir_no(*no)) return nucleo::falha(erro);
-    auto bid_dados = escrita::gravar_dados(escritor.arquivo, no->blocos);
+    auto bid_dados = gravar_dados(escritor.arquivo, no->blocos);
     if (!bid_dados) return nucleo::falha(bid_dados.erro());
-    auto bid_subnos = escrita::gravar_subnos(no->subnos, escritor.arquivo);
+    auto bid_subnos = gravar_subnos(no->subnos, escritor.arquivo);
     if (!bid_subnos) return nucleo::falha(bid_subnos.erro());
     escritor.arquivo.nos.push_back({*bid_dados, *bid_subnos, nid, pai});
     if (const auto pasta = escritor.pastas.find(pai); pasta != escritor.pastas.end()) {
@@ -95,7 +95,7 @@ nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst&
 }
 
 bool recusa_do_formato(const std::error_code& erro) {
-    return erro.category() == escrita::categoria_escrita();
+    return erro.category() == categoria_escrita();
 }
 
 nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorPst& origem, const Copiador& copiador) {
@@ -136,7 +136,7 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
     return contagem;
 }
 
-nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem, escrita::SaidaPst saida,
+nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem, SaidaPst saida,
                                                         const std::string& nome_caixa) {
     auto escritor = criar_escritor_em(std::move(saida), nome_caixa, uid_da_origem(origem));
     if (!escritor) return nucleo::falha(escritor.erro());
@@ -150,4 +150,4 @@ nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem,
     return CopiaPst{*contagem, std::move(*finalizado)};
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -11,7 +11,7 @@ template <typename Pedaco>
 std::error_code conferir(std::span<const Pedaco> pedacos) {
     uint64_t total = 0;
     for (const Pedaco& pedaco : pedacos) {
-        if (pedaco.size() > BLOCO_MAX) return make_error_code(ErroEscrita::ForaDoFormato);
+        if (pedaco.size() > BLOCO_ESCRITO_MAX) return make_error_code(ErroEscrita::ForaDoFormato);
         total += pedaco.size();
     }
     if (pedacos.size() <= 1) return {};
@@ -51,12 +51,12 @@ ResultadoBid gravar_arvore(ArquivoPst& arquivo, std::span<const Bytes> pedacos) 
     return gravar_xbloco(arquivo, 2, xblocos, static_cast<uint32_t>(total));
 }
 
-// Views of BLOCO_MAX bytes over `dados`, the last one holding the rest.
+// Views of BLOCO_ESCRITO_MAX bytes over `dados`, the last one holding the rest.
 std::vector<Bytes> fatiar(Bytes dados) {
     std::vector<Bytes> vistas;
-    vistas.reserve(dados.size() / BLOCO_MAX + 1);
-    for (uint64_t i = 0; i < dados.size(); i += BLOCO_MAX) {
-        vistas.push_back(dados.subspan(i, std::min<uint64_t>(BLOCO_MAX, dados.size() - i)));
+    vistas.reserve(dados.size() / BLOCO_ESCRITO_MAX + 1);
+    for (uint64_t i = 0; i < dados.size(); i += BLOCO_ESCRITO_MAX) {
+        vistas.push_back(dados.subspan(i, std::min<uint64_t>(BLOCO_ESCRITO_MAX, dados.size() - i)));
     }
     return vistas;
 }

@@ -15,7 +15,7 @@
 #include "correio/pst/ltp/tc.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -233,9 +233,9 @@ void ligar_pastas(EscritorPst& escritor) {
 }
 
 // Everything the new file takes over from the template, on an output already made.
-EscritorPst montar_escritor(const ModeloAberto& modelo, escrita::SaidaPst saida, const std::string& nome_caixa,
+EscritorPst montar_escritor(const ModeloAberto& modelo, SaidaPst saida, const std::string& nome_caixa,
                             std::optional<UidPst> uid_origem) {
-    EscritorPst escritor{escrita::ArquivoPst(std::move(saida), CRIPTO_PERMUTACAO)};
+    EscritorPst escritor{ArquivoPst(std::move(saida), CRIPTO_PERMUTACAO)};
     escritor.uid_novo = gerar_uid_novo();
     escritor.uid_origem = uid_origem;
     tomar_layouts(escritor, modelo.leitor);
@@ -256,13 +256,13 @@ const std::error_category& categoria_modelo() {
 
 std::error_code make_error_code(ErroModelo erro) { return {static_cast<int>(erro), categoria_modelo()}; }
 
-nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(escrita::SaidaPst saida,
+nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(SaidaPst saida,
                                                                   const std::string& nome_caixa,
                                                                   std::optional<UidPst> uid_origem) {
     return criar_escritor_em(std::move(saida), nome_caixa, uid_origem, modelo_pst());
 }
 
-nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(escrita::SaidaPst saida,
+nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(SaidaPst saida,
                                                                   const std::string& nome_caixa,
                                                                   std::optional<UidPst> uid_origem,
                                                                   std::span<const std::byte> bytes_modelo) {
@@ -302,4 +302,4 @@ void trocar_uid(std::span<std::byte> bytes, const UidPst& de, const UidPst& para
     }
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -5,14 +5,14 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/escrita/mensagem.hpp"
-#include "correio/pst/escrita/no_nomes.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "mensagem.hpp"
+#include "no_nomes.hpp"
+#include "paginas.hpp"
 #include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/entry_id.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -25,17 +25,17 @@ std::vector<std::byte> le32(uint32_t valor) {
 }
 
 // One node's heap blocks and subnodes to the file, and its NBT entry.
-ResultadoVazio gravar_no(escrita::ArquivoPst& arquivo, const escrita::Pedacos& blocos, const ListaSubnos& subnos,
+ResultadoVazio gravar_no(ArquivoPst& arquivo, const Pedacos& blocos, const ListaSubnos& subnos,
                          uint32_t nid, uint32_t pai) {
-    auto bid_dados = escrita::gravar_dados(arquivo, blocos);
+    auto bid_dados = gravar_dados(arquivo, blocos);
     if (!bid_dados) return nucleo::falha(bid_dados.erro());
-    auto bid_subnos = escrita::gravar_subnos(subnos, arquivo);
+    auto bid_subnos = gravar_subnos(subnos, arquivo);
     if (!bid_subnos) return nucleo::falha(bid_subnos.erro());
     arquivo.nos.push_back({*bid_dados, *bid_subnos, nid, pai});
     return {};
 }
 
-ResultadoVazio gravar_pc(escrita::ArquivoPst& arquivo, std::vector<PropriedadeNova> propriedades, uint32_t nid,
+ResultadoVazio gravar_pc(ArquivoPst& arquivo, std::vector<PropriedadeNova> propriedades, uint32_t nid,
                          uint32_t pai) {
     ListaSubnos subnos;
     auto blocos = construir_pc(propriedades, subnos);
@@ -149,18 +149,18 @@ nucleo::Resultado<PstFinalizado, std::error_code> finalizar_pst(EscritorPst escr
         return nucleo::falha(r.erro());
     }
     for (const auto& pendente : escritor.pendentes) {
-        auto bid = escrita::gravar_dados(escritor.arquivo, pendente.pedacos);
+        auto bid = gravar_dados(escritor.arquivo, pendente.pedacos);
         if (!bid) return nucleo::falha(bid.erro());
         escritor.arquivo.nos.push_back({*bid, 0, pendente.nid, pendente.pai});
     }
-    escrita::Rgnid rgnid{};
+    Rgnid rgnid{};
     std::copy(escritor.proximos_indices.begin(), escritor.proximos_indices.end(), rgnid.begin());
     const uint32_t dw_unique = *bin::Leitor(escritor.uid_novo).u32(0);
-    auto saida = escrita::gravar_mapas_e_cabecalho(std::move(escritor.arquivo), rgnid, dw_unique);
+    auto saida = gravar_mapas_e_cabecalho(std::move(escritor.arquivo), rgnid, dw_unique);
     if (!saida) return nucleo::falha(saida.erro());
     if (const auto erro = saida->descarregar()) return nucleo::falha(erro);
     const uint64_t tamanho = saida->tamanho();
     return PstFinalizado{std::move(*saida), pastas, escritor.mensagens, tamanho};
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

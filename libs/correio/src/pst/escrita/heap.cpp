@@ -9,7 +9,7 @@
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ndb/nid.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr size_t TAM_HNBITMAPHDR = 66;
 constexpr size_t TAM_HNPAGEHDR = 2;
 constexpr size_t TAM_HID = 4;
 
-std::error_code fora_do_formato() { return make_error_code(escrita::ErroEscrita::ForaDoFormato); }
+std::error_code fora_do_formato() { return make_error_code(ErroEscrita::ForaDoFormato); }
 
 // Blocks 8, 136, 264, ... carry the fill levels of the 128 blocks from them on.
 bool tem_bitmap(size_t indice) { return indice % 128 == 8; }
@@ -31,7 +31,7 @@ size_t cabecalho_do_bloco(size_t indice) {
 // A new block: its header's room, and its whole size reserved at once.
 BlocoHn novo_bloco(size_t indice) {
     BlocoHn bloco;
-    bloco.bytes.reserve(escrita::BLOCO_MAX);
+    bloco.bytes.reserve(BLOCO_ESCRITO_MAX);
     bloco.bytes.resize(cabecalho_do_bloco(indice));
     return bloco;
 }
@@ -41,7 +41,7 @@ BlocoHn novo_bloco(size_t indice) {
 bool cabe(const BlocoHn& bloco, size_t tamanho) {
     const size_t s = bloco.bytes.size() + tamanho;
     return bloco.alocacoes.size() < MAX_ITENS_BLOCO_HN &&
-           s + (s % 2) + 2 * bloco.alocacoes.size() + 8 <= escrita::BLOCO_MAX;
+           s + (s % 2) + 2 * bloco.alocacoes.size() + 8 <= BLOCO_ESCRITO_MAX;
 }
 
 // MS-PST's fill-level table over the free room of a closed block.
@@ -137,8 +137,8 @@ ResultadoLtp<uint32_t> construir_bth(HnNovo& heap, uint8_t cbKey, uint8_t cbEnt,
     return cabecalho(niveis, nivel.front().hid);
 }
 
-escrita::Pedacos fechar_blocos_hn(HnNovo heap, uint32_t hid_raiz) {
-    escrita::Pedacos blocos;
+Pedacos fechar_blocos_hn(HnNovo heap, uint32_t hid_raiz) {
+    Pedacos blocos;
     std::vector<uint8_t> niveis;
     blocos.reserve(heap.blocos.size());
     for (auto& bloco : heap.blocos) {
@@ -151,7 +151,7 @@ escrita::Pedacos fechar_blocos_hn(HnNovo heap, uint32_t hid_raiz) {
         e.u16(0);  // cFree
         for (uint16_t inicio : bloco.alocacoes) e.u16(inicio);
         e.u16(fim_itens);
-        niveis.push_back(nivel_de_ocupacao(escrita::BLOCO_MAX - bytes.size()));
+        niveis.push_back(nivel_de_ocupacao(BLOCO_ESCRITO_MAX - bytes.size()));
         blocos.push_back(std::move(bytes));
     }
     auto& primeiro = blocos.front();
@@ -166,4 +166,4 @@ escrita::Pedacos fechar_blocos_hn(HnNovo heap, uint32_t hid_raiz) {
     return blocos;
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

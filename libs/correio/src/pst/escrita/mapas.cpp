@@ -2,7 +2,7 @@
 #include <bit>
 
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "paginas.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "pagina.hpp"
 

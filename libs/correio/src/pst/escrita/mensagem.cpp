@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/mensagem.hpp"
+#include "mensagem.hpp"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "correio/pst/corpo.hpp"
 #include "correio/rtf/pagina_de_codigo.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -41,7 +41,7 @@ std::vector<std::byte> alargar_texto(std::span<const std::byte> valor, std::opti
     return texto_para_utf16(decodificar(codificacao, bytes));
 }
 
-uint64_t tamanho_total(const escrita::Pedacos& pedacos) {
+uint64_t tamanho_total(const Pedacos& pedacos) {
     uint64_t total = 0;
     for (const auto& pedaco : pedacos) total += pedaco.size();
     return total;
@@ -102,7 +102,7 @@ struct Montagem {
 
     // Subnode 0x692: the template's recipient columns, then every column a
     // recipient brings; recipient i has row id i + 1.
-    ResultadoLtp<escrita::Subno> tabela_de_destinatarios(const MensagemPst& origem, std::optional<uint32_t> pagina) {
+    ResultadoLtp<Subno> tabela_de_destinatarios(const MensagemPst& origem, std::optional<uint32_t> pagina) {
         std::vector<std::vector<PropriedadeNova>> linhas_convertidas;
         std::vector<uint32_t> tags = escritor.colunas_destinatarios;
         for (const auto& linha : origem.destinatarios) {
@@ -119,7 +119,7 @@ struct Montagem {
         ListaSubnos filhos;
         auto tc = construir_tc(colunas, linhas, filhos);
         if (!tc) return nucleo::falha(tc.erro());
-        return escrita::Subno{std::move(*tc), NID_TABELA_DESTINATARIOS, std::move(filhos)};
+        return Subno{std::move(*tc), NID_TABELA_DESTINATARIOS, std::move(filhos)};
     }
 
     // An embedded message becomes a subnode of its attachment, with a NID of
@@ -127,7 +127,7 @@ struct Montagem {
     std::error_code embutir(const MensagemPst& embutida, std::vector<PropriedadeNova>& propriedades,
                             ListaSubnos& filhos) {
         if (escritor.proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
-            return make_error_code(escrita::ErroEscrita::ForaDoFormato);
+            return make_error_code(ErroEscrita::ForaDoFormato);
         }
         const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
         auto sub = mensagem(embutida);
@@ -152,7 +152,7 @@ struct Montagem {
         });
         if (objeto == propriedades.end()) return;
         filhos.proximo_indice = INDICE_APOS_DADOS_ANEXO;
-        filhos.subnos.push_back({escrita::dividir_em_blocos(objeto->valor), NID_DADOS_ANEXO, {}});
+        filhos.subnos.push_back({dividir_em_blocos(objeto->valor), NID_DADOS_ANEXO, {}});
         auto valor = le32(NID_DADOS_ANEXO);
         bin::acrescentar<uint32_t>(valor, static_cast<uint32_t>(objeto->valor.size()));  // values stay below 1 GiB
         objeto->valor = std::move(valor);
@@ -209,4 +209,4 @@ ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, const MensagemPst
     return Montagem{escritor}.mensagem(mensagem);
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

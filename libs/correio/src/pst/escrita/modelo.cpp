@@ -10,14 +10,14 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/escrita/contextos.hpp"
-#include "correio/pst/escrita/no_nomes.hpp"
-#include "correio/pst/escrita/paginas.hpp"
+#include "no_nomes.hpp"
+#include "paginas.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/nomes.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 // Fixed, so that the template is the same on every run; made of bytes no
 // little-endian count or UTF-16 text of the template can hold.
@@ -27,8 +27,6 @@ const Guid UID_MODELO = {std::byte{0x51}, std::byte{0x9A}, std::byte{0x3C}, std:
                          std::byte{0x6D}, std::byte{0xC1}, std::byte{0x97}, std::byte{0xCA}};
 
 namespace {
-
-using Pedacos = escrita::Pedacos;
 
 // Internal nodes of the search machinery; empty in a new store.
 constexpr uint32_t NID_FILA_PESQUISA = 0x1E1;     // search management queue
@@ -155,35 +153,35 @@ MapaNomes nomes_modelo() {
 
 class Construtor {
 public:
-    Construtor() : arquivo_(escrita::SaidaPst::memoria()) {}
+    Construtor() : arquivo_(SaidaPst::memoria()) {}
 
-    escrita::Resultado<void> no(uint32_t nid, uint32_t pai, const Pedacos& pedacos,
-                                const escrita::ListaSubnos& subnos) {
-        auto dados = escrita::gravar_dados(arquivo_, pedacos);
+    Resultado<void> no(uint32_t nid, uint32_t pai, const Pedacos& pedacos,
+                                const ListaSubnos& subnos) {
+        auto dados = gravar_dados(arquivo_, pedacos);
         if (!dados) return nucleo::falha(dados.erro());
-        auto sub = escrita::gravar_subnos(subnos, arquivo_);
+        auto sub = gravar_subnos(subnos, arquivo_);
         if (!sub) return nucleo::falha(sub.erro());
         arquivo_.nos.push_back({*dados, *sub, nid, pai});
         return {};
     }
 
-    escrita::Resultado<void> pc(uint32_t nid, uint32_t pai, std::vector<PropriedadeNova> propriedades) {
-        escrita::ListaSubnos subnos;
+    Resultado<void> pc(uint32_t nid, uint32_t pai, std::vector<PropriedadeNova> propriedades) {
+        ListaSubnos subnos;
         auto blocos = construir_pc(propriedades, subnos);
         if (!blocos) return nucleo::falha(blocos.erro());
         return no(nid, pai, *blocos, subnos);
     }
 
-    escrita::Resultado<void> tc(uint32_t nid, const std::vector<uint32_t>& colunas,
+    Resultado<void> tc(uint32_t nid, const std::vector<uint32_t>& colunas,
                                 const std::vector<LinhaTabela>& linhas) {
-        escrita::ListaSubnos subnos;
+        ListaSubnos subnos;
         auto blocos = construir_tc(montar_colunas(colunas), linhas, subnos);
         if (!blocos) return nucleo::falha(blocos.erro());
         return no(nid, 0, *blocos, subnos);
     }
 
-    escrita::Resultado<std::vector<std::byte>> terminar() {
-        auto saida = escrita::gravar_mapas_e_cabecalho(std::move(arquivo_), contadores(), dw_unique());
+    Resultado<std::vector<std::byte>> terminar() {
+        auto saida = gravar_mapas_e_cabecalho(std::move(arquivo_), contadores(), dw_unique());
         if (!saida) return nucleo::falha(saida.erro());
         return saida->soltar_bytes();
     }
@@ -191,8 +189,8 @@ public:
 private:
     // The NID counters of a new store: past every node here, and where a
     // store keeps them for folders, messages and associated messages.
-    static escrita::Rgnid contadores() {
-        escrita::Rgnid rgnid;
+    static Rgnid contadores() {
+        Rgnid rgnid;
         rgnid.fill(0x400);
         rgnid[NID_TIPO_PASTA] = 0x404;
         rgnid[0x03] = 0x4000;
@@ -204,10 +202,10 @@ private:
 
     static uint32_t dw_unique() { return bin::de_bytes<uint32_t>(std::span(UID_MODELO).first(4)); }
 
-    escrita::ArquivoPst arquivo_;
+    ArquivoPst arquivo_;
 };
 
-escrita::Resultado<void> gravar_pasta(Construtor& c, const PastaModelo& p) {
+Resultado<void> gravar_pasta(Construtor& c, const PastaModelo& p) {
     if (auto r = c.pc(p.nid, p.pai, propriedades_da_pasta(p)); !r) return r;
     std::vector<LinhaTabela> filhas;
     for (uint32_t nid : p.filhas) filhas.push_back(linha_da_filha(pasta(nid)));
@@ -216,11 +214,11 @@ escrita::Resultado<void> gravar_pasta(Construtor& c, const PastaModelo& p) {
     return c.tc(nid_com_tipo(p.nid, NID_TIPO_ASSOCIADO), COLUNAS_ASSOCIADO, {});
 }
 
-escrita::Resultado<std::vector<std::byte>> construir_modelo() {
+Resultado<std::vector<std::byte>> construir_modelo() {
     Construtor c;
     auto vazio = [&](uint32_t nid) { return c.no(nid, 0, {}, {}); };
     // Nodes in NID order, each folder with its tables right after it.
-    std::vector<std::function<escrita::Resultado<void>()>> passos;
+    std::vector<std::function<Resultado<void>()>> passos;
     passos.push_back([&] { return c.pc(NID_CAIXA, 0,
                           {{PR_RECORD_KEY, PT_BINARY, {UID_MODELO.begin(), UID_MODELO.end()}},
                            texto(PR_DISPLAY_NAME, NOME_CAIXA),
@@ -260,4 +258,4 @@ std::span<const std::byte> modelo_pst() {
     return bytes;
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

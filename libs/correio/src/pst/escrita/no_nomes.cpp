@@ -1,6 +1,6 @@
 // The name-to-id map node of a new file: GUID, entry and string streams and
 // the 251 hash buckets, built from the writer's `MapaNomes`.
-#include "correio/pst/escrita/no_nomes.hpp"
+#include "no_nomes.hpp"
 
 #include <algorithm>
 #include <variant>
@@ -9,7 +9,7 @@
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/ltp/nomes.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::vector<PropriedadeNova> propriedades_mapa_de_nomes(const MapaNomes& mapa) {
     return propriedades;
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -4,7 +4,7 @@
 
 #include <unordered_set>
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 std::optional<uint16_t> mapear_nome(MapaNomes& mapa, const NomePropriedade& nome) {
     if (const auto it = mapa.indice.find(nome); it != mapa.indice.end()) {
@@ -36,4 +36,4 @@ PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, std::span<const 
     return resultado;
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -4,13 +4,13 @@
 
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/escrita/escritor.hpp"
-#include "correio/pst/escrita/mensagem.hpp"
+#include "mensagem.hpp"
 #include "correio/pst/escrita/nomes.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/pastas_do_usuario.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
@@ -143,4 +143,4 @@ uint32_t criar_pasta_nova(EscritorPst& escritor, uint32_t pai, std::span<const P
     return nid;
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

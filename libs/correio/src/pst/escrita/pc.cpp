@@ -9,17 +9,17 @@
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::span<const std::byte> valor) {
     if (valor.empty()) return uint32_t{0};
     if (valor.size() <= MAX_ALOCACAO) return alocar_hn(heap, valor);
     const uint32_t nid = subnos.novo_nid(NID_TIPO_LTP);
-    subnos.subnos.push_back({escrita::dividir_em_blocos(valor), nid, {}});
+    subnos.subnos.push_back({dividir_em_blocos(valor), nid, {}});
     return nid;
 }
 
-ResultadoLtp<escrita::Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades, ListaSubnos& subnos) {
+ResultadoLtp<Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades, ListaSubnos& subnos) {
     std::stable_sort(propriedades.begin(), propriedades.end(),
                      [](const PropriedadeNova& a, const PropriedadeNova& b) { return a.id < b.id; });
     HnNovo heap = novo_hn(CLIENTE_PC);
@@ -46,4 +46,4 @@ ResultadoLtp<escrita::Pedacos> construir_pc(std::vector<PropriedadeNova>& propri
     return fechar_blocos_hn(std::move(heap), *raiz);
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

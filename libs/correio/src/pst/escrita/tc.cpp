@@ -8,16 +8,16 @@
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 namespace {
 
-std::error_code fora_do_formato() { return make_error_code(escrita::ErroEscrita::ForaDoFormato); }
+std::error_code fora_do_formato() { return make_error_code(ErroEscrita::ForaDoFormato); }
 
 // A layout this builder can lay out: every cell and bit inside a row that fits
 // one block, and a TCINFO the heap can hold.
 bool colunas_validas(const Colunas& c) {
-    if (c.descritores.size() > MAX_COLUNAS || c.tci_bm > escrita::BLOCO_MAX || c.tci_1b > c.tci_bm) return false;
+    if (c.descritores.size() > MAX_COLUNAS || c.tci_bm > BLOCO_ESCRITO_MAX || c.tci_1b > c.tci_bm) return false;
     if (layout::TAMANHO_TCINFO + layout::TAMANHO_TCOLDESC * c.descritores.size() > MAX_ALOCACAO) return false;
     return std::all_of(c.descritores.begin(), c.descritores.end(), [&](const ColunaTc& d) {
         return size_t{d.ibData} + d.cbData <= c.tci_1b && c.tci_1b + size_t{d.iBit} / 8 < c.tci_bm;
@@ -42,7 +42,7 @@ const PropriedadeNova* celula_da_coluna(const LinhaTabela& linha, uint32_t tag) 
 
 // The row's cells at their offsets, its existence bits set; variable values go
 // to the heap or to subnodes in column order.
-escrita::Resultado<void> montar_linha(HnNovo& heap, ListaSubnos& subnos, const Colunas& c,
+Resultado<void> montar_linha(HnNovo& heap, ListaSubnos& subnos, const Colunas& c,
                                       const LinhaTabela& linha, std::span<std::byte> destino) {
     for (const auto& d : c.descritores) {
         auto celula = destino.subspan(d.ibData, d.cbData);
@@ -81,12 +81,12 @@ std::vector<std::byte> indice_de_linhas(std::span<const LinhaTabela> linhas) {
 
 // The row matrix: one heap item when small, else a subnode whose blocks each
 // hold whole rows.
-escrita::Resultado<uint32_t> gravar_matriz(HnNovo& heap, ListaSubnos& subnos, const Colunas& c,
+Resultado<uint32_t> gravar_matriz(HnNovo& heap, ListaSubnos& subnos, const Colunas& c,
                                            std::vector<std::byte> matriz) {
     if (matriz.empty()) return uint32_t{0};
     if (matriz.size() <= MAX_ALOCACAO) return alocar_hn(heap, matriz);
-    const size_t por_bloco = escrita::BLOCO_MAX / c.tci_bm * c.tci_bm;
-    escrita::Pedacos pedacos;
+    const size_t por_bloco = BLOCO_ESCRITO_MAX / c.tci_bm * c.tci_bm;
+    Pedacos pedacos;
     for (size_t i = 0; i < matriz.size(); i += por_bloco) {
         const auto fim = matriz.begin() + static_cast<std::ptrdiff_t>(std::min(matriz.size(), i + por_bloco));
         pedacos.emplace_back(matriz.begin() + static_cast<std::ptrdiff_t>(i), fim);
@@ -98,7 +98,7 @@ escrita::Resultado<uint32_t> gravar_matriz(HnNovo& heap, ListaSubnos& subnos, co
 
 }  // namespace
 
-ResultadoLtp<escrita::Pedacos> construir_tc(const Colunas& colunas, std::span<const LinhaTabela> linhas,
+ResultadoLtp<Pedacos> construir_tc(const Colunas& colunas, std::span<const LinhaTabela> linhas,
                                             ListaSubnos& subnos) {
     if (!colunas_validas(colunas) || colunas.tci_bm == 0) return nucleo::falha(fora_do_formato());
     HnNovo heap = novo_hn(CLIENTE_TC);
@@ -137,4 +137,4 @@ ResultadoLtp<escrita::Pedacos> construir_tc(const Colunas& colunas, std::span<co
     return fechar_blocos_hn(std::move(heap), *raiz);
 }
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -25,8 +25,8 @@ using Resultado = nucleo::Resultado<T, std::error_code>;
 using ResultadoBid = Resultado<uint64_t>;
 
 // Largest number of data bytes in one block written here (8192 − trailer).
-inline constexpr uint64_t BLOCO_MAX = 8176;
-// Most BIDs in one XBLOCK or XXBLOCK (8 + 1021 × 8 = BLOCO_MAX).
+inline constexpr uint64_t BLOCO_ESCRITO_MAX = 8176;
+// Most BIDs in one XBLOCK or XXBLOCK (8 + 1021 × 8 = BLOCO_ESCRITO_MAX).
 inline constexpr uint64_t XBLOCO_MAX_BIDS = 1021;
 
 // File areas of a Unicode PST with 512-byte pages.
@@ -155,21 +155,21 @@ Resultado<void> gravar_em(ArquivoPst& arquivo, uint64_t deslocamento, Bytes dado
 // Fails only past DESLOCAMENTO_MAX.
 ResultadoBid reservar_espaco(ArquivoPst& arquivo, uint64_t tamanho, uint64_t alinhamento);
 // One block with its trailer; data blocks are encoded by the crypt method.
-// Data above BLOCO_MAX is refused with ForaDoFormato.
+// Data above BLOCO_ESCRITO_MAX is refused with ForaDoFormato.
 ResultadoBid gravar_bloco(ArquivoPst& arquivo, Bytes dados, bool interno);
 // An XBLOCK (cLevel 1) or XXBLOCK (cLevel 2) over at most 1021 BIDs.
 ResultadoBid gravar_xbloco(ArquivoPst& arquivo, uint8_t cLevel, std::span<const uint64_t> bids,
                            uint32_t lcbTotal);
 // Why one data tree cannot hold a stream of these pieces (a piece above
-// BLOCO_MAX, too many pieces or bytes), or nothing when it can.
+// BLOCO_ESCRITO_MAX, too many pieces or bytes), or nothing when it can.
 std::error_code conferir_dados(std::span<const std::vector<std::byte>> pedacos);
-// A stream given as pieces of at most BLOCO_MAX bytes: one data block, or the
+// A stream given as pieces of at most BLOCO_ESCRITO_MAX bytes: one data block, or the
 // data blocks and the XBLOCK/XXBLOCK over them. 0 for no pieces. A stream a
 // data tree cannot hold is refused with DadosDemais before anything is written.
 ResultadoBid gravar_dados(ArquivoPst& arquivo, std::span<const std::vector<std::byte>> pedacos);
-// The same for a stream in one buffer, cut into BLOCO_MAX pieces without copying them.
+// The same for a stream in one buffer, cut into BLOCO_ESCRITO_MAX pieces without copying them.
 ResultadoBid gravar_fluxo(ArquivoPst& arquivo, Bytes fluxo);
-// Pieces of BLOCO_MAX bytes, the last one holding the rest; none for no bytes.
+// Pieces of BLOCO_ESCRITO_MAX bytes, the last one holding the rest; none for no bytes.
 Pedacos dividir_em_blocos(Bytes dados);
 
 }  // namespace correio::pst::escrita

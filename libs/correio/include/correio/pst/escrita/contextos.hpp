@@ -13,9 +13,7 @@
 #include "correio/pst/ltp/layout.hpp"
 #include "correio/pst/ltp/tc.hpp"
 
-namespace correio::pst {
-
-using escrita::ListaSubnos;
+namespace correio::pst::escrita {
 
 // cCols and iBit are 8-bit: row id and row version included.
 inline constexpr size_t MAX_COLUNAS = 255;
@@ -54,7 +52,7 @@ struct Colunas {
 ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::span<const std::byte> valor);
 
 // The PC's closed heap blocks; `propriedades` (at most one per id) is left sorted by id.
-ResultadoLtp<escrita::Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades,
+ResultadoLtp<Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades,
                                                               ListaSubnos& subnos);
 
 // The layout of a table with these columns. An id met with several types
@@ -63,8 +61,8 @@ ResultadoLtp<escrita::Pedacos> construir_pc(std::vector<PropriedadeNova>& propri
 Colunas montar_colunas(std::span<const uint32_t> tags);
 
 // The TC's closed heap blocks; rows stay in the given order, the row index is sorted.
-ResultadoLtp<escrita::Pedacos> construir_tc(const Colunas& colunas,
+ResultadoLtp<Pedacos> construir_tc(const Colunas& colunas,
                                                               std::span<const LinhaTabela> linhas,
                                                               ListaSubnos& subnos);
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -19,7 +19,7 @@
 #include "correio/pst/mensagem.hpp"
 #include "nucleo/resultado.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 struct ContagemCopia {
     uint64_t salvas = 0;
@@ -97,7 +97,7 @@ struct CopiaPst {
 };
 
 // The whole copy into one new PST on `saida`: writer, folders, messages, finish.
-nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem, escrita::SaidaPst saida,
+nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem, SaidaPst saida,
                                                         const std::string& nome_caixa);
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

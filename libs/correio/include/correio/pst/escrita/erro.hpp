@@ -9,7 +9,7 @@ namespace correio::pst::escrita {
 
 enum class ErroEscrita {
     // An offset or a size that the file layout cannot hold (past the largest
-    // file offset, a block above BLOCO_MAX, an entry of the wrong size).
+    // file offset, a block above BLOCO_ESCRITO_MAX, an entry of the wrong size).
     ForaDoFormato = 1,
     // A data stream longer than one data tree holds (1021 × 1021 blocks, or
     // more bytes than the 32-bit lcbTotal of its XXBLOCK counts).

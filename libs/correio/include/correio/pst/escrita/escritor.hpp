@@ -24,8 +24,10 @@
 #include "nucleo/resultado.hpp"
 
 namespace correio::pst {
-
 struct LeitorPst;
+}  // namespace correio::pst
+
+namespace correio::pst::escrita {
 
 // A store UID (PR_RECORD_KEY of a message store).
 using UidPst = std::array<std::byte, 16>;
@@ -39,9 +41,9 @@ struct NoPendente {
 };
 
 struct EscritorPst {
-    explicit EscritorPst(escrita::ArquivoPst arquivo_novo) : arquivo(std::move(arquivo_novo)) {}
+    explicit EscritorPst(ArquivoPst arquivo_novo) : arquivo(std::move(arquivo_novo)) {}
 
-    escrita::ArquivoPst arquivo;
+    ArquivoPst arquivo;
     MapaNomes nomes;
     std::vector<NoPendente> pendentes;
     std::vector<PropriedadeNova> propriedades_caixa;  // the new message store node 0x21
@@ -69,11 +71,11 @@ std::error_code make_error_code(ErroModelo erro);
 // opened on the built-in template store: the new store is named `nome_caixa`
 // and keeps the source's record key where the template names its own.
 // Naming and creating the output file is the caller's.
-nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(escrita::SaidaPst saida,
+nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(SaidaPst saida,
                                                                   const std::string& nome_caixa,
                                                                   std::optional<UidPst> uid_origem);
 // The same on other template bytes (which must outlive the call).
-nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(escrita::SaidaPst saida,
+nucleo::Resultado<EscritorPst, std::error_code> criar_escritor_em(SaidaPst saida,
                                                                   const std::string& nome_caixa,
                                                                   std::optional<UidPst> uid_origem,
                                                                   std::span<const std::byte> modelo);
@@ -94,7 +96,7 @@ uint32_t proximo_nid(EscritorPst& escritor, uint8_t tipo);
 // Overwrites every copy of `de` in the bytes with `para`.
 void trocar_uid(std::span<std::byte> bytes, const UidPst& de, const UidPst& para);
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita
 
 template <>
-struct std::is_error_code_enum<correio::pst::ErroModelo> : std::true_type {};
+struct std::is_error_code_enum<correio::pst::escrita::ErroModelo> : std::true_type {};

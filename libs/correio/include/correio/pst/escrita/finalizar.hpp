@@ -12,10 +12,10 @@
 #include "correio/pst/escrita/escritor.hpp"
 #include "nucleo/resultado.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 struct PstFinalizado {
-    escrita::SaidaPst saida;  // flushed; the caller closes a file output
+    SaidaPst saida;  // flushed; the caller closes a file output
     uint64_t pastas = 0;
     uint64_t mensagens = 0;
     uint64_t tamanho = 0;
@@ -32,4 +32,4 @@ nucleo::Resultado<void, std::error_code> gravar_tabela(EscritorPst& escritor, ui
 // store and the new folders. Only ids naming a mapped folder are changed.
 void reescrever_entry_ids(EscritorPst& escritor);
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -9,7 +9,7 @@
 
 #include "correio/pst/escrita/arquivo.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 // The largest item a heap may hold.
 inline constexpr size_t MAX_ALOCACAO = 3580;
@@ -20,9 +20,9 @@ inline constexpr size_t MAX_BLOCOS_HN = 65536;
 
 // What the builders below cannot lay out (an item over MAX_ALOCACAO, a heap
 // past MAX_BLOCOS_HN blocks, records of the wrong size, a row over one block,
-// a TCINFO over MAX_ALOCACAO) is refused with escrita::ErroEscrita::ForaDoFormato.
+// a TCINFO over MAX_ALOCACAO) is refused with ErroEscrita::ForaDoFormato.
 template <typename T>
-using ResultadoLtp = escrita::Resultado<T>;
+using ResultadoLtp = Resultado<T>;
 
 struct BlocoHn {
     std::vector<std::byte> bytes;     // header, then the items back to back
@@ -46,7 +46,7 @@ ResultadoLtp<uint32_t> construir_bth(HnNovo& heap, uint8_t cbKey, uint8_t cbEnt,
                                      std::span<const std::byte> registros);
 
 // Closes every block (HNPAGEMAP, ibHnpm, fill levels, HNHDR) and gives their
-// bytes, each at most BLOCO_MAX.
-escrita::Pedacos fechar_blocos_hn(HnNovo heap, uint32_t hid_raiz);
+// bytes, each at most BLOCO_ESCRITO_MAX.
+Pedacos fechar_blocos_hn(HnNovo heap, uint32_t hid_raiz);
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -9,7 +9,7 @@
 
 #include "correio/pst/ltp/propriedade.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 inline constexpr uint32_t NID_IPM_MODELO = 0x8022;
 inline constexpr uint32_t NID_PESQUISA_MODELO = 0x8042;
@@ -27,4 +27,4 @@ std::span<const std::byte> modelo_pst();
 // Builds the template again from nothing; the same bytes on every call.
 std::vector<std::byte> gerar_modelo_pst();
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -11,7 +11,7 @@
 #include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 inline constexpr uint16_t ID_PRIMEIRO_NOME = 0x8000;
 // Ids run from 0x8000 to 0xFFFE; 0xFFFF is never given.
@@ -39,4 +39,4 @@ struct PropriedadesConvertidas {
 // a later property with an id already kept is dropped.
 PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, std::span<const Propriedade> propriedades);
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

@@ -13,9 +13,12 @@
 #include "correio/pst/ltp/pasta.hpp"
 
 namespace correio::pst {
+struct LeitorPst;
+}  // namespace correio::pst
+
+namespace correio::pst::escrita {
 
 struct EscritorPst;
-struct LeitorPst;
 
 // One folder of the new PST; finalizar_pst writes it with its three tables.
 struct PastaNova {
@@ -51,4 +54,4 @@ MapaDePastas copiar_arvore_de_pastas(const LeitorPst& leitor, EscritorPst& escri
 uint32_t criar_pasta_nova(EscritorPst& escritor, uint32_t pai, std::span<const Propriedade> propriedades,
                           std::optional<uint32_t> nid_origem);
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

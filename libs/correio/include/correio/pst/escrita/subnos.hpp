@@ -31,7 +31,7 @@ struct ListaSubnos {
 };
 
 struct Subno {
-    Pedacos pedacos;  // the data stream, each piece at most BLOCO_MAX; may be empty
+    Pedacos pedacos;  // the data stream, each piece at most BLOCO_ESCRITO_MAX; may be empty
     uint32_t nid = 0;
     ListaSubnos filhos;
 };

@@ -6,7 +6,7 @@
 #include "correio/pst/escrita/contextos.hpp"
 #include "correio/pst/escrita/nomes.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 inline constexpr uint32_t BALDES_NOMES = 251;
 
@@ -15,4 +15,4 @@ inline constexpr uint32_t BALDES_NOMES = 251;
 // the 251 hash buckets.
 std::vector<PropriedadeNova> propriedades_mapa_de_nomes(const MapaNomes& mapa);
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita

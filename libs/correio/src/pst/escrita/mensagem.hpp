@@ -14,7 +14,7 @@
 #include "correio/pst/escrita/subnos.hpp"
 #include "correio/pst/mensagem.hpp"
 
-namespace correio::pst {
+namespace correio::pst::escrita {
 
 struct EscritorPst;
 
@@ -51,4 +51,4 @@ std::vector<PropriedadeNova> linha_da_tabela(std::span<const ColunaTc> colunas,
                                              std::span<const PropriedadeNova> propriedades,
                                              std::optional<uint32_t> pagina = std::nullopt);
 
-}  // namespace correio::pst
+}  // namespace correio::pst::escrita
