@@ -10,6 +10,7 @@
 #include <correio/bin/crc.hpp>
 #include <correio/bin/leitor.hpp>
 #include <correio/pst/leitor.hpp>
+#include <correio/pst/ndb/layout.hpp>
 #include <correio/pst/ltp/heap.hpp>
 #include <correio/pst/ltp/pc.hpp>
 #include <correio/pst/ltp/tc.hpp>
@@ -355,19 +356,6 @@ TEST(CorpusDanificado, MboxLeituraEDiagnosticoConcordam) {
 
 namespace {
 
-// Where a page's type byte, entry count and CRC lie, per format.
-struct CamposPagina {
-    uint64_t tamanho, ptype, cEnt, crc, crc_cobre;
-};
-
-CamposPagina campos_pagina(pst::FormatoPst formato) {
-    switch (formato) {
-        case pst::FormatoPst::Ansi: return {512, 500, 496, 508, 500};
-        case pst::FormatoPst::Unicode4k: return {4096, 4072, 4056, 4076, 4072};
-        default: return {512, 496, 488, 500, 496};
-    }
-}
-
 void escrever_u32(Bytes& b, uint64_t pos, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[pos + i] = std::byte{static_cast<uint8_t>(v >> (8 * i))};
 }
@@ -375,7 +363,7 @@ void escrever_u32(Bytes& b, uint64_t pos, uint32_t v) {
 // Leaf pages of one B-tree of a store, as the page scan finds them.
 std::vector<uint64_t> folhas(const pst::Ndb& ndb, uint8_t ptype) {
     std::vector<uint64_t> r;
-    const uint64_t tamanho = campos_pagina(ndb.formato()).tamanho;
+    const uint64_t tamanho = pst::layout::pagina(ndb.formato()).tamanho;
     for (uint64_t ib = 0; ib + tamanho <= ndb.dados.size(); ib += 512) {
         const auto p = pst::ler_pagina_bt(ndb, ib, ptype);
         if (p && p->nivel == 0) r.push_back(ib);
@@ -387,7 +375,7 @@ std::vector<uint64_t> folhas(const pst::Ndb& ndb, uint8_t ptype) {
 void refazer_crc_bloco(Bytes& copia, const pst::Ndb& ndb, uint64_t bid) {
     const pst::EntradaBloco* e = ndb.bloco(bid);
     const uint64_t trailer = e->ib + pst::tamanho_bloco(ndb.formato(), e->cb) - pst::tamanho_trailer(ndb.formato());
-    const uint64_t pos_crc = ndb.formato() == pst::FormatoPst::Ansi ? 8 : 4;
+    const uint64_t pos_crc = pst::layout::trailer(ndb.formato()).pos_crc;
     escrever_u32(copia, trailer + pos_crc,
                  correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(e->ib, e->cb)));
 }
@@ -433,12 +421,12 @@ TEST(CorpusDanificado, TipoDePaginaTrocadoNaoPerdeMensagens) {
         const auto sadio = pst::abrir_pst(original);
         ASSERT_TRUE(sadio);
         const auto antes = inteiras(*sadio);
-        const auto campos = campos_pagina(sadio->formato);
+        const auto campos = pst::layout::pagina(sadio->formato);
         for (const uint8_t ptype : {uint8_t{0}, uint8_t{128}, uint8_t{134}}) {
             SCOPED_TRACE(std::string(nome) + " ptype " + std::to_string(ptype));
             Bytes copia = original;
             for (const uint8_t arvore : {pst::PTYPE_NBT, pst::PTYPE_BBT}) {
-                for (uint64_t ib : folhas(sadio->ndb, arvore)) copia[ib + campos.ptype] = std::byte{ptype};
+                for (uint64_t ib : folhas(sadio->ndb, arvore)) copia[ib + campos.pos_ptype] = std::byte{ptype};
             }
             const auto d = diagnosticar(copia);
             ASSERT_TRUE(d.leitor);
@@ -465,7 +453,7 @@ TEST(CorpusDanificado, MapaDeNomesForaDoIndice) {
     ASSERT_TRUE(sadio);
     ASSERT_EQ(sadio->formato, pst::FormatoPst::Unicode);
     const auto antes = inteiras(*sadio);
-    const auto campos = campos_pagina(sadio->formato);
+    const auto campos = pst::layout::pagina(sadio->formato);
     Bytes copia = original;
     bool tirado = false;
     for (uint64_t ib : folhas(sadio->ndb, pst::PTYPE_NBT)) {
@@ -478,8 +466,8 @@ TEST(CorpusDanificado, MapaDeNomesForaDoIndice) {
             std::copy(copia.begin() + static_cast<std::ptrdiff_t>(pos + cb),
                       copia.begin() + static_cast<std::ptrdiff_t>(ib + n * cb), copia.begin() + static_cast<std::ptrdiff_t>(pos));
             std::fill_n(copia.begin() + static_cast<std::ptrdiff_t>(ib + (n - 1) * cb), cb, std::byte{0});
-            copia[ib + campos.cEnt] = std::byte{static_cast<uint8_t>(n - 1)};
-            escrever_u32(copia, ib + campos.crc,
+            copia[ib + campos.pos_cEnt] = std::byte{static_cast<uint8_t>(n - 1)};
+            escrever_u32(copia, ib + campos.pos_crc,
                          correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(ib, campos.crc_cobre)));
             tirado = true;
             break;

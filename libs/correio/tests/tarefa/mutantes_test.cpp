@@ -7,6 +7,7 @@
 #include <correio/bin/leitor.hpp>
 #include <correio/pst/escrita/auditoria.hpp>
 #include <correio/pst/leitor.hpp>
+#include <correio/pst/ndb/layout.hpp>
 #include <correio/pst/mensagem.hpp>
 #include <correio/pst/ndb/bloco.hpp>
 #include <correio/pst/ndb/varredura.hpp>
@@ -93,23 +94,10 @@ void escrever_u32(Bytes& b, uint64_t pos, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[pos + i] = std::byte{static_cast<uint8_t>(v >> (8 * i))};
 }
 
-// Where a page's type byte, entry count and CRC lie, per format.
-struct CamposPagina {
-    uint64_t tamanho, ptype, cEnt, crc, crc_cobre;
-};
-
-CamposPagina campos_pagina(pst::FormatoPst formato) {
-    switch (formato) {
-        case pst::FormatoPst::Ansi: return {512, 500, 496, 508, 500};
-        case pst::FormatoPst::Unicode4k: return {4096, 4072, 4056, 4076, 4072};
-        default: return {512, 496, 488, 500, 496};
-    }
-}
-
 // Leaf pages (and with `todas` the inner ones too) of one B-tree, as the page scan finds them.
 std::vector<uint64_t> paginas(const pst::Ndb& ndb, uint8_t ptype, bool todas = false) {
     std::vector<uint64_t> r;
-    const uint64_t tamanho = campos_pagina(ndb.formato()).tamanho;
+    const uint64_t tamanho = pst::layout::pagina(ndb.formato()).tamanho;
     for (uint64_t ib = 0; ib + tamanho <= ndb.dados.size(); ib += 512) {
         const auto p = pst::ler_pagina_bt(ndb, ib, ptype);
         if (p && (todas || p->nivel == 0)) r.push_back(ib);
@@ -118,14 +106,14 @@ std::vector<uint64_t> paginas(const pst::Ndb& ndb, uint8_t ptype, bool todas = f
 }
 
 void refazer_crc_pagina(Bytes& copia, pst::FormatoPst formato, uint64_t ib) {
-    const auto c = campos_pagina(formato);
-    escrever_u32(copia, ib + c.crc, correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(ib, c.crc_cobre)));
+    const auto c = pst::layout::pagina(formato);
+    escrever_u32(copia, ib + c.pos_crc, correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(ib, c.crc_cobre)));
 }
 
 void refazer_crc_bloco(Bytes& copia, const pst::Ndb& ndb, uint64_t bid) {
     const pst::EntradaBloco* e = ndb.bloco(bid);
     const uint64_t trailer = e->ib + pst::tamanho_bloco(ndb.formato(), e->cb) - pst::tamanho_trailer(ndb.formato());
-    const uint64_t pos_crc = ndb.formato() == pst::FormatoPst::Ansi ? 8 : 4;
+    const uint64_t pos_crc = pst::layout::trailer(ndb.formato()).pos_crc;
     escrever_u32(copia, trailer + pos_crc, correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(e->ib, e->cb)));
 }
 
@@ -176,8 +164,8 @@ bool danificar_arvore(const Fonte& f, Semente& s, Bytes& b) {
     todas.insert(todas.end(), bbt.begin(), bbt.end());
     if (todas.empty()) return false;
     const uint64_t ib = todas[s(todas.size())];
-    const auto c = campos_pagina(f.leitor.formato);
-    b[ib + s(c.cEnt + 4)] ^= std::byte{static_cast<uint8_t>(1 + s(255))};
+    const auto c = pst::layout::pagina(f.leitor.formato);
+    b[ib + s(c.pos_cEnt + 4)] ^= std::byte{static_cast<uint8_t>(1 + s(255))};
     refazer_crc_pagina(b, f.leitor.formato, ib);
     return true;
 }
@@ -202,13 +190,13 @@ bool trocar_ptype(const Fonte& f, Semente& s, Bytes& b) {
     const auto todas = paginas(f.leitor.ndb, arvore, true);
     if (todas.empty()) return false;
     const uint64_t ib = todas[s(todas.size())];
-    b[ib + campos_pagina(f.leitor.formato).ptype] = std::byte{static_cast<uint8_t>(s(256))};
+    b[ib + pst::layout::pagina(f.leitor.formato).pos_ptype] = std::byte{static_cast<uint8_t>(s(256))};
     return true;
 }
 
 // Node 0x61 taken out of its NBT leaf, the page's CRC recomputed.
 bool tirar_mapa_de_nomes(const Fonte& f, Semente&, Bytes& b) {
-    const auto c = campos_pagina(f.leitor.formato);
+    const auto c = pst::layout::pagina(f.leitor.formato);
     for (uint64_t ib : paginas(f.leitor.ndb, pst::PTYPE_NBT)) {
         const auto pagina = pst::ler_pagina_bt(f.leitor.ndb, ib, pst::PTYPE_NBT);
         const uint64_t cb = pagina->tamanho_entrada;
@@ -219,7 +207,7 @@ bool tirar_mapa_de_nomes(const Fonte& f, Semente&, Bytes& b) {
             std::copy(b.begin() + static_cast<std::ptrdiff_t>(pos + cb), b.begin() + static_cast<std::ptrdiff_t>(ib + n * cb),
                       b.begin() + static_cast<std::ptrdiff_t>(pos));
             std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(ib + (n - 1) * cb), cb, std::byte{0});
-            b[ib + c.cEnt] = std::byte{static_cast<uint8_t>(n - 1)};
+            b[ib + c.pos_cEnt] = std::byte{static_cast<uint8_t>(n - 1)};
             refazer_crc_pagina(b, f.leitor.formato, ib);
             return true;
         }
