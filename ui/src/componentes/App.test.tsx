@@ -482,7 +482,8 @@ describe('saving and the report', () => {
 });
 
 describe('opening a result', () => {
-  it('offers no report that could not be written whole', async () => {
+  // A PST saved with this result, and its report on the screen.
+  async function irParaORelatorio(resultado = resultadoSalvar()) {
     await abrirPagina();
     await escolher('/caixas/ana.pst');
     await diagnosticar();
@@ -490,9 +491,13 @@ describe('opening a result', () => {
     await assentar();
     fireEvent.click(botao('Save as \u2068PST\u2069'));
     await assentar();
-    await ponte.ultima('salvar').responder(resultadoSalvar({ relatorio: '' }));
+    await ponte.ultima('salvar').responder(resultado);
     fireEvent.click(botao(/See the report/));
     await assentar();
+  }
+
+  it('offers no report that could not be written whole', async () => {
+    await irParaORelatorio(resultadoSalvar({ relatorio: '' }));
     expect(screen.queryByRole('button', { name: 'Open' })).toBeNull();
     expect(screen.getByRole('button', { name: 'Show' })).toBeTruthy();
   });
@@ -500,16 +505,7 @@ describe('opening a result', () => {
   it('says which path the system could not open or show', async () => {
     delete ponte.automaticas.mostrar;
     delete ponte.automaticas.abrir;
-    await abrirPagina();
-    await escolher('/caixas/ana.pst');
-    await diagnosticar();
-    fireEvent.click(botao(/Save or convert/));
-    await assentar();
-    fireEvent.click(botao('Save as \u2068PST\u2069'));
-    await assentar();
-    await ponte.ultima('salvar').responder(resultadoSalvar());
-    fireEvent.click(botao(/See the report/));
-    await assentar();
+    await irParaORelatorio();
     const aviso = () => screen.getByRole('status').textContent;
     expect(aviso()).toBe('');
 
