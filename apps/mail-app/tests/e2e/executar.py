@@ -4,8 +4,9 @@
 Each scenario is a function named cenario_* in a file of cenarios/; it gets a
 fresh program (a new driver, a new session, a new website-data folder) as a
 `Sessao` and fails by raising. A scenario may declare, as attributes of the
-function, `ambiente` (extra environment of the program) and `argumentos`
-(extra program arguments). Prints one line per scenario and a closing
+function, `ambiente` (extra environment of the program, or a function that
+gives it, called just before the program starts) and `argumentos` (extra
+program arguments). Prints one line per scenario and a closing
 "N passed, M failed"; exits 1 on any failure."""
 
 import argparse
@@ -53,11 +54,12 @@ def main():
         inicio = time.monotonic()
         sessao = None
         try:
+            ambiente = getattr(funcao, "ambiente", None)
             sessao = Sessao(
                 os.path.abspath(opcoes.programa),
                 pasta_log,
                 getattr(funcao, "argumentos", ()),
-                getattr(funcao, "ambiente", None),
+                ambiente() if callable(ambiente) else ambiente,
             )
             sessao.fonte_arrasto = os.path.abspath(opcoes.fonte_arrasto) if opcoes.fonte_arrasto else ""
             funcao(sessao)
