@@ -82,7 +82,7 @@ return desenho(getComputedStyle(document.querySelector(seletor)).fontFamily) ===
 # between two animation frames is kept too, to print: it also holds the
 # compositor's and the machine's own delays.
 MONITOR = """
-const q = (window.__monitor = { clique: Infinity, resposta: Infinity, ativo: true, repouso: 0, entrega: 0, desenho: 0, quadro: 0 });
+const q = (window.__monitor = { clique: Infinity, resposta: Infinity, ativo: true, repouso: 0, entrega: 0, desenho: 0, quando: 0, quadro: 0 });
 const parse = (window.__parseOriginal ||= JSON.parse);
 JSON.parse = function (texto, ...resto) {
   if (typeof texto === 'string' && texto.length > 1e5 && q.resposta === Infinity) q.resposta = performance.now();
@@ -92,7 +92,8 @@ let tique = performance.now();
 const tarefa = () => {
   const agora = performance.now();
   if (agora >= q.resposta) {
-    q.desenho = Math.max(q.desenho, agora - Math.max(tique, q.resposta));
+    const inicio = Math.max(tique, q.resposta);
+    if (agora - inicio > q.desenho) [q.desenho, q.quando] = [agora - inicio, inicio - q.resposta];
     if (tique < q.resposta) q.entrega = Math.max(q.entrega, q.resposta - tique);
   } else if (agora >= q.clique) {
     q.entrega = Math.max(q.entrega, agora - tique);
@@ -204,7 +205,8 @@ def abrir_e_medir(s):
     reads it to its end and back, as a reader would; gives the monitor's
     longest times in ms."""
     s.executar(MONITOR)
-    time.sleep(0.5)
+    # At rest first: the collector takes back the body opened before.
+    time.sleep(1.5)
     s.executar("window.__antigo = document.querySelector('.leitor-corpo'); window.__monitor.clique = performance.now()")
     s.clicar(s.achar("[role=option].mensagem"))
     s.esperar(
@@ -233,7 +235,8 @@ def medir_abertura(s, caixa, nome):
         q = abrir_e_medir(s)
         assert q["resposta"] is not None, "the reply's text was never parsed"
         print(
-            f"{nome} run {vez}: longest task {q['desenho']:.0f} ms from the reply's text on, {q['entrega']:.0f} ms "
+            f"{nome} run {vez}: longest task {q['desenho']:.0f} ms from the reply's text on ({q['quando']:.0f} ms "
+            f"after it), {q['entrega']:.0f} ms "
             f"from the click to it; longest frame gap {q['quadro']:.0f} ms; {q['repouso']:.0f} ms at rest"
         )
         melhor = q["desenho"] if melhor is None else min(melhor, q["desenho"])
