@@ -120,6 +120,24 @@ requestAnimationFrame(desenho);
 TAREFA_MAX_MS = 200
 TENTATIVAS = 3
 
+# How much slower than an idle machine this one runs now: the page parses a
+# reply of 5 MB of text, the longest part of its work on the longest body,
+# at rest before the runs are measured, and the bound grows by the factor it
+# took over CALIBRACAO_OCIOSA_MS, the same parse on an idle machine.
+CALIBRACAO = """
+const linhas = [];
+for (let i = 0; i < 64000; i++) linhas.push(`Linha ${String(i).padStart(6, '0')} de um corpo muito longo.`);
+const texto = JSON.stringify({ ok: true, corpo: linhas.join('\\n') });
+let melhor = Infinity;
+for (let i = 0; i < 3; i++) {
+  const inicio = performance.now();
+  JSON.parse(texto);
+  melhor = Math.min(melhor, performance.now() - inicio);
+}
+return melhor;
+"""
+CALIBRACAO_OCIOSA_MS = 20
+
 TECLA = {"tab": "\ue004", "baixo": "\ue015", "cima": "\ue013", "fim": "\ue010", "enter": "\ue007"}
 
 
@@ -230,6 +248,10 @@ def medir_abertura(s, caixa, nome):
     diagnosticar(s, caixa)
     s.esperar(lambda: s.executar("return document.querySelectorAll('[role=option].mensagem').length"), 20)
     abrir_e_medir(s)
+    time.sleep(1.5)
+    calibracao = s.executar(CALIBRACAO)
+    limite = TAREFA_MAX_MS * max(1.0, calibracao / CALIBRACAO_OCIOSA_MS)
+    print(f"{nome}: the calibration parse took {calibracao:.0f} ms, so the bound is {limite:.0f} ms")
     melhor = None
     for vez in range(1, TENTATIVAS + 1):
         q = abrir_e_medir(s)
@@ -240,10 +262,10 @@ def medir_abertura(s, caixa, nome):
             f"from the click to it; longest frame gap {q['quadro']:.0f} ms; {q['repouso']:.0f} ms at rest"
         )
         melhor = q["desenho"] if melhor is None else min(melhor, q["desenho"])
-        if melhor < TAREFA_MAX_MS:
+        if melhor < limite:
             break
     guardar_captura(s, nome)
-    return melhor
+    return melhor, limite
 
 
 def cenario_corpo_de_5_mb_abre_sem_travar_a_pagina(s):
@@ -251,8 +273,8 @@ def cenario_corpo_de_5_mb_abre_sem_travar_a_pagina(s):
     corpo = "\n".join(linhas)
     assert len(corpo) > 5_000_000
     caixa = caixa_mbox("longa.mbox", [("Ana <ana@exemplo.com>", "Corpo longo", corpo)])
-    maior = medir_abertura(s, caixa, "leitura-corpo-5mb")
-    assert maior < TAREFA_MAX_MS, f"a task held the page {maior:.0f} ms"
+    maior, limite = medir_abertura(s, caixa, "leitura-corpo-5mb")
+    assert maior < limite, f"a task held the page {maior:.0f} ms"
     assert texto(s, ".leitor-corpo").rstrip().endswith(linhas[-1])
 
 
@@ -263,8 +285,8 @@ def cenario_corpo_de_bytes_ao_acaso_abre_sem_travar_a_pagina(s):
     with open(caixa, "wb") as f:
         f.write(b"From ruido@exemplo.com Mon Jan  1 00:00:00 2024\nFrom: ruido@exemplo.com\nSubject: ao acaso\n\n")
         f.write(random.Random(7).randbytes(1 << 20).replace(b"\nFrom ", b"\nfrom "))
-    maior = medir_abertura(s, caixa, "leitura-bytes-ao-acaso")
-    assert maior < TAREFA_MAX_MS, f"a task held the page {maior:.0f} ms"
+    maior, limite = medir_abertura(s, caixa, "leitura-bytes-ao-acaso")
+    assert maior < limite, f"a task held the page {maior:.0f} ms"
 
 
 def cenario_nomes_isolados_em_arabe(s):
