@@ -1,204 +1,54 @@
-// Writes a large synthetic Unicode PST for the diagnosis benchmark: many
-// messages (subject, sender, one recipient, a plain-text body of a few KB,
-// one in four with an attachment of tens of KB) over folders whose contents
-// tables list them. Blocks go to the file as they are made; only the B-tree
-// entries stay in memory until the pages are written at the end.
+// Writes a large synthetic Unicode PST for the benchmarks through the
+// program's own PST writer: folders nested under the IPM subtree, messages
+// with a plain-text body (some with HTML too), one to four recipients, and
+// one in four with an attachment of tens of KB (a data tree of several
+// blocks); one in two thousand carries one of several MB (a two-level data
+// tree). The content comes from a fixed seed, so the same size gives the same
+// file. Each message goes to the file as it is made; only the writer's index
+// (B-tree entries, contents rows) grows with the store.
 // Usage: bench_gerar_pst [size in MiB, default 1024] [path, default /tmp/quorix_bench_grande.pst]
-#include <algorithm>
+#include <fcntl.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "comum/gerador_pst.hpp"
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/ltp/pasta.hpp"
-#include "correio/pst/ltp/tc.hpp"
-#include "comum/montador.hpp"
+#include "correio/pst/escrita/copia.hpp"
+#include "correio/pst/escrita/escritor.hpp"
+#include "correio/pst/escrita/finalizar.hpp"
+#include "correio/pst/escrita/pastas.hpp"
+#include "correio/pst/ltp/tags.hpp"
+#include "nucleo/descritor.hpp"
+#include "nucleo/erro.hpp"
+#include "comum.hpp"
 
 namespace {
 
 using namespace correio::pst;
-namespace bin = correio::bin;
-using teste::le;
-using teste::Prop;
-using teste::Vetor;
+using namespace correio::pst::escrita;
+using namespace correio;
+using Bytes = std::vector<std::byte>;
 
-constexpr FormatoPst FORMATO = FormatoPst::Unicode;
-constexpr uint64_t INICIO_BLOCOS = 0x4400;
-constexpr size_t DADOS_POR_BLOCO = 8176;  // an 8 KiB block less its trailer
-constexpr size_t MENSAGENS_POR_PASTA = 800;  // the contents table's row index fits one heap block
-constexpr uint32_t NID_IPM = 0x8022;
-constexpr uint32_t NID_CORPO = 0x9F;
-constexpr uint32_t NID_LINHAS = 0xBF;
-constexpr uint32_t NID_ANEXO = 0x8025;
-constexpr uint32_t NID_DADOS_ANEXO = 0x8A61;
+// Property ids the engine itself never names.
+constexpr uint16_t PR_MESSAGE_CLASS = 0x001A;
+constexpr uint16_t PR_SUBJECT = 0x0037;
+constexpr uint16_t PR_SENDER_ADDRTYPE = 0x0C1E;
+constexpr uint16_t PR_DISPLAY_TO = 0x0E04;
+constexpr uint16_t PR_ATTACH_SIZE = 0x0E20;
 
-// Appends blocks to the file as they come and keeps the B-tree entries.
-class Escritor {
-public:
-    explicit Escritor(std::FILE* f) : f_(f) {
-        const Vetor zeros(INICIO_BLOCOS, std::byte{0});
-        gravar(zeros);
-    }
+constexpr uint32_t MSGFLAG_READ = 0x01;
+constexpr uint32_t MSGFLAG_HASATTACH = 0x10;
+constexpr uint32_t ATTACH_BY_VALUE = 1;
+constexpr uint64_t FILETIME_INICIO = 132000000000000000ull;  // early 2019
+constexpr uint64_t DEZ_MINUTOS = 6'000'000'000ull;            // in FILETIME ticks
 
-    uint64_t posicao() const { return pos_; }
-
-    uint64_t bloco(const Vetor& dados, bool interno = false) {
-        const uint64_t bid = novo_bid(interno);
-        const uint16_t cb = static_cast<uint16_t>(dados.size());
-        Vetor b(tamanho_bloco(FORMATO, cb), std::byte{0});
-        std::copy(dados.begin(), dados.end(), b.begin());
-        const uint64_t t = b.size() - tamanho_trailer(FORMATO);
-        teste::GeradorPst::escrever<uint16_t>(b, t, cb);
-        teste::GeradorPst::escrever<uint16_t>(b, t + 2, assinatura_bloco(pos_, bid));
-        teste::GeradorPst::escrever<uint32_t>(b, t + 4, crc_pst(dados));
-        teste::GeradorPst::escrever<uint64_t>(b, t + 8, bid);
-        bin::acrescentar<uint64_t>(bbt_, bid);
-        bin::acrescentar<uint64_t>(bbt_, pos_);
-        bin::acrescentar<uint16_t>(bbt_, cb);
-        bin::acrescentar<uint16_t>(bbt_, 2);  // cRef
-        bin::acrescentar<uint32_t>(bbt_, 0);
-        gravar(b);
-        return bid;
-    }
-
-    // Data of any size: one block, or an XBLOCK over blocks of at most 8176 bytes.
-    uint64_t dados(const Vetor& dados) {
-        if (dados.size() <= DADOS_POR_BLOCO) return bloco(dados);
-        std::vector<uint64_t> filhos;
-        for (size_t i = 0; i < dados.size(); i += DADOS_POR_BLOCO) {
-            const size_t n = std::min(DADOS_POR_BLOCO, dados.size() - i);
-            filhos.push_back(bloco(Vetor(dados.begin() + static_cast<std::ptrdiff_t>(i),
-                                         dados.begin() + static_cast<std::ptrdiff_t>(i + n))));
-        }
-        Vetor x{std::byte{1}, std::byte{1}};
-        bin::acrescentar<uint16_t>(x, static_cast<uint16_t>(filhos.size()));
-        bin::acrescentar<uint32_t>(x, static_cast<uint32_t>(dados.size()));
-        for (uint64_t f : filhos) bin::acrescentar<uint64_t>(x, f);
-        return bloco(x, true);
-    }
-
-    uint64_t slblock(std::vector<teste::EntradaSl> entradas) {
-        std::sort(entradas.begin(), entradas.end(), [](const auto& a, const auto& b) { return a.nid < b.nid; });
-        Vetor d{std::byte{2}, std::byte{0}};
-        bin::acrescentar<uint16_t>(d, static_cast<uint16_t>(entradas.size()));
-        bin::acrescentar<uint32_t>(d, 0);
-        for (const auto& e : entradas) {
-            bin::acrescentar<uint64_t>(d, e.nid);
-            bin::acrescentar<uint64_t>(d, e.bidData);
-            bin::acrescentar<uint64_t>(d, e.bidSub);
-        }
-        return bloco(d, true);
-    }
-
-    void no(uint32_t nid, uint64_t bidData, uint64_t bidSub = 0, uint32_t nidParent = 0) {
-        nos_.push_back({nid, bidData, bidSub, nidParent});
-    }
-
-    // The node and block B-trees, then the header; gives the file's size.
-    uint64_t fechar() {
-        gravar(Vetor((512 - pos_ % 512) % 512, std::byte{0}));
-        const auto [bid_bbt, ib_bbt] = arvore(bbt_, 24, 0x80);
-        std::sort(nos_.begin(), nos_.end(), [](const No& a, const No& b) { return a.nid < b.nid; });
-        Vetor nbt;
-        for (const auto& n : nos_) {
-            bin::acrescentar<uint64_t>(nbt, n.nid);
-            bin::acrescentar<uint64_t>(nbt, n.bidData);
-            bin::acrescentar<uint64_t>(nbt, n.bidSub);
-            bin::acrescentar<uint32_t>(nbt, n.nidParent);
-            bin::acrescentar<uint32_t>(nbt, 0);
-        }
-        const auto [bid_nbt, ib_nbt] = arvore(nbt, 32, 0x81);
-
-        Vetor c(INICIO_BLOCOS, std::byte{0});
-        c[0] = std::byte{'!'};
-        c[1] = std::byte{'B'};
-        c[2] = std::byte{'D'};
-        c[3] = std::byte{'N'};
-        teste::GeradorPst::escrever<uint16_t>(c, 8, CLIENTE_PST);
-        teste::GeradorPst::escrever<uint16_t>(c, 10, 23);
-        teste::GeradorPst::escrever<uint64_t>(c, 184, pos_);
-        teste::GeradorPst::escrever<uint64_t>(c, 216, bid_nbt);
-        teste::GeradorPst::escrever<uint64_t>(c, 224, ib_nbt);
-        teste::GeradorPst::escrever<uint64_t>(c, 232, bid_bbt);
-        teste::GeradorPst::escrever<uint64_t>(c, 240, ib_bbt);
-        teste::GeradorPst::escrever<uint8_t>(c, 513, CRIPTO_NENHUMA);
-        teste::GeradorPst::refazer_crc_cabecalho(c, FORMATO);
-        if (std::fseek(f_, 0, SEEK_SET) != 0 || std::fwrite(c.data(), 1, c.size(), f_) != c.size()) falhar();
-        return pos_;
-    }
-
-private:
-    struct No {
-        uint32_t nid;
-        uint64_t bidData;
-        uint64_t bidSub;
-        uint32_t nidParent;
-    };
-
-    [[noreturn]] static void falhar() {
-        std::perror("bench_gerar_pst");
-        std::exit(1);
-    }
-
-    uint64_t novo_bid(bool interno) {
-        proximo_ += 4;
-        return proximo_ | (interno ? 2 : 0);
-    }
-
-    void gravar(const Vetor& b) {
-        if (!b.empty() && std::fwrite(b.data(), 1, b.size(), f_) != b.size()) falhar();
-        pos_ += b.size();
-    }
-
-    // One level of 512-byte pages per pass, leaves first; gives the root's BID and offset.
-    std::pair<uint64_t, uint64_t> arvore(Vetor entradas, size_t tam_entrada, uint8_t ptype) {
-        uint8_t nivel = 0;
-        while (true) {
-            const size_t total = entradas.size() / tam_entrada;
-            const size_t por_pagina = 488 / tam_entrada;
-            Vetor acima;
-            std::pair<uint64_t, uint64_t> ultima{};
-            size_t i = 0;
-            do {
-                const size_t n = std::min(por_pagina, total - i);
-                Vetor p(512, std::byte{0});
-                std::copy_n(entradas.begin() + static_cast<std::ptrdiff_t>(i * tam_entrada), n * tam_entrada,
-                            p.begin());
-                teste::GeradorPst::escrever<uint8_t>(p, 488, static_cast<uint8_t>(n));
-                teste::GeradorPst::escrever<uint8_t>(p, 489, static_cast<uint8_t>(por_pagina));
-                teste::GeradorPst::escrever<uint8_t>(p, 490, static_cast<uint8_t>(tam_entrada));
-                teste::GeradorPst::escrever<uint8_t>(p, 491, nivel);
-                teste::GeradorPst::escrever<uint8_t>(p, 496, ptype);
-                teste::GeradorPst::escrever<uint8_t>(p, 497, ptype);
-                const uint64_t bid = novo_bid(false);
-                teste::GeradorPst::escrever<uint64_t>(p, 504, bid);
-                teste::GeradorPst::refazer_crc_pagina(p, FORMATO, 0);
-                const uint64_t chave =
-                    n == 0 ? 0
-                           : bin::de_bytes<uint64_t>(std::span<const std::byte>(entradas).subspan(i * tam_entrada, 8));
-                bin::acrescentar<uint64_t>(acima, chave);
-                bin::acrescentar<uint64_t>(acima, bid);
-                bin::acrescentar<uint64_t>(acima, pos_);
-                ultima = {bid, pos_};
-                gravar(p);
-                i += n;
-            } while (i < total);
-            if (acima.size() == 24) return ultima;
-            entradas = std::move(acima);
-            tam_entrada = 24;
-            ++nivel;
-        }
-    }
-
-    std::FILE* f_;
-    uint64_t pos_ = 0;
-    uint64_t proximo_ = 0x100;
-    Vetor bbt_;
-    std::vector<No> nos_;
-};
+// The one key the generator files messages under: the folder being filled.
+constexpr uint32_t CHAVE_PASTA = 1;
 
 const char* const PALAVRAS[] = {
     "relatório", "reunião",   "proposta", "contrato", "orçamento", "cliente",  "entrega",  "prazo",
@@ -208,98 +58,203 @@ const char* const PALAVRAS[] = {
     "the",       "meeting",   "report",   "schedule", "invoice",   "please",   "review",   "€",
 };
 
-const char* const NOMES[] = {"Ana Souza",     "Bruno Lima",   "Carla Dias",  "Diego Alves",
-                             "Élida Rocha",   "Fábio Nunes",  "Gabriela Ito", "Heitor Prado",
-                             "Inês Carvalho", "João Ribeiro", "Karen Müller", "Luís Gonçalves"};
+struct Pessoa {
+    const char* nome;
+    const char* email;
+};
+const Pessoa PESSOAS[] = {
+    {"Ana Souza", "ana.souza@exemplo.com.br"},         {"Bruno Lima", "bruno.lima@exemplo.com.br"},
+    {"Carla Dias", "carla.dias@exemplo.com.br"},       {"Diego Alves", "diego.alves@exemplo.com.br"},
+    {"Élida Rocha", "elida.rocha@exemplo.com.br"},     {"Fábio Nunes", "fabio.nunes@exemplo.com.br"},
+    {"Gabriela Ito", "gabriela.ito@exemplo.com.br"},   {"Heitor Prado", "heitor.prado@exemplo.com.br"},
+    {"Inês Carvalho", "ines.carvalho@exemplo.com.br"}, {"João Ribeiro", "joao.ribeiro@exemplo.com.br"},
+    {"Karen Müller", "karen.muller@exemplo.com.br"},   {"Luís Gonçalves", "luis.goncalves@exemplo.com.br"},
+};
 
-std::string frase(std::mt19937_64& rng, size_t palavras) {
+struct TipoAnexo {
+    const char* extensao;
+    const char* mime;
+};
+const TipoAnexo TIPOS_ANEXO[] = {{"pdf", "application/pdf"},
+                                 {"jpg", "image/jpeg"},
+                                 {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+                                 {"zip", "application/zip"}};
+
+const char* const PASTAS_TOPO[] = {"Caixa de Entrada", "Itens Enviados", "Arquivo", "Projetos"};
+
+using Rng = std::mt19937_64;
+
+template <typename T, size_t N>
+const T& sortear(Rng& rng, const T (&opcoes)[N]) {
+    return opcoes[rng() % N];
+}
+
+template <typename T>
+Bytes le(T valor) {
+    Bytes b;
+    correio::bin::acrescentar<T>(b, valor);
+    return b;
+}
+
+Propriedade texto(uint16_t id, std::string_view valor) { return {texto_para_utf16(valor), NomeId{id}, PT_UNICODE}; }
+Propriedade inteiro(uint16_t id, uint32_t valor) { return {le<uint32_t>(valor), NomeId{id}, PT_LONG}; }
+Propriedade data(uint16_t id, uint64_t filetime) { return {le<uint64_t>(filetime), NomeId{id}, PT_SYSTIME}; }
+Propriedade binario(uint16_t id, Bytes valor) { return {std::move(valor), NomeId{id}, PT_BINARY}; }
+
+std::string frase(Rng& rng, size_t palavras) {
     std::string s;
     for (size_t i = 0; i < palavras; ++i) {
         if (i) s += ' ';
-        s += PALAVRAS[rng() % std::size(PALAVRAS)];
+        s += sortear(rng, PALAVRAS);
     }
     return s;
 }
 
-std::string corpo(std::mt19937_64& rng, size_t tamanho) {
-    std::string s = "Olá,\r\n\r\n";
-    while (s.size() < tamanho) {
-        s += frase(rng, 8 + rng() % 12);
-        s += (rng() % 4 == 0) ? ".\r\n\r\n" : ". ";
+// Paragraphs of about `tamanho` characters, CRLF between them.
+std::vector<std::string> paragrafos(Rng& rng, size_t tamanho) {
+    std::vector<std::string> lista{"Olá,"};
+    size_t total = 0;
+    std::string atual;
+    while (total < tamanho) {
+        const std::string f = frase(rng, 8 + rng() % 12) + ".";
+        total += f.size() + 1;
+        atual += atual.empty() ? f : " " + f;
+        if (rng() % 4 == 0) {
+            lista.push_back(std::move(atual));
+            atual.clear();
+        }
     }
-    s += "\r\nAtenciosamente.\r\n";
+    if (!atual.empty()) lista.push_back(std::move(atual));
+    lista.push_back("Atenciosamente.");
+    return lista;
+}
+
+std::string corpo_texto(const std::vector<std::string>& partes) {
+    std::string s;
+    for (const auto& p : partes) s += p + "\r\n\r\n";
     return s;
 }
 
-std::string email_de(std::string_view nome) {
-    std::string e;
-    for (char c : nome) {
-        if (c == ' ') e += '.';
-        else if (static_cast<unsigned char>(c) < 0x80) e += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+Bytes corpo_html(const std::vector<std::string>& partes) {
+    std::string s = "<html><head><meta charset=\"utf-8\"></head><body>\r\n";
+    for (const auto& p : partes) s += "<p>" + p + "</p>\r\n";
+    s += "</body></html>\r\n";
+    const auto bytes = std::as_bytes(std::span(s));
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+std::string id_da_mensagem(uint64_t n) {
+    char id[64];
+    std::snprintf(id, sizeof id, "<%llu.bench@exemplo.com.br>", static_cast<unsigned long long>(n));
+    return id;
+}
+
+// Bytes that do not compress, as most attachments are.
+Bytes conteudo_de_anexo(Rng& rng, size_t tamanho) {
+    Bytes b(tamanho);
+    for (size_t i = 0; i < tamanho; i += 8) {
+        const uint64_t x = rng();
+        for (size_t k = 0; k < 8 && i + k < tamanho; ++k) b[i + k] = static_cast<std::byte>(x >> (8 * k));
     }
-    return e + "@exemplo.com.br";
+    return b;
 }
 
-// A message node with its body, one recipient and maybe one attachment in subnodes.
-void mensagem(Escritor& e, std::mt19937_64& rng, uint32_t nid, uint32_t pasta, uint64_t n) {
-    const std::string remetente = NOMES[rng() % std::size(NOMES)];
-    const std::string destinatario = NOMES[rng() % std::size(NOMES)];
-    const std::string assunto = "Mensagem " + std::to_string(n) + ": " + frase(rng, 3 + rng() % 5);
-    const bool com_anexo = rng() % 4 == 0;
+AnexoPst anexo(Rng& rng, uint64_t n, size_t indice, size_t tamanho) {
+    const TipoAnexo& tipo = sortear(rng, TIPOS_ANEXO);
+    const std::string nome = "anexo_" + std::to_string(n) + "_" + std::to_string(indice) + "." + tipo.extensao;
+    AnexoPst a;
+    a.propriedades = {texto(PR_DISPLAY_NAME, nome),
+                      texto(PR_ATTACH_FILENAME, nome),
+                      texto(PR_ATTACH_LONG_FILENAME, nome),
+                      texto(PR_ATTACH_MIME_TAG, tipo.mime),
+                      inteiro(PR_ATTACH_METHOD, ATTACH_BY_VALUE),
+                      inteiro(PR_ATTACH_SIZE, static_cast<uint32_t>(tamanho)),
+                      binario(PR_ATTACH_DATA_BIN, conteudo_de_anexo(rng, tamanho))};
+    a.tamanho_dados = tamanho;
+    return a;
+}
 
-    std::vector<teste::EntradaSl> subnos;
-    subnos.push_back({NID_CORPO, e.dados(teste::utf16(corpo(rng, 1024 + rng() % 5120))), 0});
-    subnos.push_back({NID_TABELA_DESTINATARIOS, e.bloco(teste::tabela_de_destinatarios({destinatario}).bloco()), 0});
-    if (com_anexo) {
-        Vetor conteudo(10240 + rng() % 51200);
-        for (auto& b : conteudo) b = static_cast<std::byte>(rng());
-        const uint64_t sub_anexo = e.slblock({{NID_DADOS_ANEXO, e.dados(conteudo), 0}});
-        const std::string nome = "anexo_" + std::to_string(n) + ".bin";
-        const uint64_t pc_anexo = e.bloco(teste::pc({{0x0E20, PT_LONG, le<uint32_t>(static_cast<uint32_t>(conteudo.size()))},
-                                                    {0x3701, PT_BINARY, {}, NID_DADOS_ANEXO},
-                                                    {0x3704, PT_UNICODE, teste::utf16(nome)},
-                                                    {0x3705, PT_LONG, le<uint32_t>(1)},
-                                                    {0x3707, PT_UNICODE, teste::utf16(nome)},
-                                                    {0x370E, PT_UNICODE, teste::utf16("application/octet-stream")}}));
-        subnos.push_back({NID_TABELA_ANEXOS, e.bloco(teste::tabela_de_ids({NID_ANEXO})), 0});
-        subnos.push_back({NID_ANEXO, pc_anexo, sub_anexo});
+MensagemPst mensagem(Rng& rng, uint64_t n) {
+    const Pessoa& remetente = sortear(rng, PESSOAS);
+    const uint64_t quando = FILETIME_INICIO + n * DEZ_MINUTOS + rng() % DEZ_MINUTOS;
+    const auto partes = paragrafos(rng, 1024 + rng() % 5120);
+
+    MensagemPst m;
+    std::string para;
+    const size_t destinatarios = 1 + rng() % 4;
+    for (size_t i = 0; i < destinatarios; ++i) {
+        const Pessoa& p = sortear(rng, PESSOAS);
+        if (i == 0 || rng() % 2 == 0) para += (para.empty() ? "" : "; ") + std::string(p.nome);
+        m.destinatarios.push_back({texto(PR_DISPLAY_NAME, p.nome), texto(PR_ADDRTYPE, "SMTP"),
+                                   texto(PR_EMAIL_ADDRESS, p.email), texto(PR_SMTP_ADDRESS, p.email),
+                                   inteiro(PR_RECIPIENT_TYPE, i == 0 ? 1u : 1u + static_cast<uint32_t>(rng() % 2))});
     }
-    const uint64_t quando = 132000000000000000ull + n * 600'000'000ull;  // FILETIME, ten minutes apart
-    const uint64_t bid = e.bloco(teste::pc({{0x001A, PT_UNICODE, teste::utf16("IPM.Note")},
-                                            {0x0037, PT_UNICODE, teste::utf16(assunto)},
-                                            {0x0039, PT_SYSTIME, le<uint64_t>(quando)},
-                                            {0x0042, PT_UNICODE, teste::utf16(remetente)},
-                                            {0x0C1A, PT_UNICODE, teste::utf16(remetente)},
-                                            {0x0C1F, PT_UNICODE, teste::utf16(email_de(remetente))},
-                                            {0x0E06, PT_SYSTIME, le<uint64_t>(quando)},
-                                            {0x0E07, PT_LONG, le<uint32_t>(com_anexo ? 0x11 : 0x01)},
-                                            {0x0E1B, PT_BOOLEAN, le<uint8_t>(com_anexo)},
-                                            {0x1000, PT_UNICODE, {}, NID_CORPO}}));
-    e.no(nid, bid, e.slblock(subnos), pasta);
+    if (rng() % 4 == 0) m.anexos.push_back(anexo(rng, n, 0, 10240 + rng() % 51200));
+    if (rng() % 2000 == 0) m.anexos.push_back(anexo(rng, n, m.anexos.size(), (4u << 20) + rng() % (8u << 20)));
+
+    const uint32_t flags = (rng() % 4 != 0 ? MSGFLAG_READ : 0) | (m.anexos.empty() ? 0 : MSGFLAG_HASATTACH);
+    m.propriedades = {texto(PR_MESSAGE_CLASS, "IPM.Note"),
+                      texto(PR_SUBJECT, "Mensagem " + std::to_string(n) + ": " + frase(rng, 3 + rng() % 5)),
+                      data(PR_CLIENT_SUBMIT_TIME, quando),
+                      data(PR_MESSAGE_DELIVERY_TIME, quando + rng() % DEZ_MINUTOS),
+                      texto(PR_SENDER_NAME, remetente.nome),
+                      texto(PR_SENDER_ADDRTYPE, "SMTP"),
+                      texto(PR_SENDER_EMAIL_ADDRESS, remetente.email),
+                      texto(PR_SENDER_SMTP_ADDRESS, remetente.email),
+                      texto(PR_SENT_REPRESENTING_NAME, remetente.nome),
+                      texto(PR_SENT_REPRESENTING_EMAIL_ADDRESS, remetente.email),
+                      texto(PR_DISPLAY_TO, para),
+                      texto(PR_INTERNET_MESSAGE_ID, id_da_mensagem(n)),
+                      inteiro(PR_MESSAGE_FLAGS, flags),
+                      texto(PR_BODY, corpo_texto(partes))};
+    if (rng() % 3 == 0) m.propriedades.push_back(binario(PR_HTML, corpo_html(partes)));
+    return m;
 }
 
-// A table of row ids whose row matrix lives in a subnode, so 800 rows fit.
-std::pair<uint64_t, uint64_t> tabela_grande(Escritor& e, const std::vector<uint32_t>& ids) {
-    teste::Tabela t = teste::tabela_so_de_ids(ids);
-    if (ids.empty()) return {e.bloco(t.bloco()), 0};
-    t.subno_linhas = NID_LINHAS;
-    const uint64_t linhas = e.dados(t.matriz());
-    return {e.bloco(t.bloco()), e.slblock({{NID_LINHAS, linhas, 0}})};
-}
+// Folders of a hundred to two thousand messages, spread over the top folders;
+// every third one of a top folder nests under the one before it.
+class Pastas {
+public:
+    explicit Pastas(EscritorPst& escritor) : escritor_(escritor) {
+        for (const char* nome : PASTAS_TOPO) topo_.push_back(criar(escritor_.nid_ipm, nome));
+        ultima_.assign(topo_.size(), 0);
+    }
 
-void pasta(Escritor& e, uint32_t nid, const std::string* nome, uint32_t pai, const std::vector<uint32_t>& filhas,
-           const std::vector<uint32_t>& mensagens) {
-    std::vector<Prop> props = {{0x3602, PT_LONG, le<uint32_t>(static_cast<uint32_t>(mensagens.size()))},
-                               {0x3603, PT_LONG, le<uint32_t>(0)},
-                               {0x360A, PT_BOOLEAN, le<uint8_t>(!filhas.empty())}};
-    if (nome) props.push_back({0x3001, PT_UNICODE, teste::utf16(*nome)});
-    e.no(nid, e.bloco(teste::pc(props)), 0, pai);
-    e.no((nid & ~0x1Fu) | NID_TIPO_HIERARQUIA, e.bloco(teste::tabela_de_ids(filhas)));
-    const auto [dados, sub] = tabela_grande(e, mensagens);
-    e.no((nid & ~0x1Fu) | NID_TIPO_CONTEUDO, dados, sub);
-}
+    // The folder the next message goes to, a new one when the current is full.
+    const MapaDePastas& para_a_proxima(Rng& rng) {
+        if (restam_ == 0) {
+            const size_t t = criadas_ % topo_.size();
+            const size_t k = criadas_ / topo_.size();
+            const uint32_t pai = (k % 3 == 2 && ultima_[t] != 0) ? ultima_[t] : topo_[t];
+            char nome[64];
+            std::snprintf(nome, sizeof nome, "%s %03zu", PASTAS_TOPO[t], k + 1);
+            ultima_[t] = criar(pai, nome);
+            mapa_ = {{CHAVE_PASTA, ultima_[t]}};
+            restam_ = 100 + rng() % 1900;
+            ++criadas_;
+        }
+        --restam_;
+        return mapa_;
+    }
 
-uint32_t nid_pasta(uint32_t indice) { return (indice << 5) | NID_TIPO_PASTA; }
+private:
+    uint32_t criar(uint32_t pai, const std::string& nome) {
+        const Propriedade propriedades[] = {texto(PR_DISPLAY_NAME, nome)};
+        return criar_pasta_nova(escritor_, pai, propriedades, std::nullopt);
+    }
+
+    EscritorPst& escritor_;
+    std::vector<uint32_t> topo_;
+    std::vector<uint32_t> ultima_;  // per top folder, the last folder made under it
+    MapaDePastas mapa_;
+    size_t criadas_ = 0;
+    uint64_t restam_ = 0;
+};
+
+[[noreturn]] void falhar(const char* caminho, const std::error_code& erro) {
+    std::fprintf(stderr, "%s: %s\n", caminho, nucleo::texto_do_erro(erro).c_str());
+    std::exit(1);
+}
 
 }  // namespace
 
@@ -311,57 +266,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     const uint64_t alvo = mib << 20;
-    std::FILE* f = std::fopen(caminho, "wb");
-    if (f == nullptr) {
-        std::perror(caminho);
-        return 1;
-    }
-    static char buffer[1 << 20];
-    std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
+    const auto inicio = bench::Relogio::now();
+    nucleo::Descritor arquivo(::open(caminho, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!arquivo.aberto()) falhar(caminho, nucleo::ultimo_erro());
+    auto escritor = criar_escritor_em(SaidaPst::arquivo(std::move(arquivo)), "Caixa grande de teste", std::nullopt);
+    if (!escritor) falhar(caminho, escritor.erro());
 
-    Escritor e(f);
-    std::mt19937_64 rng(20261217);
-    const std::vector<std::string> topo = {"Caixa de Entrada", "Itens Enviados", "Arquivo", "Projetos"};
-    std::vector<std::vector<uint32_t>> por_pasta;
+    Rng rng(20261217);
+    Pastas pastas(*escritor);
     uint64_t n = 0;
-    while (e.posicao() < alvo) {
-        if (n % MENSAGENS_POR_PASTA == 0) por_pasta.emplace_back();
-        const uint32_t pai = nid_pasta(0x500 + static_cast<uint32_t>(por_pasta.size() - 1));
-        const uint32_t nid = static_cast<uint32_t>(((0x10000 + n) << 5) | NID_TIPO_MENSAGEM);
-        mensagem(e, rng, nid, pai, n);
-        por_pasta.back().push_back(nid);
+    while (escritor->arquivo.saida.tamanho() < alvo) {
+        const MapaDePastas& mapa = pastas.para_a_proxima(rng);
+        const auto gravada = gravar_mensagem(*escritor, mapa, CHAVE_PASTA, mensagem(rng, n));
+        if (!gravada) falhar(caminho, gravada.erro());
         ++n;
     }
-
-    // Store, root, IPM subtree, four top folders, and the message folders spread under them.
-    Vetor entrada(20, std::byte{0});
-    bin::acrescentar<uint32_t>(entrada, NID_IPM);
-    e.no(0x21, e.bloco(teste::pc({{0x3001, PT_UNICODE, teste::utf16("Caixa grande de teste")},
-                                  {0x35E0, PT_BINARY, entrada}})));
-    pasta(e, NID_RAIZ, nullptr, NID_RAIZ, {NID_IPM}, {});
-    std::vector<uint32_t> nids_topo;
-    for (uint32_t t = 0; t < topo.size(); ++t) nids_topo.push_back(nid_pasta(0x402 + t));
-    const std::string ipm = "IPM_SUBTREE";
-    pasta(e, NID_IPM, &ipm, NID_RAIZ, nids_topo, {});
-    for (uint32_t t = 0; t < topo.size(); ++t) {
-        std::vector<uint32_t> filhas;
-        for (uint32_t k = t; k < por_pasta.size(); k += static_cast<uint32_t>(topo.size())) {
-            filhas.push_back(nid_pasta(0x500 + k));
-        }
-        pasta(e, nids_topo[t], &topo[t], NID_IPM, filhas, {});
-        for (uint32_t k = t; k < por_pasta.size(); k += static_cast<uint32_t>(topo.size())) {
-            char nome[48];
-            std::snprintf(nome, sizeof nome, "%s %03u", topo[t].c_str(), k / static_cast<uint32_t>(topo.size()) + 1);
-            const std::string s = nome;
-            pasta(e, nid_pasta(0x500 + k), &s, nids_topo[t], {}, por_pasta[k]);
-        }
-    }
-    const uint64_t tamanho = e.fechar();
-    if (std::fclose(f) != 0) {
-        std::perror(caminho);
-        return 1;
-    }
-    std::printf("%s: %llu bytes, %llu messages in %zu folders\n", caminho, static_cast<unsigned long long>(tamanho),
-                static_cast<unsigned long long>(n), por_pasta.size());
+    auto finalizado = finalizar_pst(std::move(*escritor));
+    if (!finalizado) falhar(caminho, finalizado.erro());
+    if (const auto erro = finalizado->saida.fechar()) falhar(caminho, erro);
+    std::printf("%s: %llu bytes, %llu messages in %llu folders, %.1f s\n", caminho,
+                static_cast<unsigned long long>(finalizado->tamanho), static_cast<unsigned long long>(n),
+                static_cast<unsigned long long>(finalizado->pastas), bench::segundos_desde(inicio));
     return 0;
 }
