@@ -4,12 +4,12 @@
 // one in four with an attachment of tens of KB (a data tree of several
 // blocks); one in two thousand carries one of several MB (a two-level data
 // tree). The content comes from a fixed seed, so the same size gives the same
-// file. Each message goes to the file as it is made; only the writer's index
-// (B-tree entries, contents rows) grows with the store.
+// folders and messages (only the store's UID is new on every run). Each
+// message goes to the file as it is made; only the writer's index (B-tree
+// entries, contents rows) grows with the store.
 // Usage: bench_gerar_pst [size in MiB, default 1024] [path, default /tmp/quorix_bench_grande.pst]
 #include <fcntl.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -34,7 +34,7 @@ using namespace correio::pst::escrita;
 using namespace correio;
 using Bytes = std::vector<std::byte>;
 
-// Property ids the engine itself never names.
+// Property ids the engine has no name for.
 constexpr uint16_t PR_MESSAGE_CLASS = 0x001A;
 constexpr uint16_t PR_SUBJECT = 0x0037;
 constexpr uint16_t PR_SENDER_ADDRTYPE = 0x0C1E;
