@@ -23,25 +23,32 @@ std::string_view corpo_da_entidade(std::string_view entidade) {
     return {};
 }
 
-// The parts between delimiter lines, each line ending in one LF; the preamble is
+// The line end that precedes a delimiter line belongs to the delimiter, not to
+// the part before it (RFC 2046 5.1.1): CR LF, or LF alone in LF-only mail.
+void soltar_fim_de_linha(std::string& parte) {
+    if (!parte.empty() && parte.back() == '\n') parte.pop_back();
+    if (!parte.empty() && parte.back() == '\r') parte.pop_back();
+}
+
+// The parts between delimiter lines, with their own line ends; the preamble is
 // dropped and the text after the closing delimiter is a part like any other.
 std::vector<std::string> partes_do_corpo(std::string_view corpo, std::string_view delimitador) {
     std::vector<std::string> partes;
-    bool no_preambulo = true;
     size_t posicao = 0;
     for (;;) {
         size_t lf = corpo.find('\n', posicao);
-        std::string_view linha = corpo.substr(posicao, lf == std::string_view::npos ? std::string_view::npos : lf - posicao);
-        std::string_view sem_cr = linha;
-        if (!sem_cr.empty() && sem_cr.back() == '\r') sem_cr.remove_suffix(1);
-        if (sem_cr.starts_with(delimitador)) {
+        const bool ultima = lf == std::string_view::npos;
+        std::string_view linha = corpo.substr(posicao, ultima ? std::string_view::npos : lf + 1 - posicao);
+        std::string_view sem_fim = linha;
+        if (sem_fim.ends_with('\n')) sem_fim.remove_suffix(1);
+        if (sem_fim.ends_with('\r')) sem_fim.remove_suffix(1);
+        if (sem_fim.starts_with(delimitador)) {
+            if (!partes.empty()) soltar_fim_de_linha(partes.back());
             partes.emplace_back();
-            no_preambulo = false;
-        } else if (!no_preambulo) {
+        } else if (!partes.empty()) {
             partes.back().append(linha);
-            partes.back().push_back('\n');
         }
-        if (lf == std::string_view::npos) break;
+        if (ultima) break;
         posicao = lf + 1;
     }
     return partes;

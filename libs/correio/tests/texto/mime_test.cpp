@@ -22,15 +22,13 @@ std::string ler(const fs::path& caminho) {
     return conteudo.str();
 }
 
-// Line ends as LF, and no line ends at the very end: a part's text keeps the
-// line end before the next delimiter, which Python gives to the delimiter.
+// Line ends as LF, as the expected texts are stored.
 std::string normalizado(std::string texto) {
     std::string saida;
     for (size_t i = 0; i < texto.size(); ++i) {
         if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') continue;
         saida.push_back(texto[i]);
     }
-    while (!saida.empty() && saida.back() == '\n') saida.pop_back();
     return saida;
 }
 
@@ -140,24 +138,52 @@ TEST(TextoDoMime, EscolhaDaParte) {
     const std::string html = "Content-Type: text/html\n\n<b>rico</b>";
     const std::string vazio = "Content-Type: text/plain\n\n \n\t";
     const std::vector<Caso> casos = {
-        {"plano antes do html", multipart("multipart/alternative", {plano, html}), "plano\n"},
-        {"plano depois do html", multipart("multipart/alternative", {html, plano}), "plano\n"},
+        {"plano antes do html", multipart("multipart/alternative", {plano, html}), "plano"},
+        {"plano depois do html", multipart("multipart/alternative", {html, plano}), "plano"},
         {"plano vazio da o html", multipart("multipart/alternative", {vazio, html}), "rico"},
         {"so o primeiro html", multipart("multipart/alternative", {html, "Content-Type: text/html\n\noutro"}), "rico"},
         {"aninhado", multipart("multipart/mixed", {multipart("multipart/alternative", {html, plano}, "c"),
                                                    "Content-Type: application/pdf\n\n%PDF"}),
-         "plano\n"},
-        {"parte sem campos", multipart("multipart/mixed", {"Subject: x\n\nsem tipo"}), "sem tipo\n"},
+         "plano"},
+        {"parte sem campos", multipart("multipart/mixed", {"Subject: x\n\nsem tipo"}), "sem tipo"},
         // A part with no header fields at all: its body starts at its first line.
-        {"parte sem cabecalho", multipart("multipart/mixed", {"\ncorpo solto\n\nsegundo"}), "corpo solto\n\nsegundo\n"},
+        {"parte sem cabecalho", multipart("multipart/mixed", {"\ncorpo solto\n\nsegundo"}), "corpo solto\n\nsegundo"},
         {"so anexos", multipart("multipart/mixed", {"Content-Type: image/gif\n\nGIF89a"}), ""},
-        {"content-type vazio pulado", multipart("multipart/mixed", {"Content-Type:\n\nx", plano}), "plano\n"},
+        {"content-type vazio pulado", multipart("multipart/mixed", {"Content-Type:\n\nx", plano}), "plano"},
         {"sem delimitador", "Content-Type: multipart/mixed; boundary=b\n\nso texto\n", ""},
         {"crlf", "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nx\r\n--b--\r\n",
-         "x\r\n"},
+         "x"},
         {"linha que comeca pelo delimitador",
-         multipart("multipart/mixed", {"Content-Type: image/gif\n\nGIF\n--bx\nContent-Type: text/plain\n\nb"}), "b\n"},
-        {"epilogo conta como parte", "Content-Type: multipart/mixed; boundary=b\n\n--b\n\n \n--b--\n\nfim", "fim\n"},
+         multipart("multipart/mixed", {"Content-Type: image/gif\n\nGIF\n--bx\nContent-Type: text/plain\n\nb"}), "b"},
+        {"epilogo conta como parte", "Content-Type: multipart/mixed; boundary=b\n\n--b\n\n \n--b--\n\nfim", "fim"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(texto_do_mime(c.mensagem), c.texto) << c.nome;
+}
+
+// The line end before a delimiter line is the delimiter's: a part's text ends
+// before it, wherever the part stands and whatever its line ends are.
+TEST(TextoDoMime, FimDeLinhaAntesDoDelimitador) {
+    const std::string crlf = "Content-Type: multipart/mixed; boundary=b\r\n\r\n";
+    const std::string texto_crlf = "--b\r\nContent-Type: text/plain\r\n\r\n";
+    const std::string html_crlf = "--b\r\nContent-Type: text/html\r\n\r\n<p>x</p>\r\n";
+    const std::string aninhada = "Content-Type: multipart/mixed; boundary=fora\r\n\r\n"
+                                 "--fora\r\nContent-Type: multipart/alternative; boundary=dentro\r\n\r\n"
+                                 "--dentro\r\nContent-Type: text/plain\r\n\r\nola\r\n"
+                                 "--dentro\r\nContent-Type: text/html\r\n\r\n<p>ola</p>\r\n--dentro--\r\n";
+    const std::vector<Caso> casos = {
+        {"ultima parte", crlf + texto_crlf + "ola\r\n--b--\r\n", "ola"},
+        {"parte do meio", crlf + texto_crlf + "ola\r\n" + html_crlf + "--b--\r\n", "ola"},
+        {"aninhada", aninhada + "--fora\r\nContent-Type: image/gif\r\n\r\nGIF\r\n--fora--\r\n", "ola"},
+        {"aninhada ultima", aninhada + "--fora--\r\n", "ola"},
+        {"linhas vazias no fim do corpo", crlf + texto_crlf + "ola\r\n\r\n\r\n--b--\r\n", "ola\r\n\r\n"},
+        {"so lf", multipart("multipart/mixed", {"Content-Type: text/plain\n\nola\n"}), "ola\n"},
+        {"so lf parte do meio", multipart("multipart/alternative", {"Content-Type: text/plain\n\nola", "<p>x</p>"}), "ola"},
+        // Only one line end goes to the delimiter, whatever its kind.
+        {"crlf do texto e lf do delimitador", crlf + texto_crlf + "ola\r\n\n--b--\r\n", "ola\r\n"},
+        {"cr solto fica no texto", crlf + texto_crlf + "ola\r\r\n--b--\r\n", "ola\r"},
+        // A part cut short by the end of the data keeps its bytes as they are.
+        {"sem delimitador de fecho", crlf + texto_crlf + "ola\r\n", "ola\r\n"},
+        {"sem fim de linha no fim", crlf + texto_crlf + "ola", "ola"},
     };
     for (const auto& c : casos) EXPECT_EQ(texto_do_mime(c.mensagem), c.texto) << c.nome;
 }
@@ -166,11 +192,11 @@ TEST(TextoDoMime, ProfundidadeLimitada) {
     // Five nested levels: the fifth entity comes back as its raw body.
     std::string m = "Content-Type: text/plain\n\nfundo";
     for (int i = 0; i < 5; ++i) m = multipart("multipart/mixed", {m}, "b" + std::to_string(i));
-    EXPECT_EQ(texto_do_mime(m), "preambulo\n--b0\nContent-Type: text/plain\n\nfundo\n--b0--\n\n");
+    EXPECT_EQ(texto_do_mime(m), "preambulo\n--b0\nContent-Type: text/plain\n\nfundo\n--b0--\n");
 
     std::string quatro = "Content-Type: text/plain\n\nfundo";
     for (int i = 0; i < 4; ++i) quatro = multipart("multipart/mixed", {quatro}, "b" + std::to_string(i));
-    EXPECT_EQ(texto_do_mime(quatro), "fundo\n");
+    EXPECT_EQ(texto_do_mime(quatro), "fundo");
 
     // Thousands of levels cost no more than four.
     std::string funda = "x";
