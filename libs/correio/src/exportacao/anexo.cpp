@@ -102,9 +102,10 @@ bool html_cita(std::optional<std::span<const std::byte>> html, const std::string
 std::string corpo_base64(std::span<const std::byte> dados) {
     std::string corpo;
     corpo.reserve(dados.size() * 4 / 3 + dados.size() / 38 + 4);
+    // Lines joined by CR LF: the delimiter after the part brings the last one.
     for (size_t i = 0; i < dados.size(); i += BYTES_POR_LINHA_BASE64) {
+        if (i > 0) corpo += "\r\n";
         acrescentar_base64(corpo, dados.subspan(i, std::min(BYTES_POR_LINHA_BASE64, dados.size() - i)));
-        corpo += "\r\n";
     }
     return corpo;
 }

@@ -141,13 +141,17 @@ std::string codificar_qp(std::string_view dados) {
     while (true) {
         const size_t lf = dados.find('\n', inicio);
         std::string_view linha = dados.substr(inicio, lf == std::string_view::npos ? std::string_view::npos : lf - inicio);
-        if (linha.ends_with('\r')) linha.remove_suffix(1);
+        // A CR at the end of a line, or of the text, is a line end like LF.
+        const bool fim_cr = linha.ends_with('\r');
+        if (fim_cr) linha.remove_suffix(1);
         codificar_linha_qp(linha, saida);
-        if (lf == std::string_view::npos) break;
+        if (lf == std::string_view::npos) {
+            if (fim_cr) saida += "\r\n";
+            break;
+        }
         saida += "\r\n";
         inicio = lf + 1;
     }
-    if (!saida.ends_with("\r\n")) saida += "\r\n";
     return saida;
 }
 

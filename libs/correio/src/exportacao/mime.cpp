@@ -305,6 +305,8 @@ std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& 
     saida += "MIME-Version: 1.0\r\n";
     const ParteMime arvore = arvore_de_partes(mensagem, fronteira, profundidade);
     escrever_parte(arvore, fronteira, profundidade, saida);
+    // A message is whole lines: a body whose text has no line end of its own gets one.
+    if (!saida.ends_with("\r\n")) saida += "\r\n";
     return saida;
 }
 
@@ -327,15 +329,18 @@ void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profu
     saida += ";\r\n\tboundary=\"";
     saida += fronteira_texto;
     saida += "\"\r\n\r\n";
-    for (const auto& filha : multipla.partes) {
+    // The CR LF before each delimiter after a part is the delimiter's, so a
+    // part's body keeps its own last line end (RFC 2046 5.1.1).
+    for (size_t i = 0; i < multipla.partes.size(); ++i) {
+        if (i > 0) saida += "\r\n";
         saida += "--";
         saida += fronteira_texto;
         saida += "\r\n";
-        escrever_parte(filha, fronteira, profundidade, saida);
+        escrever_parte(multipla.partes[i], fronteira, profundidade, saida);
     }
-    saida += "--";
+    saida += "\r\n--";
     saida += fronteira_texto;
-    saida += "--\r\n";
+    saida += "--";
 }
 
 std::optional<std::string> formatar_endereco(std::optional<std::string_view> nome,

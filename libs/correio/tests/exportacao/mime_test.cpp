@@ -4,6 +4,7 @@
 
 #include "correio/cabecalho.hpp"
 #include "correio/exportacao/codificacao_mime.hpp"
+#include "correio/mime/texto.hpp"
 #include "exportacao/comum.hpp"
 #include "exportacao/fabrica.hpp"
 
@@ -72,7 +73,7 @@ TEST(EscreverEml, CabecalhosDeTransporteMantidosComoEstao) {
 TEST(EscreverEml, MensagemVazia) {
     EXPECT_EQ(escrever_eml(mensagem({})),
               "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
-              "Content-Transfer-Encoding: quoted-printable\r\n\r\n\r\n");
+              "Content-Transfer-Encoding: quoted-printable\r\n\r\n");
 }
 
 // Values from a damaged or hostile store must not end the header block or add fields.
@@ -168,6 +169,29 @@ TEST(EscreverEml, FormasEFronteiras) {
     EXPECT_EQ(fronteiras(eml_sem).size(), 1u);
 }
 
+// The body text reads back as written, its own last line ends included, in
+// every form the message takes: the delimiter brings the line end it takes
+// away. Alone, a text without a last line end gets one: a message is whole lines.
+TEST(EscreverEml, TextoDoCorpoVoltaComoFoiEscrito) {
+    struct Caso {
+        std::string texto, em_multipart, sozinho;  // what the reader gives back, line ends as CR LF
+    };
+    const Caso casos[] = {
+        {"ola", "ola", "ola\r\n"},
+        {"ola\r\n", "ola\r\n", "ola\r\n"},
+        {"ola\r\n\r\n", "ola\r\n\r\n", "ola\r\n\r\n"},
+        {"linha 1\nlinha 2\n", "linha 1\r\nlinha 2\r\n", "linha 1\r\nlinha 2\r\n"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(texto_do_mime(escrever_eml(mensagem({texto(0x1000, c.texto)}))), c.sozinho) << c.texto;
+        const auto alternativa = mensagem({texto(0x1000, c.texto), binario(0x1013, "<p>x</p>")});
+        EXPECT_EQ(texto_do_mime(escrever_eml(alternativa)), c.em_multipart) << "alternative: " << c.texto;
+        auto mista = mensagem({texto(0x1000, c.texto)});
+        mista.anexos.push_back(arquivo("a.pdf", "%PDF"));
+        EXPECT_EQ(texto_do_mime(escrever_eml(mista)), c.em_multipart) << "mixed: " << c.texto;
+    }
+}
+
 // Embedded messages are written before the tree that holds them: they take the lower numbers.
 TEST(EscreverEml, MensagensAnexadasEmDoisNiveis) {
     if (!tem_python()) GTEST_SKIP() << "python3 ausente";
@@ -258,7 +282,7 @@ TEST(ParteDoAnexo, NomesPosicoesEBase64) {
     EXPECT_NE(eml.find("\r\n\r\n" + std::string(76, 'e').replace(0, 76, codificar_base64(std::string(57, 'z'))) +
                        "\r\neg==\r\n--"),
               std::string::npos);
-    EXPECT_NE(eml.find("filename=\"anexo 4\"\r\n\r\n--"), std::string::npos);  // empty data, empty body
+    EXPECT_NE(eml.find("filename=\"anexo 4\"\r\n\r\n\r\n--"), std::string::npos);  // empty data, empty body
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace correio::exportacao {
 inline constexpr size_t LINHA_CABECALHO_MAX = 998;
 
 // Quoted-printable of text or HTML: line ends become CR LF, lines are cut with
-// soft breaks at 76 characters, a leading "." or "From " is escaped; always ends in CR LF.
+// soft breaks at 76 characters, a leading "." or "From " is escaped. A last line
+// without a line end stays without one: a part's text keeps its own last line end,
+// and the delimiter or the end of the message brings the one that closes the body.
 std::string codificar_qp(std::span<const std::byte> dados);
 std::string codificar_qp(std::string_view dados);
 
