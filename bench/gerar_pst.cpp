@@ -19,13 +19,14 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/escrita/copia.hpp"
-#include "correio/pst/escrita/escritor.hpp"
-#include "correio/pst/escrita/finalizar.hpp"
-#include "correio/pst/escrita/pastas.hpp"
 #include "correio/pst/ltp/tags.hpp"
 #include "nucleo/descritor.hpp"
 #include "nucleo/erro.hpp"
 #include "comum.hpp"
+#include "pst/escrita/escritor.hpp"
+#include "pst/escrita/finalizar.hpp"
+#include "pst/escrita/parte.hpp"
+#include "pst/escrita/pastas.hpp"
 
 namespace {
 

@@ -8,8 +8,6 @@
 
 #include <correio/pst/datas.hpp>
 #include <correio/pst/escrita/copia.hpp>
-#include <correio/pst/escrita/escritor.hpp>
-#include <correio/pst/escrita/finalizar.hpp>
 #include <correio/tarefa/salvar_relatorio.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/idioma.hpp>
@@ -99,10 +97,8 @@ private:
             case Divisao::Tipo::Tamanho: break;
         }
         const auto atual = partes_.find(parte_atual_);
-        if (atual != partes_.end() && atual->second.copia.escritor.mensagens > 0) {
-            const auto& arquivo = atual->second.copia.escritor.arquivo;
-            const uint64_t ocupado = std::max(arquivo.proximo_livre, arquivo.fim_escrito);
-            if (estimar_tamanho(mensagem) + ocupado >= estrada_.divisao.limite) ++parte_atual_;
+        if (atual != partes_.end() && atual->second.copia.mensagens() > 0) {
+            if (estimar_tamanho(mensagem) + atual->second.copia.ocupado() >= estrada_.divisao.limite) ++parte_atual_;
         }
         return parte_atual_;
     }
@@ -114,10 +110,10 @@ private:
         std::string rotulo = rotulo_da_parte(divisao, estrada_.base, chave);
         auto criado = nucleo::criar_arquivo_livre(estrada_.rascunho.pasta(), rotulo, "pst");
         if (!criado) return nucleo::falha(criado.erro());
-        auto escritor = pst::escrita::criar_escritor_em(pst::escrita::SaidaPst::arquivo(std::move(criado->arquivo)),
+        auto copia = pst::escrita::abrir_parte(leitor_, pst::escrita::SaidaPst::arquivo(std::move(criado->arquivo)),
                                                nome_caixa_, uid_origem_);
-        if (!escritor) return nucleo::falha(escritor.erro());
-        ParteSalva parte{pst::escrita::abrir_parte(leitor_, std::move(*escritor)), std::move(rotulo), std::move(criado->caminho)};
+        if (!copia) return nucleo::falha(copia.erro());
+        ParteSalva parte{std::move(*copia), std::move(rotulo), std::move(criado->caminho)};
         auto [posicao, _] = partes_.emplace(chave, std::move(parte));
         return &posicao->second.copia;
     }
@@ -127,8 +123,8 @@ private:
         while (!partes_.empty()) {
             auto no = partes_.extract(partes_.begin());
             ParteSalva& parte = no.mapped();
-            nomes_recusados_ += parte.copia.escritor.nomes.recusadas;
-            auto pronto = pst::escrita::finalizar_pst(std::move(parte.copia.escritor));
+            nomes_recusados_ += parte.copia.nomes_recusados();
+            auto pronto = pst::escrita::finalizar_parte(std::move(parte.copia));
             if (!pronto) return pronto.erro();
             if (auto erro = pronto->saida.fechar()) return erro;
             prontas_.emplace_back(std::move(parte.rotulo), std::move(parte.caminho));

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include <correio/pst/escrita/arquivo.hpp>
+#include <correio/pst/escrita/saida.hpp>
 #include <nucleo/descritor.hpp>
 
 namespace correio::tarefa {

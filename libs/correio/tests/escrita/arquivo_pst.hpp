@@ -15,9 +15,9 @@
 
 #include "comum/arquivos.hpp"
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/escrita/arquivo.hpp"
+#include "pst/escrita/arquivo.hpp"
 #include "correio/pst/escrita/auditoria.hpp"
-#include "correio/pst/escrita/contextos.hpp"
+#include "pst/escrita/contextos.hpp"
 #include "pst/escrita/paginas.hpp"
 #include "correio/pst/ndb/abertura.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"

@@ -2,7 +2,7 @@
 #include <sys/mman.h>
 
 #include "arquivo_pst.hpp"
-#include "correio/pst/escrita/arquivo.hpp"
+#include "pst/escrita/arquivo.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 

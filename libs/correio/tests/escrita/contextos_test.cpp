@@ -1,12 +1,12 @@
 // Property and table contexts written into a PST and read back by the store's
 // own PC and TC readers, value for value.
-#include "correio/pst/escrita/contextos.hpp"
+#include "pst/escrita/contextos.hpp"
 
 #include <gtest/gtest.h>
 
 #include "correio/bin/escritor.hpp"
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/escrita/erro.hpp"
+#include "pst/escrita/erro.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 #include "escrita/releitura.hpp"

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "correio/pst/escrita/erro.hpp"
+#include "pst/escrita/erro.hpp"
+#include "pst/escrita/parte.hpp"
 #include "escrita/loja.hpp"
 #include "comum/montador.hpp"
 
@@ -27,7 +28,7 @@ TEST(Copiador, RecusaDoFormatoNaoInterrompeACopia) {
 
     ParteCopia parte = abrir_parte(*origem, teste::escritor_em_memoria());
     // One NID index left: the first message takes it, the others cannot have one.
-    parte.escritor.proximos_indices[NID_TIPO_MENSAGEM] = INDICE_NID_MAX - 1;
+    parte.estado().escritor.proximos_indices[NID_TIPO_MENSAGEM] = INDICE_NID_MAX - 1;
     std::vector<uint32_t> recusadas;
     std::vector<uint64_t> feitos;
     Copiador copiador;
@@ -45,7 +46,7 @@ TEST(Copiador, RecusaDoFormatoNaoInterrompeACopia) {
     EXPECT_EQ(recusadas, (std::vector<uint32_t>{0x200024, 0x200044}));
     EXPECT_EQ(feitos, (std::vector<uint64_t>{1, 1, 1}));
 
-    const auto lido = teste::finalizar_e_ler(std::move(parte.escritor));
+    const auto lido = teste::finalizar_e_ler(std::move(parte.estado().escritor));
     ASSERT_NE(lido, nullptr);
     EXPECT_EQ(lido->l().contagem.mensagens, 1u);
 }

@@ -7,6 +7,7 @@
 
 #include "comum/arquivos.hpp"
 #include "correio/pst/escrita/copia.hpp"
+#include "pst/escrita/parte.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 #include "escrita/loja.hpp"

@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/escritor.hpp"
+#include "pst/escrita/escritor.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/finalizar.hpp"
+#include "pst/escrita/finalizar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,10 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/pst/escrita/copia.hpp"
-#include "correio/pst/escrita/erro.hpp"
+#include "pst/escrita/erro.hpp"
 #include "correio/pst/escrita/modelo.hpp"
-#include "correio/pst/escrita/subnos.hpp"
+#include "pst/escrita/subnos.hpp"
+#include "pst/escrita/parte.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"
 #include "escrita/loja.hpp"

@@ -1,11 +1,11 @@
 // Heaps-on-node and BTHs built in memory, read back by the store's own heap reader.
-#include "correio/pst/escrita/heap.hpp"
+#include "pst/escrita/heap.hpp"
 
 #include <gtest/gtest.h>
 
 #include "correio/bin/escritor.hpp"
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/escrita/erro.hpp"
+#include "pst/escrita/erro.hpp"
 #include "correio/pst/ltp/heap.hpp"
 
 namespace correio::pst::escrita {

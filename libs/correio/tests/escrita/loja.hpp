@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "correio/pst/escrita/auditoria.hpp"
-#include "correio/pst/escrita/escritor.hpp"
-#include "correio/pst/escrita/finalizar.hpp"
+#include "pst/escrita/escritor.hpp"
+#include "pst/escrita/finalizar.hpp"
 #include "correio/pst/leitor.hpp"
 #include "pasta_temporaria.hpp"
 

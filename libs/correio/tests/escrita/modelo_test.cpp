@@ -16,7 +16,7 @@
 
 #include "comum/arquivos.hpp"
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/escrita/contextos.hpp"
+#include "pst/escrita/contextos.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/tc.hpp"

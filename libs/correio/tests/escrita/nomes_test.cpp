@@ -1,6 +1,6 @@
 // The new file's named-property map, the conversion of source properties and
 // the name-to-id map node, read back by the store's own name map reader.
-#include "correio/pst/escrita/nomes.hpp"
+#include "pst/escrita/nomes.hpp"
 
 #include <gtest/gtest.h>
 

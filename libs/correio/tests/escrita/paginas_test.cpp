@@ -4,7 +4,7 @@
 #include "arquivo_pst.hpp"
 #include "correio/bin/escritor.hpp"
 #include "pst/escrita/paginas.hpp"
-#include "correio/pst/escrita/subnos.hpp"
+#include "pst/escrita/subnos.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "nucleo/mapa.hpp"

@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/pastas.hpp"
+#include "pst/escrita/pastas.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "correio/bin/escritor.hpp"
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/escrita/escritor.hpp"
+#include "pst/escrita/escritor.hpp"
 #include "correio/pst/escrita/modelo.hpp"
 #include "escrita/loja.hpp"
 

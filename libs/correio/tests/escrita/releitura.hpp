@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "correio/pst/escrita/subnos.hpp"
+#include "pst/escrita/subnos.hpp"
 #include "escrita/arquivo_pst.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ndb/ndb.hpp"

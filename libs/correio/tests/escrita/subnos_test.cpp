@@ -1,5 +1,5 @@
 #include "arquivo_pst.hpp"
-#include "correio/pst/escrita/subnos.hpp"
+#include "pst/escrita/subnos.hpp"
 #include "correio/pst/ndb/arvore.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 

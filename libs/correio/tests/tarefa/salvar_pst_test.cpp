@@ -2,7 +2,6 @@
 #include "correio/tarefa/salvar_pst.hpp"
 
 #include <correio/pst/escrita/copia.hpp>
-#include <correio/pst/escrita/escritor.hpp>
 #include <correio/pst/ltp/pastas_do_usuario.hpp>
 #include <correio/pst/mensagem.hpp>
 #include <correio/tarefa/pastas.hpp>

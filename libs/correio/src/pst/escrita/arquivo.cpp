@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/arquivo.hpp"
+#include "arquivo.hpp"
 
 #include <algorithm>
 

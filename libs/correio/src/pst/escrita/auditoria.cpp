@@ -11,7 +11,7 @@
 #include "correio/pst/ndb/layout.hpp"
 #include "correio/bin/crc.hpp"
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/escrita/arquivo.hpp"
+#include "arquivo.hpp"
 #include "paginas.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "correio/pst/ndb/ndb.hpp"

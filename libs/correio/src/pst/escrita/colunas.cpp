@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "correio/pst/escrita/contextos.hpp"
+#include "contextos.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
 namespace correio::pst::escrita {

@@ -1,10 +1,13 @@
 #include "correio/pst/escrita/copia.hpp"
 
 #include <algorithm>
+#include <memory>
 
-#include "correio/pst/escrita/erro.hpp"
+#include "erro.hpp"
+#include "finalizar.hpp"
 #include "mensagem.hpp"
-#include "correio/pst/escrita/subnos.hpp"
+#include "parte.hpp"
+#include "subnos.hpp"
 #include "correio/pst/ltp/pastas_do_usuario.hpp"
 
 namespace correio::pst::escrita {
@@ -62,10 +65,36 @@ std::optional<UidPst> uid_da_origem(const LeitorPst& leitor) {
     return uid;
 }
 
+ParteCopia::ParteCopia(std::unique_ptr<Estado> estado) : estado_(std::move(estado)) {}
+ParteCopia::ParteCopia(ParteCopia&&) noexcept = default;
+ParteCopia& ParteCopia::operator=(ParteCopia&&) noexcept = default;
+ParteCopia::~ParteCopia() = default;
+
+uint64_t ParteCopia::mensagens() const { return estado_->escritor.mensagens; }
+
+uint64_t ParteCopia::ocupado() const {
+    const auto& arquivo = estado_->escritor.arquivo;
+    return std::max(arquivo.proximo_livre, arquivo.fim_escrito);
+}
+
+uint64_t ParteCopia::nomes_recusados() const { return estado_->escritor.nomes.recusadas; }
+
 ParteCopia abrir_parte(const LeitorPst& origem, EscritorPst escritor) {
-    ParteCopia parte{std::move(escritor), {}};
-    parte.pastas = copiar_arvore_de_pastas(origem, parte.escritor);
-    return parte;
+    auto estado = std::make_unique<ParteCopia::Estado>(ParteCopia::Estado{std::move(escritor), {}});
+    estado->pastas = copiar_arvore_de_pastas(origem, estado->escritor);
+    return ParteCopia(std::move(estado));
+}
+
+nucleo::Resultado<ParteCopia, std::error_code> abrir_parte(const LeitorPst& origem, SaidaPst saida,
+                                                           const std::string& nome_caixa,
+                                                           std::optional<UidPst> uid_origem) {
+    auto escritor = criar_escritor_em(std::move(saida), nome_caixa, uid_origem);
+    if (!escritor) return nucleo::falha(escritor.erro());
+    return abrir_parte(origem, std::move(*escritor));
+}
+
+nucleo::Resultado<PstFinalizado, std::error_code> finalizar_parte(ParteCopia parte) {
+    return finalizar_pst(std::move(parte.estado().escritor));
 }
 
 nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
@@ -119,7 +148,8 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
         }
         auto parte = copiador.parte(*mensagem);
         if (!parte) return nucleo::falha(parte.erro());
-        auto gravada = gravar_mensagem((*parte)->escritor, (*parte)->pastas, chave, *mensagem);
+        auto& estado = (*parte)->estado();
+        auto gravada = gravar_mensagem(estado.escritor, estado.pastas, chave, *mensagem);
         if (!gravada) {
             if (!recusa_do_formato(gravada.erro())) return nucleo::falha(gravada.erro());
             ++contagem.recusadas;
@@ -138,14 +168,13 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
 
 nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem, SaidaPst saida,
                                                         const std::string& nome_caixa) {
-    auto escritor = criar_escritor_em(std::move(saida), nome_caixa, uid_da_origem(origem));
-    if (!escritor) return nucleo::falha(escritor.erro());
-    ParteCopia parte = abrir_parte(origem, std::move(*escritor));
+    auto parte = abrir_parte(origem, std::move(saida), nome_caixa, uid_da_origem(origem));
+    if (!parte) return nucleo::falha(parte.erro());
     Copiador copiador;
-    copiador.parte = [&parte](const MensagemPst&) -> nucleo::Resultado<ParteCopia*, std::error_code> { return &parte; };
+    copiador.parte = [&parte](const MensagemPst&) -> nucleo::Resultado<ParteCopia*, std::error_code> { return &*parte; };
     auto contagem = copiar_mensagens(origem, copiador);
     if (!contagem) return nucleo::falha(contagem.erro());
-    auto finalizado = finalizar_pst(std::move(parte.escritor));
+    auto finalizado = finalizar_parte(std::move(*parte));
     if (!finalizado) return nucleo::falha(finalizado.erro());
     return CopiaPst{*contagem, std::move(*finalizado)};
 }

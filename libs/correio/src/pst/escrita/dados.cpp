@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "correio/pst/escrita/arquivo.hpp"
+#include "arquivo.hpp"
 
 namespace correio::pst::escrita {
 

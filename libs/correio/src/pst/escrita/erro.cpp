@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/erro.hpp"
+#include "erro.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/escritor.hpp"
+#include "escritor.hpp"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/finalizar.hpp"
+#include "finalizar.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -8,7 +8,7 @@
 #include "mensagem.hpp"
 #include "no_nomes.hpp"
 #include "paginas.hpp"
-#include "correio/pst/escrita/subnos.hpp"
+#include "subnos.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/entry_id.hpp"
 

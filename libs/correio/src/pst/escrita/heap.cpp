@@ -1,6 +1,6 @@
 // Heap-on-node building: items appended block by block, BTHs laid out leaves
 // first, and the blocks closed with their page maps and fill levels.
-#include "correio/pst/escrita/heap.hpp"
+#include "heap.hpp"
 
 #include <algorithm>
 #include <array>

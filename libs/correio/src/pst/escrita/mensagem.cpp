@@ -5,9 +5,9 @@
 #include "correio/bin/escritor.hpp"
 #include "correio/bin/leitor.hpp"
 #include "correio/codificacao.hpp"
-#include "correio/pst/escrita/erro.hpp"
-#include "correio/pst/escrita/escritor.hpp"
-#include "correio/pst/escrita/nomes.hpp"
+#include "erro.hpp"
+#include "escritor.hpp"
+#include "nomes.hpp"
 #include "correio/pst/corpo.hpp"
 #include "correio/rtf/pagina_de_codigo.hpp"
 

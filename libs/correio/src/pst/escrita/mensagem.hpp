@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "correio/pst/escrita/contextos.hpp"
-#include "correio/pst/escrita/heap.hpp"
-#include "correio/pst/escrita/subnos.hpp"
+#include "contextos.hpp"
+#include "heap.hpp"
+#include "subnos.hpp"
 #include "correio/pst/mensagem.hpp"
 
 namespace correio::pst::escrita {

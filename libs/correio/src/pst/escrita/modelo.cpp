@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/escrita/contextos.hpp"
+#include "contextos.hpp"
 #include "no_nomes.hpp"
 #include "paginas.hpp"
 #include "correio/pst/leitor.hpp"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "correio/pst/escrita/contextos.hpp"
-#include "correio/pst/escrita/nomes.hpp"
+#include "contextos.hpp"
+#include "nomes.hpp"
 
 namespace correio::pst::escrita {
 

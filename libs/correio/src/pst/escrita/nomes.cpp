@@ -1,6 +1,6 @@
 // The new file's named-property map and the conversion of source properties
 // to the ids of the new file.
-#include "correio/pst/escrita/nomes.hpp"
+#include "nomes.hpp"
 
 #include <unordered_set>
 

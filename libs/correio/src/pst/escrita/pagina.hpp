@@ -7,7 +7,7 @@
 
 #include "correio/pst/ndb/layout.hpp"
 #include "correio/bin/crc.hpp"
-#include "correio/pst/escrita/arquivo.hpp"
+#include "arquivo.hpp"
 
 namespace correio::pst::escrita {
 

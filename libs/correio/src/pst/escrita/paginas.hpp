@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "correio/pst/escrita/arquivo.hpp"
+#include "arquivo.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 
 namespace correio::pst::escrita {

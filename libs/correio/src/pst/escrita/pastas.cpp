@@ -1,11 +1,11 @@
-#include "correio/pst/escrita/pastas.hpp"
+#include "pastas.hpp"
 
 #include <algorithm>
 
 #include "correio/bin/leitor.hpp"
-#include "correio/pst/escrita/escritor.hpp"
+#include "escritor.hpp"
 #include "mensagem.hpp"
-#include "correio/pst/escrita/nomes.hpp"
+#include "nomes.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/entry_id.hpp"
 #include "correio/pst/ltp/pastas_do_usuario.hpp"

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "correio/bin/escritor.hpp"
-#include "correio/pst/escrita/contextos.hpp"
+#include "contextos.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/pc.hpp"
 #include "correio/pst/ltp/propriedade.hpp"

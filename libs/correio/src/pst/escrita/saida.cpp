@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "correio/pst/escrita/arquivo.hpp"
+#include "arquivo.hpp"
 #include "nucleo/erro.hpp"
 
 namespace correio::pst::escrita {

@@ -1,4 +1,4 @@
-#include "correio/pst/escrita/subnos.hpp"
+#include "subnos.hpp"
 
 #include <algorithm>
 

@@ -3,23 +3,26 @@
 // it, each with its own choice of the output part and its own progress.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_set>
 #include <vector>
 
-#include "correio/pst/ltp/tags.hpp"
-#include "correio/pst/escrita/escritor.hpp"
-#include "correio/pst/escrita/finalizar.hpp"
-#include "correio/pst/escrita/pastas.hpp"
+#include "correio/pst/escrita/saida.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/mensagem.hpp"
 #include "nucleo/resultado.hpp"
 
 namespace correio::pst::escrita {
+
+// A store UID (PR_RECORD_KEY of a message store).
+using UidPst = std::array<std::byte, 16>;
 
 struct ContagemCopia {
     uint64_t salvas = 0;
@@ -44,33 +47,51 @@ std::vector<MensagemListada> listar_mensagens(const PastaLida& raiz);
 // The keys of the user's folders (pastas_do_usuario): the folders a copy keeps.
 std::unordered_set<uint32_t> pastas_a_salvar(const LeitorPst& leitor);
 
-// Whether a message counts as unread: its first PR_MESSAGE_FLAGS has at least
-// 4 bytes and MSGFLAG_READ clear.
-bool nao_lida(std::span<const PropriedadeNova> propriedades);
-
 // The source store's record key, when it is exactly 16 bytes.
 std::optional<UidPst> uid_da_origem(const LeitorPst& leitor);
 
-// One output PST of a copy: its writer and the folders made in it for the source's.
-struct ParteCopia {
-    EscritorPst escritor;
-    MapaDePastas pastas;
+// One output PST of a copy: a new writer on its output, with the source's
+// folders made in it. What it holds is the writer's own.
+class ParteCopia {
+public:
+    struct Estado;
+    explicit ParteCopia(std::unique_ptr<Estado> estado);
+    ParteCopia(ParteCopia&&) noexcept;
+    ParteCopia& operator=(ParteCopia&&) noexcept;
+    ~ParteCopia();
+
+    // Messages written into it so far.
+    uint64_t mensagens() const;
+    // Bytes its file takes so far, written or reserved.
+    uint64_t ocupado() const;
+    // Named properties dropped because its name-to-id map was full.
+    uint64_t nomes_recusados() const;
+
+    Estado& estado() { return *estado_; }
+    const Estado& estado() const { return *estado_; }
+
+private:
+    std::unique_ptr<Estado> estado_;
 };
 
-// A part on a new writer, with the source's folders already made in it.
-ParteCopia abrir_parte(const LeitorPst& origem, EscritorPst escritor);
+// A part on a new PST on an output the caller made (a file it created, or
+// memory), opened on the built-in template store, with the source's folders
+// already made in it: the new store is named `nome_caixa` and keeps the
+// source's record key where the template names its own.
+nucleo::Resultado<ParteCopia, std::error_code> abrir_parte(const LeitorPst& origem, SaidaPst saida,
+                                                           const std::string& nome_caixa,
+                                                           std::optional<UidPst> uid_origem);
 
-struct MensagemGravada {
-    uint32_t nid = 0;
-    uint64_t colunas_descartadas = 0;
-    uint64_t tipos_invalidos = 0;
+struct PstFinalizado {
+    SaidaPst saida;  // flushed; the caller closes a file output
+    uint64_t pastas = 0;
+    uint64_t mensagens = 0;
+    uint64_t tamanho = 0;
 };
 
-// Writes one read message into the part under the folder made for its folder
-// key (the new IPM subtree without one) and files its contents row. What the
-// format cannot hold is refused before anything of the message is written.
-nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
-                                                                    uint32_t chave_pasta, const MensagemPst& mensagem);
+// Finishes the part's PST: folders, name map, store, B-trees, maps, header.
+// After an error the file stays on disk without a header.
+nucleo::Resultado<PstFinalizado, std::error_code> finalizar_parte(ParteCopia parte);
 
 // Whether a write error is the format's refusal of one message (the copy goes
 // on without it) rather than the system's (a full disk, a lost device: the

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "correio/pst/escrita/arquivo.hpp"
+#include "arquivo.hpp"
 
 namespace correio::pst::escrita {
 

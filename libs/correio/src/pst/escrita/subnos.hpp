@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "correio/pst/escrita/arquivo.hpp"
+#include "arquivo.hpp"
 
 namespace correio::pst::escrita {
 

@@ -15,11 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "correio/pst/escrita/copia.hpp"
 #include "correio/pst/ltp/tags.hpp"
-#include "correio/pst/escrita/arquivo.hpp"
-#include "correio/pst/escrita/contextos.hpp"
-#include "correio/pst/escrita/nomes.hpp"
-#include "correio/pst/escrita/pastas.hpp"
+#include "arquivo.hpp"
+#include "contextos.hpp"
+#include "nomes.hpp"
+#include "pastas.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 #include "nucleo/resultado.hpp"
 
@@ -28,9 +29,6 @@ struct LeitorPst;
 }  // namespace correio::pst
 
 namespace correio::pst::escrita {
-
-// A store UID (PR_RECORD_KEY of a message store).
-using UidPst = std::array<std::byte, 16>;
 
 
 // A template node written unchanged by finalizar_pst.

@@ -7,19 +7,13 @@
 #include <system_error>
 #include <vector>
 
-#include "correio/pst/escrita/arquivo.hpp"
-#include "correio/pst/escrita/contextos.hpp"
-#include "correio/pst/escrita/escritor.hpp"
+#include "arquivo.hpp"
+#include "correio/pst/escrita/copia.hpp"
+#include "contextos.hpp"
+#include "escritor.hpp"
 #include "nucleo/resultado.hpp"
 
 namespace correio::pst::escrita {
-
-struct PstFinalizado {
-    SaidaPst saida;  // flushed; the caller closes a file output
-    uint64_t pastas = 0;
-    uint64_t mensagens = 0;
-    uint64_t tamanho = 0;
-};
 
 // Consumes the writer. After an error the file stays on disk without a header.
 nucleo::Resultado<PstFinalizado, std::error_code> finalizar_pst(EscritorPst escritor);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "correio/pst/ltp/tags.hpp"
-#include "correio/pst/escrita/contextos.hpp"
+#include "contextos.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 
 namespace correio::pst {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "correio/pst/escrita/contextos.hpp"
+#include "contextos.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
 
 namespace correio::pst::escrita {

@@ -8,11 +8,11 @@
 #include <system_error>
 #include <vector>
 
-#include "correio/pst/escrita/erro.hpp"
+#include "correio/pst/escrita/saida.hpp"
+#include "erro.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 #include "correio/pst/ndb/layout.hpp"
 #include "correio/pst/ndb/varredura.hpp"
-#include "nucleo/descritor.hpp"
 #include "nucleo/resultado.hpp"
 
 namespace correio::pst::escrita {
@@ -63,50 +63,6 @@ struct NoGravado {
     uint32_t nidParent = 0;
     bool operator==(const NoGravado&) const = default;
 };
-
-// Where a PST goes: an open file (written through a buffer, zero runs left as
-// holes) or a byte buffer in memory (the built-in template store).
-class SaidaPst {
-public:
-    static SaidaPst arquivo(nucleo::Descritor descritor);
-    static SaidaPst memoria();
-
-    SaidaPst(SaidaPst&&) noexcept = default;
-    SaidaPst& operator=(SaidaPst&&) noexcept = default;
-
-    bool em_memoria() const { return !descritor_.aberto(); }
-    // Length of the output as written so far, buffered bytes included.
-    uint64_t tamanho() const { return fim_; }
-
-    // Appends at the end.
-    std::error_code acrescentar(Bytes dados);
-    // Appends `quantos` zero bytes; long runs become a hole in a file.
-    std::error_code acrescentar_zeros(uint64_t quantos);
-    // Overwrites bytes already written (the buffer is flushed first).
-    std::error_code sobrescrever(uint64_t deslocamento, Bytes dados);
-    // Sends the buffered bytes to the file.
-    std::error_code descarregar();
-
-    // The file output: flushes, then closes, reporting a deferred write error.
-    std::error_code fechar();
-    nucleo::Descritor& descritor() { return descritor_; }
-    // The memory output.
-    const std::vector<std::byte>& bytes() const { return memoria_; }
-    std::vector<std::byte> soltar_bytes() { return std::move(memoria_); }
-
-private:
-    SaidaPst() = default;
-    std::error_code gravar_buffer();
-
-    nucleo::Descritor descritor_;
-    std::vector<std::byte> memoria_;  // the whole output, for the memory kind
-    std::vector<std::byte> buffer_;   // bytes not yet in the file
-    uint64_t no_arquivo_ = 0;         // bytes of the file already written out
-    uint64_t fim_ = 0;
-};
-
-// Size of the write buffer in front of a file output.
-inline constexpr size_t TAMANHO_BUFFER = 8192;
 
 // The file layer of one output PST: the output, the allocator and the lists
 // that become the BBT and the NBT.

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "correio/pst/escrita/heap.hpp"
-#include "correio/pst/escrita/subnos.hpp"
+#include "heap.hpp"
+#include "subnos.hpp"
 #include "correio/pst/ltp/layout.hpp"
 #include "correio/pst/ltp/tc.hpp"
 

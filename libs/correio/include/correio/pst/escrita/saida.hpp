@@ -1,0 +1,60 @@
+// Where a new PST, or any file the save writes, goes: an open file written
+// through a buffer, or a byte buffer in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "nucleo/descritor.hpp"
+
+namespace correio::pst::escrita {
+
+// Where a PST goes: an open file (written through a buffer, zero runs left as
+// holes) or a byte buffer in memory (the built-in template store).
+class SaidaPst {
+public:
+    static SaidaPst arquivo(nucleo::Descritor descritor);
+    static SaidaPst memoria();
+
+    SaidaPst(SaidaPst&&) noexcept = default;
+    SaidaPst& operator=(SaidaPst&&) noexcept = default;
+
+    bool em_memoria() const { return !descritor_.aberto(); }
+    // Length of the output as written so far, buffered bytes included.
+    uint64_t tamanho() const { return fim_; }
+
+    // Appends at the end.
+    std::error_code acrescentar(std::span<const std::byte> dados);
+    // Appends `quantos` zero bytes; long runs become a hole in a file.
+    std::error_code acrescentar_zeros(uint64_t quantos);
+    // Overwrites bytes already written (the buffer is flushed first).
+    std::error_code sobrescrever(uint64_t deslocamento, std::span<const std::byte> dados);
+    // Sends the buffered bytes to the file.
+    std::error_code descarregar();
+
+    // The file output: flushes, then closes, reporting a deferred write error.
+    std::error_code fechar();
+    nucleo::Descritor& descritor() { return descritor_; }
+    // The memory output.
+    const std::vector<std::byte>& bytes() const { return memoria_; }
+    std::vector<std::byte> soltar_bytes() { return std::move(memoria_); }
+
+private:
+    SaidaPst() = default;
+    std::error_code gravar_buffer();
+
+    nucleo::Descritor descritor_;
+    std::vector<std::byte> memoria_;  // the whole output, for the memory kind
+    std::vector<std::byte> buffer_;   // bytes not yet in the file
+    uint64_t no_arquivo_ = 0;         // bytes of the file already written out
+    uint64_t fim_ = 0;
+};
+
+// Size of the write buffer in front of a file output.
+inline constexpr size_t TAMANHO_BUFFER = 8192;
+
+}  // namespace correio::pst::escrita
