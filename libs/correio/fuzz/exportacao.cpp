@@ -42,11 +42,6 @@ std::string linhas_lf(std::string_view texto) {
     return saida;
 }
 
-std::string sem_fins_de_linha(std::string texto) {
-    while (!texto.empty() && texto.back() == '\n') texto.pop_back();
-    return texto;
-}
-
 bool so_espacos(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 void julgar(const pst::MensagemPst& mensagem) {
@@ -66,10 +61,12 @@ void julgar(const pst::MensagemPst& mensagem) {
     if (ler_cabecalhos(eml).empty()) falhar("the reader finds no header field", eml);
     const auto corpo = pst::corpo_da_mensagem(mensagem.propriedades);
     if (corpo.texto && !so_espacos(*corpo.texto)) {
-        // Line ends at the very end are left out: the reader keeps the one before
-        // a multipart boundary, which belongs to the boundary (RFC 2046 5.1.1).
-        const std::string lido = sem_fins_de_linha(linhas_lf(texto_do_mime(eml)));
-        const std::string escrito = sem_fins_de_linha(linhas_lf(*corpo.texto));
+        // The text comes back whole, its own last line ends included; only a
+        // message of one part whose text has no last line end gets one, since
+        // a message is whole lines.
+        const std::string lido = linhas_lf(texto_do_mime(eml));
+        std::string escrito = linhas_lf(*corpo.texto);
+        if (!fronteira_multipart(eml) && !escrito.ends_with('\n')) escrito += '\n';
         if (lido != escrito) falhar("the plain text reads back as\n" + lido + "\ninstead of\n" + escrito, eml);
     }
 }
