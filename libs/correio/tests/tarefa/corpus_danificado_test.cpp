@@ -19,6 +19,7 @@
 #include <correio/pst/ndb/varredura.hpp>
 #include <nucleo/idioma.hpp>
 
+#include "assinatura.hpp"
 #include "comum/arquivos.hpp"
 
 #include <gtest/gtest.h>
@@ -39,25 +40,6 @@ using correio::tarefa::Situacao;
 
 Bytes do_corpus(const std::string& nome) { return correio::teste::ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / nome); }
 
-// What must come back of a message for it to be whole: its properties, its
-// recipients and its attachments with their data, byte for byte.
-std::string assinatura(const pst::MensagemPst& m) {
-    std::string r;
-    const auto juntar = [&](const pst::ListaPropriedades& lista) {
-        for (const auto& p : lista) {
-            r += std::to_string(p.tipo) + ":" + correio::teste::sha256_hex(p.valor) + ";";
-        }
-        r += "|";
-    };
-    juntar(m.propriedades);
-    for (const auto& d : m.destinatarios) juntar(d);
-    for (const auto& a : m.anexos) {
-        juntar(a.propriedades);
-        if (a.embutida) r += "[" + assinatura(*a.embutida) + "]";
-    }
-    return r;
-}
-
 // The whole messages of the tree, by NID.
 std::map<uint32_t, std::string> inteiras(const pst::LeitorPst& leitor) {
     std::vector<uint32_t> nids;
@@ -65,7 +47,7 @@ std::map<uint32_t, std::string> inteiras(const pst::LeitorPst& leitor) {
     std::map<uint32_t, std::string> r;
     for (uint32_t nid : nids) {
         const auto m = pst::ler_mensagem_por_nid(leitor, nid);
-        if (m && !m->danificada) r[nid] = assinatura(*m);
+        if (m && !m->danificada) r[nid] = correio::teste::assinatura(*m);
     }
     return r;
 }
