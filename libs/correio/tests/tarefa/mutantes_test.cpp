@@ -294,14 +294,9 @@ TEST(Mutantes, MensagensInteirasSaoAsDoOriginal) {
     EXPECT_GT(percorrer(familias), 150);
 }
 
-// Zeroed ranges still find a message read whole that lost named properties
-// (rubymsg__attachAndInline.pst, seed 1010, message 0x200024: lid 0x8580 and
-// others): zeroed entries of the name-to-id map are skipped, and the ids they
-// named are dropped from the message without marking it. Kept out of the run
-// until the reader marks such a message.
-TEST(Mutantes, DISABLED_TrechosZerados) {
+TEST(Mutantes, TrechosZerados) {
     nucleo::definir_idioma_atual("pt-BR");
-    const FamiliaNomeada familias[] = {{1, "zeroed range", zerar_trecho, 15}};
+    const FamiliaNomeada familias[] = {{1, "zeroed range", zerar_trecho, 30}};
     percorrer(familias);
 }
 
