@@ -35,6 +35,7 @@ void ler_caixa(LeitorPst& leitor) {
     leitor.nomes_ilegiveis = mapa_nomes.ilegivel;
     leitor.nomes_ausentes = mapa_nomes.ausente;
     leitor.nomes_achados = mapa_nomes.achado;
+    leitor.nomes_incertos = mapa_nomes.incerto;
 
     if (auto caixa = ler_propriedades_no(leitor.ndb, leitor.nomes, NID_CAIXA)) {
         leitor.propriedades_caixa = std::move(caixa->propriedades);

@@ -80,10 +80,27 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
                                         unsigned profundidade, Leitura& leitura);
 
 // Whether resolving these entries drops named properties because the store's
-// name-to-id map is lost: those properties are gone from the message.
+// name-to-id map is lost, or is an older copy that lacks their ids: those
+// properties are gone from the message. A current map that lacks an id only
+// leaves that property unnamed.
 bool perde_nomes(const LeitorPst& leitor, const std::vector<PropriedadeBruta>& entradas) {
-    return leitor.sem_mapa_de_nomes() &&
-           std::ranges::any_of(entradas, [](const PropriedadeBruta& e) { return e.id >= PRIMEIRO_ID_NOMEADO; });
+    return std::ranges::any_of(entradas, [&](const PropriedadeBruta& e) {
+        if (e.id < PRIMEIRO_ID_NOMEADO) return false;
+        return leitor.sem_mapa_de_nomes() || (leitor.nomes_incertos && !leitor.nomes.contains(e.id));
+    });
+}
+
+// Where the walked NBT lost pages, the scans take the nodes those pages named
+// from older copies of them. Such a node may name an older version of the
+// message: its blocks were then freed, and no walked BBT names them.
+bool talvez_versao_antiga(const Ndb& ndb, uint32_t nid, uint64_t bidData, uint64_t bidSub) {
+    const EntradaNo* no = ndb.no(nid);
+    if (no == nullptr || !no->pela_varredura || ndb.perdas.paginas_nbt == 0) return false;
+    const auto so_da_varredura = [&](uint64_t bid) {
+        const EntradaBloco* bloco = bid == 0 ? nullptr : ndb.bloco(bid);
+        return bloco != nullptr && bloco->pela_varredura;
+    };
+    return so_da_varredura(bidData) || so_da_varredura(bidSub);
 }
 
 struct AnexoLido {
@@ -208,7 +225,8 @@ std::optional<MensagemPst> ler_mensagem(const LeitorPst& leitor, uint32_t nid, u
     mensagem.nid = nid;
     mensagem.sem_nomes = perde_nomes(leitor, pc->entradas);
     mensagem.propriedades = resolver_nomes(leitor.nomes, std::move(pc->entradas));
-    mensagem.danificada = pc->falhas > 0 || !hn->integro || !lidos_subnos.integro || mensagem.sem_nomes;
+    mensagem.danificada = pc->falhas > 0 || !hn->integro || !lidos_subnos.integro || mensagem.sem_nomes ||
+                          (profundidade == 0 && talvez_versao_antiga(leitor.ndb, nid, bidData, bidSub));
 
     // A message without such a subnode has no recipients or attachments; one whose
     // subnode is there but whose table cannot be read has lost them.

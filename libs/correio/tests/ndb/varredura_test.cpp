@@ -84,7 +84,8 @@ TEST(Varredura, ZeroedRootsLoadThroughTheScansToTheSameNodes) {
             const EntradaNo* achado = refeito.no(nid);
             ASSERT_TRUE(achado) << nid;
             // Old copies of rewritten NBT pages lie in the file too: the newest entry must win.
-            EXPECT_EQ(*achado, no) << nid;
+            EXPECT_TRUE(achado->pela_varredura) << nid;
+            EXPECT_EQ((EntradaNo{achado->bidData, achado->bidSub, achado->nidParent}), no) << nid;
         }
         for (const auto& [bid, bloco] : intacto.blocos) EXPECT_TRUE(refeito.blocos.contains(bid)) << bid;
     }

@@ -19,6 +19,7 @@
 #include <correio/pst/ndb/varredura.hpp>
 #include <nucleo/idioma.hpp>
 
+#include "assinatura.hpp"
 #include "comum/arquivos.hpp"
 
 #include <gtest/gtest.h>
@@ -39,25 +40,6 @@ using correio::tarefa::Situacao;
 
 Bytes do_corpus(const std::string& nome) { return correio::teste::ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / nome); }
 
-// What must come back of a message for it to be whole: its properties, its
-// recipients and its attachments with their data, byte for byte.
-std::string assinatura(const pst::MensagemPst& m) {
-    std::string r;
-    const auto juntar = [&](const pst::ListaPropriedades& lista) {
-        for (const auto& p : lista) {
-            r += std::to_string(p.tipo) + ":" + correio::teste::sha256_hex(p.valor) + ";";
-        }
-        r += "|";
-    };
-    juntar(m.propriedades);
-    for (const auto& d : m.destinatarios) juntar(d);
-    for (const auto& a : m.anexos) {
-        juntar(a.propriedades);
-        if (a.embutida) r += "[" + assinatura(*a.embutida) + "]";
-    }
-    return r;
-}
-
 // The whole messages of the tree, by NID.
 std::map<uint32_t, std::string> inteiras(const pst::LeitorPst& leitor) {
     std::vector<uint32_t> nids;
@@ -65,7 +47,7 @@ std::map<uint32_t, std::string> inteiras(const pst::LeitorPst& leitor) {
     std::map<uint32_t, std::string> r;
     for (uint32_t nid : nids) {
         const auto m = pst::ler_mensagem_por_nid(leitor, nid);
-        if (m && !m->danificada) r[nid] = assinatura(*m);
+        if (m && !m->danificada) r[nid] = correio::teste::assinatura(*m);
     }
     return r;
 }
@@ -495,4 +477,65 @@ TEST(CorpusDanificado, MapaDeNomesForaDoIndice) {
     EXPECT_EQ(perdido.exame.danificadas, 1u);
     EXPECT_TRUE(tem_achado(perdido.exame, nucleo::traduzir("correio-pst-nomes")));
     EXPECT_TRUE(inteiras(*perdido.leitor).empty());
+}
+
+// The current NBT leaf page that names one node zeroed: the scans take the
+// node back from an older copy of that page, and what it names is older too.
+// An older name-to-id map lacks the ids of the messages filed after it, and
+// an older message node names the blocks of a former version of the message,
+// freed since. Either message is damaged, never whole with less than it had;
+// every message that comes back whole is the sound store's.
+TEST(CorpusDanificado, NoDeFolhaAntigaNaoDaMensagemInteira) {
+    nucleo::definir_idioma_atual("pt-BR");
+    struct Caso {
+        const char* arquivo;
+        uint32_t escondido;  // the node whose current leaf page is zeroed
+        uint32_t marcada;    // the message that changed after the older page
+        bool sem_nomes;
+    };
+    for (const Caso& c : {Caso{"rubymsg__attachAndInline.pst", pst::NID_MAPA_NOMES, 0x200024, true},
+                          Caso{"pstsdk__sample1.pst", 0x200024, 0x200024, false}}) {
+        SCOPED_TRACE(c.arquivo);
+        const Bytes original = do_corpus(c.arquivo);
+        const auto sadio = pst::abrir_pst(original);
+        ASSERT_TRUE(sadio);
+        const auto antes = inteiras(*sadio);
+        ASSERT_TRUE(antes.contains(c.marcada));
+        const pst::EntradaNo atual = *sadio->ndb.no(c.escondido);
+        const auto& le = pst::layout::entrada(sadio->formato);
+        Bytes copia = original;
+        bool zerada = false;
+        for (uint64_t ib : folhas(sadio->ndb, pst::PTYPE_NBT)) {
+            const auto pagina = pst::ler_pagina_bt(sadio->ndb, ib, pst::PTYPE_NBT);
+            for (uint64_t pos = 0; pos + pagina->tamanho_entrada <= pagina->entradas.size(); pos += pagina->tamanho_entrada) {
+                const correio::bin::Leitor e(pagina->entradas.subspan(pos, pagina->tamanho_entrada));
+                if (e.u32(0) != c.escondido || e.campo(le.nbt_bidData, le.largura) != atual.bidData) continue;
+                std::fill_n(copia.begin() + static_cast<std::ptrdiff_t>(ib), pst::layout::pagina(sadio->formato).tamanho,
+                            std::byte{0});
+                zerada = true;
+            }
+        }
+        ASSERT_TRUE(zerada);
+        const auto d = diagnosticar(copia);
+        ASSERT_TRUE(d.leitor);
+        const pst::EntradaNo* antigo = d.leitor->ndb.no(c.escondido);
+        ASSERT_NE(antigo, nullptr);
+        EXPECT_TRUE(antigo->pela_varredura);
+        EXPECT_NE(antigo->bidData, atual.bidData);
+        EXPECT_EQ(d.leitor->nomes_incertos, c.escondido == pst::NID_MAPA_NOMES);
+        EXPECT_EQ(d.exame.estado, Situacao::Parcial);
+        EXPECT_EQ(tem_achado(d.exame, nucleo::traduzir("correio-pst-nomes")), c.sem_nomes);
+        const auto m = pst::ler_mensagem_por_nid(*d.leitor, c.marcada);
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->danificada);
+        EXPECT_EQ(m->sem_nomes, c.sem_nomes);
+        const auto agora = inteiras(*d.leitor);
+        EXPECT_FALSE(agora.contains(c.marcada));
+        for (const auto& [nid, a] : agora) {
+            const auto era = antes.find(nid);
+            if (era != antes.end()) {
+                EXPECT_EQ(a, era->second) << std::hex << nid;
+            }
+        }
+    }
 }

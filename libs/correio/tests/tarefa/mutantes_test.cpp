@@ -19,10 +19,10 @@
 #include <map>
 #include <set>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "assinatura.hpp"
 #include "comum/arquivos.hpp"
 #include "salvar_apoio.hpp"
 
@@ -31,35 +31,6 @@ namespace {
 using namespace salvar_teste;
 namespace pst = correio::pst;
 using Bytes = std::vector<std::byte>;
-
-// A property's name as a failure shows it: its id in hex, or its named id.
-std::string nome_de(const pst::NomePropriedade& nome) {
-    std::ostringstream r;
-    r << std::hex;
-    if (const auto id = nome.id_simples()) r << "0x" << *id;
-    else if (const auto* n = std::get_if<pst::NomeNumero>(&nome.valor)) r << "lid 0x" << n->lid;
-    else r << "name " << std::get<pst::NomeTexto>(nome.valor).nome;
-    return r.str();
-}
-
-// What must come back of a message for it to be whole: its properties, its
-// recipients and its attachments with their data, byte for byte.
-std::string assinatura(const pst::MensagemPst& m) {
-    std::string r;
-    const auto juntar = [&](const pst::ListaPropriedades& lista) {
-        for (const auto& p : lista) {
-            r += nome_de(p.nome) + "/" + std::to_string(p.tipo) + ":" + correio::teste::sha256_hex(p.valor) + ";\n";
-        }
-        r += "|\n";
-    };
-    juntar(m.propriedades);
-    for (const auto& d : m.destinatarios) juntar(d);
-    for (const auto& a : m.anexos) {
-        juntar(a.propriedades);
-        if (a.embutida) r += "[" + assinatura(*a.embutida) + "]";
-    }
-    return r;
-}
 
 void juntar_anexos(const pst::MensagemPst& m, std::multiset<std::string>& anexos) {
     for (const auto& a : m.anexos) {
@@ -84,7 +55,7 @@ Lidas ler_inteiras(const pst::LeitorPst& leitor) {
     for (uint32_t nid : nids) {
         const auto m = pst::ler_mensagem_por_nid(leitor, nid);
         if (!m || m->danificada) continue;
-        r.inteiras[nid] = assinatura(*m);
+        r.inteiras[nid] = correio::teste::assinatura(*m);
         juntar_anexos(*m, r.anexos);
     }
     return r;
@@ -323,14 +294,9 @@ TEST(Mutantes, MensagensInteirasSaoAsDoOriginal) {
     EXPECT_GT(percorrer(familias), 150);
 }
 
-// Zeroed ranges still find a message read whole that lost named properties
-// (rubymsg__attachAndInline.pst, seed 1010, message 0x200024: lid 0x8580 and
-// others): zeroed entries of the name-to-id map are skipped, and the ids they
-// named are dropped from the message without marking it. Kept out of the run
-// until the reader marks such a message.
-TEST(Mutantes, DISABLED_TrechosZerados) {
+TEST(Mutantes, TrechosZerados) {
     nucleo::definir_idioma_atual("pt-BR");
-    const FamiliaNomeada familias[] = {{1, "zeroed range", zerar_trecho, 15}};
+    const FamiliaNomeada familias[] = {{1, "zeroed range", zerar_trecho, 30}};
     percorrer(familias);
 }
 

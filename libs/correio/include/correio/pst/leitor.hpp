@@ -43,6 +43,8 @@ struct LeitorPst {
     bool nomes_ausentes = false;
     // Node 0x61 is named by no index, but its blocks were found.
     bool nomes_achados = false;
+    // The map read may be older than the messages: a named id it lacks was lost.
+    bool nomes_incertos = false;
 
     // Named properties can no longer be told by name.
     bool sem_mapa_de_nomes() const { return nomes_ilegiveis || nomes_ausentes; }

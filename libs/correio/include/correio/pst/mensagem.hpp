@@ -44,17 +44,21 @@ struct MensagemPst {
     uint32_t nid = 0;
     bool danificada = false;  // some part of it was lost
     // Named properties of it, its recipients or attachments were dropped
-    // because the store's name-to-id map is lost (it is `danificada` too).
+    // because the store's name-to-id map is lost, or is an older copy that
+    // lacks their ids (it is `danificada` too).
     bool sem_nomes = false;
 };
 
 // Nothing when the message's heap or property context cannot be read or gives
 // no property at all. Named properties dropped because the store's name-to-id
-// map is lost make it `danificada` and `sem_nomes`. A block
-// that failed its check anywhere in the message (its properties, recipients,
-// attachments, attachment data, attached messages) makes it `danificada`; its
-// bytes are kept. `limite_bytes` replaces the bound on the attachment data one
-// read takes (by default LIMITE_BYTES_MENSAGEM_MINIMO beyond the file's size).
+// map is lost, or is an older copy that lacks their ids, make it `danificada`
+// and `sem_nomes`. A block that failed its check anywhere in the message (its
+// properties, recipients, attachments, attachment data, attached messages)
+// makes it `danificada`; its bytes are kept. So does a node the scans took
+// from an older copy of a lost NBT page when no walked BBT names its blocks:
+// it may be an older version of the message. `limite_bytes` replaces the bound
+// on the attachment data one read takes (by default LIMITE_BYTES_MENSAGEM_MINIMO
+// beyond the file's size).
 std::optional<MensagemPst> ler_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint64_t bidData,
                                             uint64_t bidSub, unsigned profundidade,
                                             std::optional<uint64_t> limite_bytes = std::nullopt);

@@ -40,12 +40,16 @@ namespace {
 struct PcDoMapa {
     std::optional<HnLido> hn;
     std::optional<PcLido> pc;
+    bool subnos_integros = true;
 };
 
 PcDoMapa ler_pc_do_mapa(const Ndb& ndb, uint64_t bidData, uint64_t bidSub) {
     PcDoMapa lido;
     lido.hn = abrir_hn(ndb, bidData);
-    if (lido.hn) lido.pc = ler_pc(*lido.hn, ndb, mapa_de_subnos(ndb, bidSub));
+    if (!lido.hn) return lido;
+    const SubnosLidos subnos = ler_mapa_de_subnos(ndb, bidSub);
+    lido.subnos_integros = subnos.integro;
+    lido.pc = ler_pc(*lido.hn, ndb, subnos.mapa);
     return lido;
 }
 
@@ -133,6 +137,7 @@ MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb) {
     std::optional<EntradaNo> no;
     if (const EntradaNo* indexado = ndb.no(NID_MAPA_NOMES)) {
         no = *indexado;
+        mapa.incerto = indexado->pela_varredura;
     } else {
         no = procurar_mapa_de_nomes(ndb);
         if (!no) {
@@ -140,6 +145,7 @@ MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb) {
             return mapa;
         }
         mapa.achado = true;
+        mapa.incerto = true;
     }
     const PcDoMapa lido = ler_pc_do_mapa(ndb, no->bidData, no->bidSub);
     const auto& hn = lido.hn;
@@ -149,7 +155,7 @@ MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb) {
         mapa.ilegivel = true;
         return mapa;
     }
-    if (!hn->integro || pc->falhas > 0) mapa.ilegivel = true;
+    if (!hn->integro || !lido.subnos_integros || pc->falhas > 0) mapa.ilegivel = true;
 
     static const std::vector<std::byte> vazio;
     const auto* guids = fluxo(pc->entradas, ID_FLUXO_GUIDS);

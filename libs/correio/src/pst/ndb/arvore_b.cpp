@@ -236,7 +236,7 @@ void adicionar_bloco_achado(Ndb& ndb, uint64_t bid, uint64_t ib, uint16_t cb) {
 void adicionar_entrada_nbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_varredura) {
     const auto e = ler_campos_nbt(ndb.formato(), entrada.first(std::min<size_t>(cbEnt, entrada.size())));
     if (!e || e->nid == 0) return;
-    const EntradaNo no{e->bidData, e->bidSub, e->nidParent};
+    const EntradaNo no{e->bidData, e->bidSub, e->nidParent, modo_varredura};
     if (!modo_varredura) {
         ndb.nos.acrescentar(e->nid, no);
         return;

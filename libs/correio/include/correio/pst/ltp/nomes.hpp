@@ -47,6 +47,10 @@ struct MapaNomesLido {
     bool ausente = false;
     // No index names node 0x61, but its blocks were found in the block map.
     bool achado = false;
+    // The map read may be an older copy than the store's messages know: node
+    // 0x61 came from a leaf page the scan met, or its blocks were found. An id
+    // it lacks was then lost with the newer map, not left unnamed.
+    bool incerto = false;
 };
 
 // Node 0x61, or where no index names it, the latest name-to-id map among the

@@ -30,6 +30,7 @@ struct EntradaNo {
     uint64_t bidData = 0;  // as on disk, bit 0 included
     uint64_t bidSub = 0;
     uint32_t nidParent = 0;
+    bool pela_varredura = false;  // taken from a leaf page the scan met, named by no B-tree walked
     bool operator==(const EntradaNo&) const = default;
 };
 
