@@ -21,6 +21,7 @@
 
 #include "assinatura.hpp"
 #include "comum/arquivos.hpp"
+#include "danos.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pst = correio::pst;
-using Bytes = std::vector<std::byte>;
+using correio::teste::Bytes;
+using correio::teste::paginas_bt;
+using correio::teste::refazer_crc_bloco;
+using correio::teste::refazer_crc_pagina;
+using correio::teste::tirar_do_nbt;
 using correio::tarefa::Situacao;
 
 Bytes do_corpus(const std::string& nome) { return correio::teste::ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / nome); }
@@ -244,17 +249,6 @@ TEST(CorpusDanificado, CorteDizOQueSePerdeu) {
     EXPECT_TRUE(tem_achado(perdidas.exame, nucleo::traduzir("correio-pst-ilegiveis", {{"n", "112"}})));
 }
 
-// Offsets of the NBT leaf pages of a store, as the page scan finds them.
-std::vector<uint64_t> folhas_nbt(const pst::Ndb& ndb) {
-    std::vector<uint64_t> folhas;
-    const uint64_t tamanho = ndb.formato() == pst::FormatoPst::Unicode4k ? 4096 : 512;
-    for (uint64_t ib = 0; ib + tamanho <= ndb.dados.size(); ib += 512) {
-        const auto p = pst::ler_pagina_bt(ndb, ib, pst::PTYPE_NBT);
-        if (p && p->nivel == 0) folhas.push_back(ib);
-    }
-    return folhas;
-}
-
 // One bit flipped in a byte no reader looks at, in every NBT leaf page of
 // every store of the corpus: each page fails its CRC, and every message still
 // comes back whole.
@@ -268,7 +262,7 @@ TEST(CorpusDanificado, BitNoEnchimentoDasFolhasNbtNaoPerdeMensagens) {
         const auto antes = inteiras(*sadio);
         Bytes copia = original;
         size_t trocadas = 0;
-        for (uint64_t ib : folhas_nbt(sadio->ndb)) {
+        for (uint64_t ib : paginas_bt(sadio->ndb, pst::PTYPE_NBT)) {
             const auto pagina = pst::ler_pagina_bt(sadio->ndb, ib, pst::PTYPE_NBT);
             uint64_t enchimento = 0;
             switch (sadio->formato) {
@@ -336,34 +330,6 @@ TEST(CorpusDanificado, MboxLeituraEDiagnosticoConcordam) {
 
 }  // namespace
 
-namespace {
-
-void escrever_u32(Bytes& b, uint64_t pos, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[pos + i] = std::byte{static_cast<uint8_t>(v >> (8 * i))};
-}
-
-// Leaf pages of one B-tree of a store, as the page scan finds them.
-std::vector<uint64_t> folhas(const pst::Ndb& ndb, uint8_t ptype) {
-    std::vector<uint64_t> r;
-    const uint64_t tamanho = pst::layout::pagina(ndb.formato()).tamanho;
-    for (uint64_t ib = 0; ib + tamanho <= ndb.dados.size(); ib += 512) {
-        const auto p = pst::ler_pagina_bt(ndb, ib, ptype);
-        if (p && p->nivel == 0) r.push_back(ib);
-    }
-    return r;
-}
-
-// The block's CRC made to match bytes changed on purpose.
-void refazer_crc_bloco(Bytes& copia, const pst::Ndb& ndb, uint64_t bid) {
-    const pst::EntradaBloco* e = ndb.bloco(bid);
-    const uint64_t trailer = e->ib + pst::tamanho_bloco(ndb.formato(), e->cb) - pst::tamanho_trailer(ndb.formato());
-    const uint64_t pos_crc = pst::layout::trailer(ndb.formato()).pos_crc;
-    escrever_u32(copia, trailer + pos_crc,
-                 correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(e->ib, e->cb)));
-}
-
-}  // namespace
-
 // An XBLOCK whose cEnt was set to 0, its CRC recomputed: the attachment data
 // it carried would come back empty. The message is damaged, never whole.
 TEST(CorpusDanificado, XblockSemEntradasMarcaAMensagem) {
@@ -408,7 +374,7 @@ TEST(CorpusDanificado, TipoDePaginaTrocadoNaoPerdeMensagens) {
             SCOPED_TRACE(std::string(nome) + " ptype " + std::to_string(ptype));
             Bytes copia = original;
             for (const uint8_t arvore : {pst::PTYPE_NBT, pst::PTYPE_BBT}) {
-                for (uint64_t ib : folhas(sadio->ndb, arvore)) copia[ib + campos.pos_ptype] = std::byte{ptype};
+                for (uint64_t ib : paginas_bt(sadio->ndb, arvore)) copia[ib + campos.pos_ptype] = std::byte{ptype};
             }
             const auto d = diagnosticar(copia);
             ASSERT_TRUE(d.leitor);
@@ -435,27 +401,8 @@ TEST(CorpusDanificado, MapaDeNomesForaDoIndice) {
     ASSERT_TRUE(sadio);
     ASSERT_EQ(sadio->formato, pst::FormatoPst::Unicode);
     const auto antes = inteiras(*sadio);
-    const auto campos = pst::layout::pagina(sadio->formato);
     Bytes copia = original;
-    bool tirado = false;
-    for (uint64_t ib : folhas(sadio->ndb, pst::PTYPE_NBT)) {
-        const auto pagina = pst::ler_pagina_bt(sadio->ndb, ib, pst::PTYPE_NBT);
-        const uint64_t cb = pagina->tamanho_entrada;
-        const uint64_t n = pagina->entradas.size() / cb;
-        for (uint64_t i = 0; i < n; ++i) {
-            const uint64_t pos = ib + i * cb;
-            if (correio::bin::de_bytes<uint32_t>(std::span<const std::byte>(copia).subspan(pos, 4)) != 0x61) continue;
-            std::copy(copia.begin() + static_cast<std::ptrdiff_t>(pos + cb),
-                      copia.begin() + static_cast<std::ptrdiff_t>(ib + n * cb), copia.begin() + static_cast<std::ptrdiff_t>(pos));
-            std::fill_n(copia.begin() + static_cast<std::ptrdiff_t>(ib + (n - 1) * cb), cb, std::byte{0});
-            copia[ib + campos.pos_cEnt] = std::byte{static_cast<uint8_t>(n - 1)};
-            escrever_u32(copia, ib + campos.pos_crc,
-                         correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(ib, campos.crc_cobre)));
-            tirado = true;
-            break;
-        }
-    }
-    ASSERT_TRUE(tirado);
+    ASSERT_GT(tirar_do_nbt(copia, sadio->ndb, pst::NID_MAPA_NOMES), 0u);
     const auto achado = diagnosticar(copia);
     ASSERT_TRUE(achado.leitor);
     EXPECT_EQ(achado.leitor->ndb.no(pst::NID_MAPA_NOMES), nullptr);
@@ -505,7 +452,7 @@ TEST(CorpusDanificado, NoDeFolhaAntigaNaoDaMensagemInteira) {
         const auto& le = pst::layout::entrada(sadio->formato);
         Bytes copia = original;
         bool zerada = false;
-        for (uint64_t ib : folhas(sadio->ndb, pst::PTYPE_NBT)) {
+        for (uint64_t ib : paginas_bt(sadio->ndb, pst::PTYPE_NBT)) {
             const auto pagina = pst::ler_pagina_bt(sadio->ndb, ib, pst::PTYPE_NBT);
             for (uint64_t pos = 0; pos + pagina->tamanho_entrada <= pagina->entradas.size(); pos += pagina->tamanho_entrada) {
                 const correio::bin::Leitor e(pagina->entradas.subspan(pos, pagina->tamanho_entrada));

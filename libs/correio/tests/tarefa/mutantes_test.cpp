@@ -24,13 +24,18 @@
 
 #include "assinatura.hpp"
 #include "comum/arquivos.hpp"
+#include "danos.hpp"
 #include "salvar_apoio.hpp"
 
 namespace {
 
 using namespace salvar_teste;
 namespace pst = correio::pst;
-using Bytes = std::vector<std::byte>;
+using correio::teste::Bytes;
+using correio::teste::paginas_bt;
+using correio::teste::refazer_crc_bloco;
+using correio::teste::refazer_crc_pagina;
+using correio::teste::tirar_do_nbt;
 
 void juntar_anexos(const pst::MensagemPst& m, std::multiset<std::string>& anexos) {
     for (const auto& a : m.anexos) {
@@ -59,33 +64,6 @@ Lidas ler_inteiras(const pst::LeitorPst& leitor) {
         juntar_anexos(*m, r.anexos);
     }
     return r;
-}
-
-void escrever_u32(Bytes& b, uint64_t pos, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[pos + i] = std::byte{static_cast<uint8_t>(v >> (8 * i))};
-}
-
-// Leaf pages (and with `todas` the inner ones too) of one B-tree, as the page scan finds them.
-std::vector<uint64_t> paginas(const pst::Ndb& ndb, uint8_t ptype, bool todas = false) {
-    std::vector<uint64_t> r;
-    const uint64_t tamanho = pst::layout::pagina(ndb.formato()).tamanho;
-    for (uint64_t ib = 0; ib + tamanho <= ndb.dados.size(); ib += 512) {
-        const auto p = pst::ler_pagina_bt(ndb, ib, ptype);
-        if (p && (todas || p->nivel == 0)) r.push_back(ib);
-    }
-    return r;
-}
-
-void refazer_crc_pagina(Bytes& copia, pst::FormatoPst formato, uint64_t ib) {
-    const auto c = pst::layout::pagina(formato);
-    escrever_u32(copia, ib + c.pos_crc, correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(ib, c.crc_cobre)));
-}
-
-void refazer_crc_bloco(Bytes& copia, const pst::Ndb& ndb, uint64_t bid) {
-    const pst::EntradaBloco* e = ndb.bloco(bid);
-    const uint64_t trailer = e->ib + pst::tamanho_bloco(ndb.formato(), e->cb) - pst::tamanho_trailer(ndb.formato());
-    const uint64_t pos_crc = pst::layout::trailer(ndb.formato()).pos_crc;
-    escrever_u32(copia, trailer + pos_crc, correio::bin::crc_pst(std::span<const std::byte>(copia).subspan(e->ib, e->cb)));
 }
 
 // A deterministic generator: the same seed makes the same mutant on every machine.
@@ -130,8 +108,8 @@ bool cortar(const Fonte&, Semente& s, Bytes& b) {
 
 // A byte of the entries of an NBT or BBT page changed, the page's CRC made to match.
 bool danificar_arvore(const Fonte& f, Semente& s, Bytes& b) {
-    std::vector<uint64_t> todas = paginas(f.leitor.ndb, pst::PTYPE_NBT, true);
-    const auto bbt = paginas(f.leitor.ndb, pst::PTYPE_BBT, true);
+    std::vector<uint64_t> todas = paginas_bt(f.leitor.ndb, pst::PTYPE_NBT, true);
+    const auto bbt = paginas_bt(f.leitor.ndb, pst::PTYPE_BBT, true);
     todas.insert(todas.end(), bbt.begin(), bbt.end());
     if (todas.empty()) return false;
     const uint64_t ib = todas[s(todas.size())];
@@ -158,33 +136,15 @@ bool xblock_vazio(const Fonte& f, Semente& s, Bytes& b) {
 
 bool trocar_ptype(const Fonte& f, Semente& s, Bytes& b) {
     const uint8_t arvore = s(2) == 0 ? pst::PTYPE_NBT : pst::PTYPE_BBT;
-    const auto todas = paginas(f.leitor.ndb, arvore, true);
+    const auto todas = paginas_bt(f.leitor.ndb, arvore, true);
     if (todas.empty()) return false;
     const uint64_t ib = todas[s(todas.size())];
     b[ib + pst::layout::pagina(f.leitor.formato).pos_ptype] = std::byte{static_cast<uint8_t>(s(256))};
     return true;
 }
 
-// Node 0x61 taken out of its NBT leaf, the page's CRC recomputed.
-bool tirar_mapa_de_nomes(const Fonte& f, Semente&, Bytes& b) {
-    const auto c = pst::layout::pagina(f.leitor.formato);
-    for (uint64_t ib : paginas(f.leitor.ndb, pst::PTYPE_NBT)) {
-        const auto pagina = pst::ler_pagina_bt(f.leitor.ndb, ib, pst::PTYPE_NBT);
-        const uint64_t cb = pagina->tamanho_entrada;
-        const uint64_t n = pagina->entradas.size() / cb;
-        for (uint64_t i = 0; i < n; ++i) {
-            const uint64_t pos = ib + i * cb;
-            if (correio::bin::de_bytes<uint32_t>(std::span<const std::byte>(b).subspan(pos, 4)) != 0x61) continue;
-            std::copy(b.begin() + static_cast<std::ptrdiff_t>(pos + cb), b.begin() + static_cast<std::ptrdiff_t>(ib + n * cb),
-                      b.begin() + static_cast<std::ptrdiff_t>(pos));
-            std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(ib + (n - 1) * cb), cb, std::byte{0});
-            b[ib + c.pos_cEnt] = std::byte{static_cast<uint8_t>(n - 1)};
-            refazer_crc_pagina(b, f.leitor.formato, ib);
-            return true;
-        }
-    }
-    return false;
-}
+// Node 0x61 taken out of its NBT leaves, the pages' CRCs recomputed.
+bool tirar_mapa_de_nomes(const Fonte& f, Semente&, Bytes& b) { return tirar_do_nbt(b, f.leitor.ndb, pst::NID_MAPA_NOMES) > 0; }
 
 // One mutant through the diagnosis, the reader and the save as PST.
 void conferir_mutante(const Fonte& f, const Bytes& mutante, const std::string& rotulo, bool com_juizes) {
