@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <memory>
 #include <type_traits>
-#include <vector>
 
 #include "arquivo_comum.hpp"
 #include "nucleo/erro.hpp"
@@ -51,15 +50,16 @@ Resultado<std::string, std::error_code> hash_arquivo(const std::filesystem::path
 
     // Read once front to back: ask for generous read-ahead.
     (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::vector<unsigned char> pedaco(PEDACO_HASH);
+    // Not cleared: every byte digested was first written by the read.
+    const auto pedaco = std::make_unique_for_overwrite<unsigned char[]>(PEDACO_HASH);
     for (;;) {
-        const ssize_t lidos = ::read(fd, pedaco.data(), pedaco.size());
+        const ssize_t lidos = ::read(fd, pedaco.get(), PEDACO_HASH);
         if (lidos < 0) {
             if (errno == EINTR) continue;
             return falha(ultimo_erro());
         }
         if (lidos == 0) break;
-        if (EVP_DigestUpdate(contexto.get(), pedaco.data(), static_cast<size_t>(lidos)) != 1) {
+        if (EVP_DigestUpdate(contexto.get(), pedaco.get(), static_cast<size_t>(lidos)) != 1) {
             return falha(erro_do_sistema(ENOMEM));
         }
     }

@@ -12,8 +12,10 @@
 
 namespace nucleo {
 
-// Size of each read of the digest: the original may be many gigabytes.
-inline constexpr size_t PEDACO_HASH = 4 * 1024 * 1024;
+// Size of each read of the digest: the original may be many gigabytes. A
+// piece that stays in the core's own cache between the read's copy and the
+// digest's pass is read and digested about twice as fast as a larger one.
+inline constexpr size_t PEDACO_HASH = 256 * 1024;
 
 // The digest as 64 lower-case hexadecimal digits, or the system error of the
 // open or of a read. The file is read in pieces of PEDACO_HASH, not mapped.
