@@ -8,7 +8,10 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <type_traits>
 
 #include "arquivo_comum.hpp"
@@ -68,6 +71,31 @@ Resultado<std::string, std::error_code> hash_arquivo(const std::filesystem::path
     unsigned int comprimento = 0;
     if (EVP_DigestFinal_ex(contexto.get(), resumo.data(), &comprimento) != 1) return falha(erro_do_sistema(ENOMEM));
     return em_hexadecimal(std::span{resumo.data(), comprimento});
+}
+
+HashAoLado::HashAoLado(std::filesystem::path caminho) {
+    auto marca = [caminho] {
+        struct stat estado {};
+        if (::stat(caminho.c_str(), &estado) != 0) return std::optional<std::pair<off_t, timespec>>{};
+        return std::optional{std::pair{estado.st_size, estado.st_mtim}};
+    };
+    futuro_ = std::async(std::launch::async, [caminho = std::move(caminho), marca, antes = marca()] {
+        Resumo resumo{hash_arquivo(caminho), false};
+        const auto depois = marca();
+        resumo.estavel = antes && depois && antes->first == depois->first &&
+                         antes->second.tv_sec == depois->second.tv_sec &&
+                         antes->second.tv_nsec == depois->second.tv_nsec;
+        return resumo;
+    });
+}
+
+bool HashAoLado::pronto() const {
+    return resumo_ || futuro_.wait_for(std::chrono::seconds{0}) == std::future_status::ready;
+}
+
+const HashAoLado::Resumo& HashAoLado::esperar() {
+    if (!resumo_) resumo_.emplace(futuro_.get());
+    return *resumo_;
 }
 
 std::string texto_do_caminho(const std::filesystem::path& caminho) { return utf8_valido(caminho.native()); }

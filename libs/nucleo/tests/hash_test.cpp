@@ -94,6 +94,28 @@ TEST(HashArquivo, ArquivoSemPermissaoDeLeitura) {
     EXPECT_EQ(erro, EACCES);
 }
 
+// The digest on its own thread gives what hash_arquivo gives, failures
+// included, and says whether the file was written while it ran.
+TEST(HashAoLado, IgualAoDigestoDireto) {
+    PastaTemporaria pasta;
+    const auto caminho = pasta.escrever("dados.bin", conteudo_de(3 * PEDACO_HASH + 5));
+    for (const auto& alvo : {caminho, pasta / "nao-existe"}) {
+        SCOPED_TRACE(alvo.string());
+        HashAoLado lado{alvo};
+        const auto& resumo = lado.esperar();
+        EXPECT_TRUE(lado.pronto());
+        const auto direto = hash_arquivo(alvo);
+        ASSERT_EQ(resumo.hash.ok(), direto.ok());
+        if (direto.ok()) {
+            EXPECT_EQ(*resumo.hash, *direto);
+            EXPECT_TRUE(resumo.estavel);
+        } else {
+            EXPECT_EQ(resumo.hash.erro(), direto.erro());
+        }
+        EXPECT_EQ(&lado.esperar(), &resumo);
+    }
+}
+
 TEST(ConferirOriginal, DistingueAusenteDeIlegivelEDeNaoArquivo) {
     PastaTemporaria pasta;
     const auto arquivo = pasta.escrever("caixa.pst", "12345");

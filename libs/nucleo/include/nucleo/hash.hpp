@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -22,6 +24,32 @@ inline constexpr size_t PEDACO_HASH = 256 * 1024;
 // Anything but a regular file fails (a folder with EISDIR, a FIFO or device
 // with ENODEV), so a pipe can neither block nor pass for an empty file.
 Resultado<std::string, std::error_code> hash_arquivo(const std::filesystem::path& caminho);
+
+// hash_arquivo on a thread of its own, started at construction, so work that
+// only reads the same file can go on beside it. The destructor waits for it.
+class HashAoLado {
+public:
+    struct Resumo {
+        Resultado<std::string, std::error_code> hash;
+        // Whether the file kept its size and modification time from the
+        // construction to the end of the digest: a file written meanwhile may
+        // have been read by the work beside it as it was before the digest saw it.
+        bool estavel = false;
+    };
+
+    explicit HashAoLado(std::filesystem::path caminho);
+    HashAoLado(const HashAoLado&) = delete;
+    HashAoLado& operator=(const HashAoLado&) = delete;
+
+    // Whether the digest is done, without waiting for it.
+    bool pronto() const;
+    // The digest, waiting for it the first time.
+    const Resumo& esperar();
+
+private:
+    std::future<Resumo> futuro_;
+    std::optional<Resumo> resumo_;
+};
 
 class ErroNucleo {
 public:
