@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include <correio/tarefa/salvar_divisao.hpp>
 #include <correio/tarefa/salvar_relatorio.hpp>
@@ -49,33 +50,94 @@ struct PrimeiraConferencia {
     uint64_t tamanho = 0;
     std::string hash;
     bool mesmo_arquivo = true;
+    bool estavel = true;  // nothing wrote the original while it was digested
     mode_t modo = 0600;  // the original's permission bits, the outputs' limit
 };
 
-nucleo::Resultado<PrimeiraConferencia, std::string> conferir_antes(const OrigemSalvar& origem, nucleo::Diario& diario) {
-    auto tamanho = nucleo::conferir_original(origem.caminho);
-    if (!tamanho) return nucleo::falha(tamanho.erro().texto());
-    auto hash = nucleo::hash_arquivo(origem.caminho);
-    if (!hash) return nucleo::falha(nucleo::ErroNucleo{nucleo::ErroNucleo::Leitura{hash.erro()}}.texto());
-    PrimeiraConferencia conferencia{*tamanho, std::move(*hash), mesmo_arquivo(origem)};
-    struct stat estado {};
-    if (::stat(origem.caminho.c_str(), &estado) == 0) conferencia.modo = estado.st_mode & 0777;
-    nucleo::registrar(diario, nucleo::Nivel::Info, ETAPA_INICIO,
-                      nucleo::traduzir("correio-original-aberto", {{"hash", conferencia.hash.substr(0, HASH_CURTO)}}));
-    return conferencia;
+// The first check of the original. Its digest only reads the file, as the
+// road does, so it runs on a thread beside the road. The road's journal
+// entries are held until the digest's own entry is in, so the journal reads
+// as when one step followed the other; and its outputs are published only
+// once the digest is known and good (see fonte_nao_confiavel).
+class ConferenciaAntes {
+public:
+    ConferenciaAntes(const OrigemSalvar& origem, uint64_t tamanho, nucleo::Diario& diario)
+        : hash_(origem.caminho), diario_(diario), estrada_{{}, [this](const nucleo::Evento& e) { receber(e); }} {
+        conferencia_.tamanho = tamanho;
+        conferencia_.mesmo_arquivo = mesmo_arquivo(origem);
+        struct stat estado {};
+        if (::stat(origem.caminho.c_str(), &estado) == 0) conferencia_.modo = estado.st_mode & 0777;
+    }
+    ConferenciaAntes(const ConferenciaAntes&) = delete;
+    ConferenciaAntes& operator=(const ConferenciaAntes&) = delete;
+
+    const PrimeiraConferencia& conferencia() const { return conferencia_; }
+
+    // The journal the road writes to.
+    nucleo::Diario& diario_da_estrada() { return estrada_; }
+
+    // The digest, waiting for it. When it is good, the journal gets its entry
+    // and then the road's entries held so far.
+    const nucleo::Resultado<std::string, std::error_code>& esperar() {
+        const auto& resumo = hash_.esperar();
+        const auto& hash = resumo.hash;
+        if (hash && !liberado_) {
+            conferencia_.hash = *hash;
+            conferencia_.estavel = resumo.estavel;
+            nucleo::registrar(diario_, nucleo::Nivel::Info, ETAPA_INICIO,
+                              nucleo::traduzir("correio-original-aberto",
+                                               {{"hash", conferencia_.hash.substr(0, HASH_CURTO)}}));
+            liberado_ = true;
+            // Held entries join the journal now, after the digest's: they
+            // take its time when theirs is earlier, so the times never go back.
+            const std::string hora = diario_.eventos.back().hora;
+            for (auto& evento : retidos_) {
+                evento.hora = std::max(evento.hora, hora);
+                repassar(evento);
+            }
+            retidos_.clear();
+        }
+        return hash;
+    }
+
+private:
+    // Called on the road's thread, like the journal's own callback.
+    void receber(const nucleo::Evento& evento) {
+        if (!liberado_ && hash_.pronto()) esperar();
+        if (liberado_) {
+            repassar(evento);
+        } else {
+            retidos_.push_back(evento);
+        }
+    }
+
+    void repassar(const nucleo::Evento& evento) {
+        if (diario_.ouvinte) diario_.ouvinte(evento);
+        diario_.eventos.push_back(evento);
+    }
+
+    nucleo::HashAoLado hash_;
+    nucleo::Diario& diario_;
+    nucleo::Diario estrada_;
+    std::vector<nucleo::Evento> retidos_;
+    bool liberado_ = false;
+    PrimeiraConferencia conferencia_;
+};
+
+std::string erro_de_leitura(const std::error_code& erro) {
+    return nucleo::ErroNucleo{nucleo::ErroNucleo::Leitura{erro}}.texto();
 }
 
 // The second digest, after the outputs or after a failure: the journal says
-// whether the original is unchanged. Another file now at the path counts as a
-// change even when its bytes are equal.
+// whether the original is unchanged. Another file now at the path, or a write
+// while the first digest read it, counts as a change even when its bytes are equal.
 bool conferir_depois(const OrigemSalvar& origem, const PrimeiraConferencia& antes, nucleo::Diario& diario) {
     auto depois = nucleo::hash_arquivo(origem.caminho);
     if (!depois) {
-        nucleo::registrar(diario, nucleo::Nivel::Erro, ETAPA_FIM,
-                          nucleo::ErroNucleo{nucleo::ErroNucleo::Leitura{depois.erro()}}.texto());
+        nucleo::registrar(diario, nucleo::Nivel::Erro, ETAPA_FIM, erro_de_leitura(depois.erro()));
         return false;
     }
-    if (*depois == antes.hash && antes.mesmo_arquivo && mesmo_arquivo(origem)) {
+    if (*depois == antes.hash && antes.estavel && antes.mesmo_arquivo && mesmo_arquivo(origem)) {
         nucleo::registrar(diario, nucleo::Nivel::Ok, ETAPA_FIM, nucleo::traduzir("correio-original-igual"));
         return true;
     }
@@ -104,9 +166,12 @@ std::string falha_ao_gravar(const OrigemSalvar& origem, const ErroEstrada& erro,
 
 // The output folder opened, the working folder made in it, the road chosen and run there.
 ResultadoEstrada gravar(const OrigemSalvar& origem, FormatoSaida destino, const Divisao& divisao,
-                        const std::filesystem::path& pasta, mode_t modo, std::optional<Rascunho>& rascunho,
-                        nucleo::Diario& diario, const AoProgredir& ao_progredir) {
-    auto criado = Rascunho::criar(pasta, {modo, [&origem] { return fonte_perdida(origem); }});
+                        const std::filesystem::path& pasta, ConferenciaAntes& antes, std::optional<Rascunho>& rascunho,
+                        const AoProgredir& ao_progredir) {
+    nucleo::Diario& diario = antes.diario_da_estrada();
+    // Nothing is published from a source that shrank under the save or whose first digest failed.
+    auto fonte_nao_confiavel = [&origem, &antes] { return fonte_perdida(origem) || !antes.esperar(); };
+    auto criado = Rascunho::criar(pasta, {antes.conferencia().modo, fonte_nao_confiavel});
     if (!criado) return nucleo::falha(criado.erro());
     rascunho.emplace(std::move(*criado));
     if (rascunho->recolhidas() > 0) {
@@ -203,17 +268,22 @@ nucleo::Resultado<ResultadoSalvar, std::string> salvar_caixa(const OrigemSalvar&
 
     nucleo::Diario diario{{}, std::move(ao_registrar)};
     nucleo::registrar(diario, nucleo::Nivel::Info, ETAPA_INICIO, nucleo::traduzir("correio-conferindo"));
-    auto antes = conferir_antes(origem, diario);
-    if (!antes) return nucleo::falha(std::move(antes.erro()));
+    auto tamanho = nucleo::conferir_original(origem.caminho);
+    if (!tamanho) return nucleo::falha(tamanho.erro().texto());
 
     const std::filesystem::path pasta = pasta_de_saida(origem.caminho);
+    ConferenciaAntes conferencia{origem, *tamanho, diario};
     std::optional<Rascunho> rascunho;
-    auto gravado = gravar(origem, destino, *divisao, pasta, antes->modo, rascunho, diario, ao_progredir);
-    const bool intacto = conferir_depois(origem, *antes, diario);
+    auto gravado = gravar(origem, destino, *divisao, pasta, conferencia, rascunho, ao_progredir);
+    // A first digest that failed fails the save as if nothing had been written:
+    // the road's entries are dropped and its working folder goes with it.
+    if (const auto& hash = conferencia.esperar(); !hash) return nucleo::falha(erro_de_leitura(hash.erro()));
+    const PrimeiraConferencia& antes = conferencia.conferencia();
+    const bool intacto = conferir_depois(origem, antes, diario);
     if (!gravado) return nucleo::falha(falha_ao_gravar(origem, gravado.erro(), pasta, diario));
 
     const Relatorio relatorio =
-        escrever_relatorio({gravado->destinos, origem.caminho, antes->tamanho, antes->hash}, *rascunho, diario);
+        escrever_relatorio({gravado->destinos, origem.caminho, antes.tamanho, antes.hash}, *rascunho, diario);
 
     ResultadoSalvar resultado;
     for (const auto& destino_escrito : gravado->destinos) {

@@ -456,6 +456,34 @@ TEST(SalvarCaixa, PastaSemPermissaoExplicada) {
     EXPECT_FALSE(fs::exists(reparados));
 }
 
+// An original that can be opened as a mailbox but not digested: the save
+// fails with the read error as its only word after the first entry, while the
+// road that ran beside the digest publishes nothing.
+TEST(SalvarCaixa, OriginalSemDigestoNaoPublicaNada) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    nucleo::definir_idioma_atual("pt-BR");
+    for (const auto& [nome, destino] : {std::pair{"pst/pst2john__97_outlook_pass12345.pst", FormatoSaida::Pst},
+                                        std::pair{"mbox/aspose-net__ExampleMbox.mbox", FormatoSaida::Eml}}) {
+        SCOPED_TRACE(nome);
+        PastaTeste pasta;
+        const fs::path arquivo = pasta.copiar(corpus(nome));
+        fs::permissions(pasta.caminho(), fs::perms::all);
+        const Caixa caixa{arquivo};
+        fs::permissions(arquivo, fs::perms::none);
+        const int codigo = no_filho([&] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 10;
+            const auto s = salvar(caixa, destino);
+            const std::string esperado =
+                nucleo::ErroNucleo{nucleo::ErroNucleo::Leitura{nucleo::erro_do_sistema(EACCES)}}.texto();
+            if (s.resultado.ok() || s.resultado.erro() != esperado) return 2;
+            if (mensagens(s.enviados) != std::vector<std::string>{conferindo()}) return 3;
+            return 0;
+        });
+        EXPECT_EQ(codigo, 0);
+        EXPECT_TRUE(listar(pasta.caminho() / "Reparados").empty()) << ::testing::PrintToString(listar(pasta.caminho()));
+    }
+}
+
 // One message whose separator line was damaged: the diagnosis, its counts and
 // the save agree on one message, found without its separator and saved under
 // a new one.
