@@ -9,9 +9,6 @@ namespace tarefa = correio::tarefa;
 
 namespace {
 
-// Messages between two returns of the mailbox's read pages.
-constexpr uint64_t PAGINAS_A_CADA = 4096;
-
 uint64_t por_cento(const tarefa::Progresso& progresso) {
     if (progresso.total == 0) return 0;
     return static_cast<uint64_t>(100.0 * static_cast<double>(progresso.feitos) / static_cast<double>(progresso.total));
@@ -42,6 +39,13 @@ std::vector<std::filesystem::path> saidas_do_salvar(const tarefa::ResultadoSalva
 }
 
 }  // namespace
+
+void DevolucaoDePaginas::talvez() {
+    const auto agora = std::chrono::steady_clock::now();
+    if (agora - ultima_ < INTERVALO) return;
+    ultima_ = agora;
+    mapa_.liberar_paginas();
+}
 
 bool EventosDoSalvar::devido(const tarefa::Progresso& progresso) const {
     if (!enviado_ || enviado_->fase != progresso.fase) return true;
@@ -78,11 +82,12 @@ Resultado<tarefa::ResultadoSalvar> tarefa_salvar(const EmissorPtr& emissor, cons
                                                  const std::optional<std::string>& dividir) {
     return com_caixa_aberta(estado, [&](const CaixaAberta& caixa) -> Resultado<tarefa::ResultadoSalvar> {
         auto eventos = std::make_shared<EventosDoSalvar>(emissor);
+        DevolucaoDePaginas devolucao{caixa.mapa};
         auto resultado = tarefa::salvar_caixa(
             origem_da_caixa(caixa), destino, dividir, [eventos](const nucleo::Evento& e) { eventos->diario(e); },
-            [&caixa, eventos](const tarefa::Progresso& p) {
+            [&devolucao, eventos](const tarefa::Progresso& p) {
                 // What the save read so far can go, so a large mailbox does not stay resident.
-                if (p.feitos % PAGINAS_A_CADA == 0) caixa.mapa.liberar_paginas();
+                devolucao.talvez();
                 eventos->progresso(p);
             });
         eventos->concluir();

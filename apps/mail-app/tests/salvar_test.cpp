@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <thread>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -115,6 +118,42 @@ TEST_F(Salvar, ProgressoAgrupadoSemPerderOUltimo) {
     // The last count came before the entry "fim": nothing was left after it.
     EXPECT_EQ(gravador->eventos.back().first, "diario");
     EXPECT_EQ(ultimo, TOTAL);
+}
+
+// KB of the mapping that starts at `base` resident in this process.
+uint64_t residente_kb(const void* base) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto inicio = reinterpret_cast<uintptr_t>(base);
+    bool dentro = false;
+    for (std::string linha; std::getline(smaps, linha);) {
+        uintptr_t de = 0, ate = 0;
+        if (std::sscanf(linha.c_str(), "%lx-%lx ", &de, &ate) == 2) dentro = de <= inicio && inicio < ate;
+        uint64_t kb = 0;
+        if (dentro && std::sscanf(linha.c_str(), "Rss: %lu kB", &kb) == 1) return kb;
+    }
+    return 0;
+}
+
+// A save reads the whole mailbox: what it read goes back once per interval,
+// however many messages that interval saw, and not at every message.
+TEST_F(Salvar, PaginasLidasDevolvidasPorIntervalo) {
+    apoio::PastaTemporaria pasta;
+    const auto mapa = nucleo::MapaArquivo::abrir(pasta.escrever("grande.pst", std::string(4 << 20, 'x')));
+    ASSERT_TRUE(mapa.ok());
+    const auto ler_tudo = [&] {
+        uint64_t soma = 0;
+        for (size_t i = 0; i < mapa->tamanho(); i += 4096) soma += static_cast<uint8_t>(mapa->bytes()[i]);
+        return soma;
+    };
+    const uint64_t esperada = (4u << 20) / 4096 * 'x';
+    EXPECT_EQ(ler_tudo(), esperada);
+    app::DevolucaoDePaginas devolucao{*mapa};
+    devolucao.talvez();  // within the first interval: nothing goes
+    EXPECT_GE(residente_kb(mapa->bytes().data()), 4096u);
+    std::this_thread::sleep_for(app::DevolucaoDePaginas::INTERVALO);
+    devolucao.talvez();
+    EXPECT_LT(residente_kb(mapa->bytes().data()), 64u);
+    EXPECT_EQ(ler_tudo(), esperada);  // the pages come back from the file
 }
 
 // The whole road through the dispatcher: every journal entry as `diario`

@@ -10,6 +10,7 @@
 #include <correio/tarefa/registros.hpp>
 #include <correio/tarefa/salvar.hpp>
 #include <nucleo/idioma.hpp>
+#include <nucleo/mapa.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -65,6 +66,22 @@ Resultado<correio::tarefa::Mensagem> tarefa_ler(const Estado& estado, uint64_t i
 Resultado<correio::tarefa::ResultadoSalvar> tarefa_salvar(const EmissorPtr& emissor, const Estado& estado,
                                                           correio::tarefa::FormatoSaida destino,
                                                           const std::optional<std::string>& dividir);
+
+// Gives back the mailbox's pages that a long job has read, at most once per
+// interval. Paced by time, not by messages, so a mailbox of large messages
+// stays as small as one of short ones, and a call per message costs a clock read.
+class DevolucaoDePaginas {
+public:
+    explicit DevolucaoDePaginas(const nucleo::MapaArquivo& mapa) : mapa_(mapa) {}
+    void talvez();
+
+    // About what the save reads from the page cache in this time: a few MB.
+    static constexpr std::chrono::milliseconds INTERVALO{20};
+
+private:
+    const nucleo::MapaArquivo& mapa_;
+    std::chrono::steady_clock::time_point ultima_ = std::chrono::steady_clock::now();
+};
 
 // The events of a save on their way to the page. A save of many messages would
 // send one `progresso` per message; these are thinned to one per whole

@@ -18,7 +18,7 @@ Subno subno(uint32_t nid, size_t tamanho = 0) {
 // Writes the list as the subnodes of node 0x21 and reads the file back.
 struct Escrito {
     uint64_t bidSub = 0;
-    std::vector<BlocoGravado> blocos;
+    std::deque<BlocoGravado> blocos;
     std::vector<std::byte> bytes;
     Ndb ndb;
 };

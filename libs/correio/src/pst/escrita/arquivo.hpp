@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -72,7 +73,10 @@ struct ArquivoPst {
 
     SaidaPst saida;
     std::vector<Lacuna> lacunas;
-    std::vector<BlocoGravado> blocos;  // in writing order
+    // In writing order. A large store writes millions of blocks: kept in
+    // pieces, the list grows without the copy and the spare half a vector
+    // holds while it doubles.
+    std::deque<BlocoGravado> blocos;
     std::vector<NoGravado> nos;        // appended by the callers
     uint64_t proximo_livre = PRIMEIRO_LIVRE;  // where the allocator looks next
     uint64_t fim_escrito = 0;

@@ -14,44 +14,37 @@ constexpr uint64_t UNIDADE = UNIDADE_AMAP;
 static_assert(AMAPS_POR_FMAP == CONTEUDO_PAGINA);
 constexpr uint8_t FAMAP_VALIDO = 2;
 
-// Where the NBT and BBT leaves come from: the node and block lists sorted by key.
+// Where the NBT and BBT leaves come from: the node and block lists sorted by
+// key. Blocks are numbered as they are written, so their list is in order
+// already and needs no sorting buffer.
 Resultado<BREF> gravar_nbt(ArquivoPst& arquivo) {
     auto& nos = arquivo.nos;
     std::stable_sort(nos.begin(), nos.end(), [](const NoGravado& a, const NoGravado& b) { return a.nid < b.nid; });
-    std::vector<uint64_t> chaves;
-    std::vector<std::byte> entradas;
-    chaves.reserve(nos.size());
-    entradas.reserve(nos.size() * TAMANHO_NBTENTRY);
-    bin::Escritor escritor(entradas);
-    for (const NoGravado& no : nos) {
-        chaves.push_back(no.nid);
+    return gravar_arvore_b(arquivo, PTYPE_NBT, nos.size(), TAMANHO_NBTENTRY, [&nos](uint64_t i, bin::Escritor& escritor) {
+        const NoGravado& no = nos[static_cast<size_t>(i)];
         escritor.u64(no.nid);
         escritor.u64(no.bidData);
         escritor.u64(no.bidSub);
         escritor.u32(no.nidParent);
         escritor.u32(0);
-    }
-    return gravar_arvore_b(arquivo, PTYPE_NBT, chaves, entradas, TAMANHO_NBTENTRY);
+        return uint64_t{no.nid};
+    });
 }
 
 Resultado<BREF> gravar_bbt(ArquivoPst& arquivo) {
     auto& blocos = arquivo.blocos;
-    std::stable_sort(blocos.begin(), blocos.end(),
-                     [](const BlocoGravado& a, const BlocoGravado& b) { return a.bid < b.bid; });
-    std::vector<uint64_t> chaves;
-    std::vector<std::byte> entradas;
-    chaves.reserve(blocos.size());
-    entradas.reserve(blocos.size() * TAMANHO_BBTENTRY);
-    bin::Escritor escritor(entradas);
-    for (const BlocoGravado& bloco : blocos) {
-        chaves.push_back(bloco.bid);
-        escritor.u64(bloco.bid);
-        escritor.u64(bloco.ib);
-        escritor.u16(bloco.cb);
-        escritor.u16(2);  // cRef
-        escritor.u32(0);
-    }
-    return gravar_arvore_b(arquivo, PTYPE_BBT, chaves, entradas, TAMANHO_BBTENTRY);
+    const auto por_bid = [](const BlocoGravado& a, const BlocoGravado& b) { return a.bid < b.bid; };
+    if (!std::is_sorted(blocos.begin(), blocos.end(), por_bid)) std::stable_sort(blocos.begin(), blocos.end(), por_bid);
+    return gravar_arvore_b(arquivo, PTYPE_BBT, blocos.size(), TAMANHO_BBTENTRY,
+                           [&blocos](uint64_t i, bin::Escritor& escritor) {
+                               const BlocoGravado& bloco = blocos[static_cast<size_t>(i)];
+                               escritor.u64(bloco.bid);
+                               escritor.u64(bloco.ib);
+                               escritor.u16(bloco.cb);
+                               escritor.u16(2);  // cRef
+                               escritor.u32(0);
+                               return bloco.bid;
+                           });
 }
 
 // The allocation bits of one interval, most significant bit first.

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "arquivo.hpp"
+#include "correio/bin/escritor.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 
 namespace correio::pst::escrita {
@@ -23,11 +25,14 @@ inline constexpr uint8_t TAMANHO_BTENTRY = 24;
 
 using Rgnid = std::array<uint32_t, 32>;
 
-// One B-tree, leaves first, from entries already in key order: `entradas`
-// holds chaves.size() entries of cbEnt bytes each, back to back. Gives the
-// BREF of the root page.
-Resultado<BREF> gravar_arvore_b(ArquivoPst& arquivo, uint8_t ptype, std::span<const uint64_t> chaves,
-                                Bytes entradas, uint8_t cbEnt);
+// Lays out leaf entry i (cbEnt bytes) and gives its key.
+using EscreverEntrada = std::function<uint64_t(uint64_t i, bin::Escritor& escritor)>;
+
+// One B-tree, leaves first, from `total` entries already in key order, each
+// laid out straight into its page: the entries are never all in memory at
+// once. Gives the BREF of the root page.
+Resultado<BREF> gravar_arvore_b(ArquivoPst& arquivo, uint8_t ptype, uint64_t total, uint8_t cbEnt,
+                                const EscreverEntrada& escrever);
 
 // Finishes the file: NBT, BBT, allocation maps, density list and header.
 // Gives the output back flushed and complete; the caller closes a file output.
