@@ -56,7 +56,7 @@ Resultado<std::vector<EntradaIndice>> gravar_nivel(ArquivoPst& arquivo, uint8_t 
 
 Resultado<BREF> gravar_arvore_b(ArquivoPst& arquivo, uint8_t ptype, uint64_t total, uint8_t cbEnt,
                                 const EscreverEntrada& escrever) {
-    if (cbEnt == 0 || cbEnt > L.area_entradas) return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
+    if (cbEnt == 0) return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
     auto indice = gravar_nivel(arquivo, ptype, 0, total, cbEnt, escrever);
     for (uint8_t nivel = 1; indice && indice->size() > 1; ++nivel) {
         const std::vector<EntradaIndice> abaixo = std::move(*indice);
