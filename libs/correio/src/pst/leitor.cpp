@@ -29,8 +29,8 @@ void acrescentar_recuperados(LeitorPst& leitor, PastaLida recuperados) {
 }
 
 // The name-to-id map, then the message store's properties, name and password flag.
-void ler_caixa(LeitorPst& leitor) {
-    auto mapa_nomes = ler_mapa_de_nomes(leitor.ndb);
+void ler_caixa(LeitorPst& leitor, const std::function<void()>& a_cada_bloco) {
+    auto mapa_nomes = ler_mapa_de_nomes(leitor.ndb, a_cada_bloco);
     leitor.nomes = std::move(mapa_nomes.nomes);
     leitor.nomes_ilegiveis = mapa_nomes.ilegivel;
     leitor.nomes_ausentes = mapa_nomes.ausente;
@@ -94,7 +94,7 @@ void montar_arvore(LeitorPst& leitor) {
 
 }  // namespace
 
-std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
+std::optional<LeitorPst> abrir_pst(Bytes arquivo, const std::function<void()>& a_cada_bloco) {
     auto ndb = abrir_ndb(arquivo);
     if (!ndb || ndb->nos.empty()) return std::nullopt;
 
@@ -107,7 +107,7 @@ std::optional<LeitorPst> abrir_pst(Bytes arquivo) {
     leitor.formato = leitor.ndb.formato();
     leitor.cripto = leitor.ndb.cripto();
 
-    ler_caixa(leitor);
+    ler_caixa(leitor, a_cada_bloco);
     montar_arvore(leitor);
     leitor.saude = leitor.ndb.saude;
     leitor.situacao = calcular_situacao(leitor);

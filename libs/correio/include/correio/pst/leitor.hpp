@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,8 +53,11 @@ struct LeitorPst {
 
 // Nothing only when the file is under 564 bytes, no node can be found, or the
 // load leaves the node map empty; all other damage shows in the counters.
-// The bytes are borrowed and must outlive the reader.
-std::optional<LeitorPst> abrir_pst(Bytes arquivo);
+// The bytes are borrowed and must outlive the reader. `a_cada_bloco`, when
+// given, is called as the open reads its way through every block of the file
+// (in search of a name map no index names), so the caller can give back the
+// pages read so far.
+std::optional<LeitorPst> abrir_pst(Bytes arquivo, const std::function<void()>& a_cada_bloco = {});
 
 // Gives the made-up folder of recovered items below `pasta` its display name;
 // the reader leaves it unnamed, so that the text is the reporting job's.

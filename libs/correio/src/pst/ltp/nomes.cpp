@@ -63,9 +63,11 @@ bool parece_pc(const Ndb& ndb, uint64_t bid) {
 }
 
 // A subnode tree among the blocks that holds every subnode the streams name.
-uint64_t achar_subnos_do_mapa(const Ndb& ndb, const std::vector<uint32_t>& precisos) {
+uint64_t achar_subnos_do_mapa(const Ndb& ndb, const std::vector<uint32_t>& precisos,
+                              const std::function<void()>& a_cada_bloco) {
     if (precisos.empty()) return 0;
     for (const auto& [bid, entrada] : ndb.blocos) {
+        if (a_cada_bloco) a_cada_bloco();
         if (!bid_interno(bid)) continue;
         const auto bloco = ver_bloco(ndb, bid);
         if (!bloco || bin::Leitor(bloco->dados).u8(interno::POS_BTYPE) != interno::BTYPE_SUBNOS) continue;
@@ -80,7 +82,7 @@ uint64_t achar_subnos_do_mapa(const Ndb& ndb, const std::vector<uint32_t>& preci
 // still be in the block map. A name-to-id map is the property context with
 // a PT_LONG bucket count and the entry stream; of several copies the one with
 // the most entries is the latest, since a map only grows.
-std::optional<EntradaNo> procurar_mapa_de_nomes(const Ndb& ndb) {
+std::optional<EntradaNo> procurar_mapa_de_nomes(const Ndb& ndb, const std::function<void()>& a_cada_bloco) {
     std::optional<EntradaNo> melhor;
     uint64_t melhor_entradas = 0;
     auto experimentar = [&](uint64_t bidData) {
@@ -101,7 +103,7 @@ std::optional<EntradaNo> procurar_mapa_de_nomes(const Ndb& ndb) {
             if (e_fluxo && hnid != 0 && !e_hid(hnid)) precisos.push_back(hnid);
         }
         if (!tem_baldes || !tem_entradas) return;
-        const uint64_t bidSub = achar_subnos_do_mapa(ndb, precisos);
+        const uint64_t bidSub = achar_subnos_do_mapa(ndb, precisos, a_cada_bloco);
         if (!precisos.empty() && bidSub == 0) return;
         const auto lido = ler_pc_do_mapa(ndb, bidData, bidSub);
         if (!lido.pc) return;
@@ -113,6 +115,7 @@ std::optional<EntradaNo> procurar_mapa_de_nomes(const Ndb& ndb) {
         }
     };
     for (const auto& [bid, entrada] : ndb.blocos) {
+        if (a_cada_bloco) a_cada_bloco();
         if (!bid_interno(bid)) {
             if (parece_pc(ndb, bid)) experimentar(bid);
             continue;
@@ -132,14 +135,14 @@ std::optional<EntradaNo> procurar_mapa_de_nomes(const Ndb& ndb) {
 
 }  // namespace
 
-MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb) {
+MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb, const std::function<void()>& a_cada_bloco) {
     MapaNomesLido mapa;
     std::optional<EntradaNo> no;
     if (const EntradaNo* indexado = ndb.no(NID_MAPA_NOMES)) {
         no = *indexado;
         mapa.incerto = indexado->pela_varredura;
     } else {
-        no = procurar_mapa_de_nomes(ndb);
+        no = procurar_mapa_de_nomes(ndb, a_cada_bloco);
         if (!no) {
             mapa.ausente = true;
             return mapa;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -55,7 +56,9 @@ struct MapaNomesLido {
 
 // Node 0x61, or where no index names it, the latest name-to-id map among the
 // blocks the block map holds (from the BBT and, when they ran, the scans).
-MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb);
+// That search reads every block of the file: `a_cada_bloco`, when given, is
+// called after each, so the caller can give back the pages read so far.
+MapaNomesLido ler_mapa_de_nomes(const Ndb& ndb, const std::function<void()>& a_cada_bloco = {});
 
 // The entries as `Propriedade`, named ids resolved; entries with an id the map
 // does not know are dropped.
