@@ -101,8 +101,11 @@ public:
     }
 
 private:
-    // Called on the road's thread, like the journal's own callback.
+    // Called on the road's thread, like the journal's own callback. The
+    // road's own list is never read: every entry lives in the save's journal
+    // (or among those held), so only the one being added is kept there.
     void receber(const nucleo::Evento& evento) {
+        estrada_.eventos.clear();
         if (!liberado_ && hash_.pronto()) esperar();
         if (liberado_) {
             repassar(evento);
