@@ -44,7 +44,8 @@ Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& e
         // A store whose name map no index names is searched block by block
         // while it opens: what was read can go there too.
         DevolucaoDePaginas devolucao{*mapa};
-        auto leitor = correio::pst::abrir_pst(bytes, [&devolucao] { devolucao.talvez(); });
+        auto leitor =
+            correio::pst::abrir_pst(bytes, [&devolucao] { devolucao.talvez(); }, mapa->leitor_de_trechos());
         if (!leitor) return falha(nucleo::traduzir("correio-erro-sem-pst"));
         const auto ao_progredir = [&emissor, &mapa](const tarefa::Progresso& progresso) {
             // Each step of the check reads other messages: what it read so far

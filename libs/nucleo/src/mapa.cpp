@@ -1,7 +1,10 @@
 #include "nucleo/mapa.hpp"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -12,12 +15,33 @@
 
 namespace nucleo {
 
+struct MapaArquivo::Trechos {
+    Descritor arquivo;
+    uint64_t tamanho = 0;
+    std::atomic<bool> perdeu{false};
+
+    void ler(uint64_t posicao, std::span<std::byte> destino) {
+        size_t lidos = 0;
+        while (lidos < destino.size() && posicao + lidos < tamanho) {
+            const size_t pedir = static_cast<size_t>(std::min<uint64_t>(destino.size() - lidos, tamanho - posicao - lidos));
+            const ssize_t n = ::pread(arquivo.fd(), destino.data() + lidos, pedir, static_cast<off_t>(posicao + lidos));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            lidos += static_cast<size_t>(n);
+        }
+        // Short of the size the file had when it was mapped: it shrank or could not be read.
+        const uint64_t esperados = posicao >= tamanho ? 0 : std::min<uint64_t>(destino.size(), tamanho - posicao);
+        if (lidos < esperados) perdeu.store(true, std::memory_order_release);
+        std::fill(destino.begin() + static_cast<std::ptrdiff_t>(lidos), destino.end(), std::byte{0});
+    }
+};
+
 Resultado<MapaArquivo, std::error_code> MapaArquivo::abrir(const std::filesystem::path& caminho) {
     auto aberto = interno::abrir_arquivo_comum(caminho);
     if (!aberto) return falha(aberto.erro());
 
     // mmap refuses a length of zero; an empty file is simply an empty view.
-    if (aberto->tamanho == 0) return MapaArquivo{nullptr, 0, aberto->identidade, -1};
+    if (aberto->tamanho == 0) return MapaArquivo{nullptr, 0, aberto->identidade, -1, nullptr};
     if (aberto->tamanho > std::numeric_limits<size_t>::max()) return falha(erro_do_sistema(EFBIG));
     const auto tamanho = static_cast<size_t>(aberto->tamanho);
 
@@ -25,8 +49,10 @@ Resultado<MapaArquivo, std::error_code> MapaArquivo::abrir(const std::filesystem
     if (base == MAP_FAILED) return falha(ultimo_erro());
     // The scans read front to back; the hint only tunes read-ahead, so its failure is harmless.
     (void)::madvise(base, tamanho, MADV_SEQUENTIAL);
-    // The mapping holds its own reference to the file; the descriptor closes here.
-    return MapaArquivo{base, tamanho, aberto->identidade, interno::guardar_mapa(base, tamanho)};
+    auto trechos = std::make_shared<Trechos>();
+    trechos->arquivo = std::move(aberto->descritor);
+    trechos->tamanho = aberto->tamanho;
+    return MapaArquivo{base, tamanho, aberto->identidade, interno::guardar_mapa(base, tamanho), std::move(trechos)};
 }
 
 MapaArquivo::~MapaArquivo() { liberar(); }
@@ -35,7 +61,8 @@ MapaArquivo::MapaArquivo(MapaArquivo&& outro) noexcept
     : base_(std::exchange(outro.base_, nullptr)),
       tamanho_(std::exchange(outro.tamanho_, 0)),
       identidade_(std::exchange(outro.identidade_, std::nullopt)),
-      vaga_(std::exchange(outro.vaga_, -1)) {}
+      vaga_(std::exchange(outro.vaga_, -1)),
+      trechos_(std::move(outro.trechos_)) {}
 
 MapaArquivo& MapaArquivo::operator=(MapaArquivo&& outro) noexcept {
     if (this != &outro) {
@@ -44,11 +71,19 @@ MapaArquivo& MapaArquivo::operator=(MapaArquivo&& outro) noexcept {
         tamanho_ = std::exchange(outro.tamanho_, 0);
         identidade_ = std::exchange(outro.identidade_, std::nullopt);
         vaga_ = std::exchange(outro.vaga_, -1);
+        trechos_ = std::move(outro.trechos_);
     }
     return *this;
 }
 
-bool MapaArquivo::perdeu_bytes() const { return interno::mapa_perdeu_bytes(vaga_); }
+bool MapaArquivo::perdeu_bytes() const {
+    return interno::mapa_perdeu_bytes(vaga_) || (trechos_ && trechos_->perdeu.load(std::memory_order_acquire));
+}
+
+LerTrecho MapaArquivo::leitor_de_trechos() const {
+    if (!trechos_) return [](uint64_t, std::span<std::byte> destino) { std::ranges::fill(destino, std::byte{0}); };
+    return [trechos = trechos_](uint64_t posicao, std::span<std::byte> destino) { trechos->ler(posicao, destino); };
+}
 
 void MapaArquivo::liberar_paginas() const {
     // Dropping clean pages of a read-only map loses nothing; failure only
@@ -59,6 +94,7 @@ void MapaArquivo::liberar_paginas() const {
 void MapaArquivo::liberar() {
     interno::soltar_mapa(std::exchange(vaga_, -1));
     if (base_ != nullptr) ::munmap(base_, tamanho_);
+    trechos_.reset();
     base_ = nullptr;
     tamanho_ = 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -118,6 +119,31 @@ TEST(MapaArquivo, ArquivoEncurtadoDaZerosEMarcaOMapa) {
     EXPECT_FALSE(outro->perdeu_bytes());
     outro->liberar_paginas();
     EXPECT_EQ(outro->bytes()[4 * 4096 + 1], std::byte{'x'});  // pages come back from the file
+}
+
+// Pieces read by system call see the file as the map does, outlive a move of
+// the map, and a piece the shrunk file no longer has reads as zeros and marks it.
+TEST(MapaArquivo, TrechosLidosPorChamadaComoOMapa) {
+    PastaTemporaria pasta;
+    std::string conteudo(3 * 4096, 'x');
+    conteudo[4095] = 'y';
+    const auto caminho = pasta.escrever("trechos.pst", conteudo);
+    auto aberto = MapaArquivo::abrir(caminho);
+    ASSERT_TRUE(aberto.ok());
+    const LerTrecho ler = aberto->leitor_de_trechos();
+    MapaArquivo mapa = std::move(aberto).valor();
+
+    std::array<std::byte, 4> trecho{};
+    ler(4094, trecho);
+    EXPECT_EQ(como_texto(trecho), "xyxx");
+    ler(3 * 4096 - 2, trecho);  // past the end the map had: zeros, and nothing is lost
+    EXPECT_EQ(como_texto(trecho), std::string("xx\0\0", 4));
+    EXPECT_FALSE(mapa.perdeu_bytes());
+
+    std::filesystem::resize_file(caminho, 4096);
+    ler(4094, trecho);
+    EXPECT_EQ(como_texto(trecho), std::string("xy\0\0", 4));
+    EXPECT_TRUE(mapa.perdeu_bytes());
 }
 
 }  // namespace

@@ -94,9 +94,10 @@ void montar_arvore(LeitorPst& leitor) {
 
 }  // namespace
 
-std::optional<LeitorPst> abrir_pst(Bytes arquivo, const std::function<void()>& a_cada_bloco) {
+std::optional<LeitorPst> abrir_pst(Bytes arquivo, const std::function<void()>& a_cada_bloco, LerTrecho ler_trecho) {
     auto ndb = abrir_ndb(arquivo);
     if (!ndb || ndb->nos.empty()) return std::nullopt;
+    ndb->ler_trecho = std::move(ler_trecho);
 
     LeitorPst leitor;
     leitor.ndb = std::move(*ndb);

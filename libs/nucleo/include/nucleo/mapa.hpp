@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -18,6 +20,9 @@ struct IdentidadeArquivo {
     uint64_t inode = 0;
     bool operator==(const IdentidadeArquivo&) const = default;
 };
+
+// Fills the span with the file's bytes from the position on.
+using LerTrecho = std::function<void(uint64_t posicao, std::span<std::byte> destino)>;
 
 class MapaArquivo {
 public:
@@ -49,15 +54,26 @@ public:
     // keeps only the index in memory, not the whole file.
     void liberar_paginas() const;
 
+    // Reads pieces of the same file by system call. A pass that reads each
+    // byte once costs less this way than the first touch of every page of the
+    // map, and leaves nothing mapped. Bytes the system cannot give (the file
+    // shrank, the disk failed) read as zeros and mark the map as having lost
+    // bytes, as a read of the map would. The function keeps the file open on
+    // its own, outlives moves of the map and may be called from several
+    // threads at once.
+    LerTrecho leitor_de_trechos() const;
+
 private:
-    MapaArquivo(void* base, size_t tamanho, IdentidadeArquivo identidade, int vaga)
-        : base_(base), tamanho_(tamanho), identidade_(identidade), vaga_(vaga) {}
+    struct Trechos;
+    MapaArquivo(void* base, size_t tamanho, IdentidadeArquivo identidade, int vaga, std::shared_ptr<Trechos> trechos)
+        : base_(base), tamanho_(tamanho), identidade_(identidade), vaga_(vaga), trechos_(std::move(trechos)) {}
     void liberar();
 
     void* base_ = nullptr;
     size_t tamanho_ = 0;
     std::optional<IdentidadeArquivo> identidade_;
     int vaga_ = -1;  // its place in the guard against a shrinking file
+    std::shared_ptr<Trechos> trechos_;
 };
 
 }  // namespace nucleo

@@ -56,8 +56,10 @@ struct LeitorPst {
 // The bytes are borrowed and must outlive the reader. `a_cada_bloco`, when
 // given, is called as the open reads its way through every block of the file
 // (in search of a name map no index names), so the caller can give back the
-// pages read so far.
-std::optional<LeitorPst> abrir_pst(Bytes arquivo, const std::function<void()>& a_cada_bloco = {});
+// pages read so far. `ler_trecho`, when given, reads the same file's blocks
+// by system call (see `Ndb::ler_trecho`).
+std::optional<LeitorPst> abrir_pst(Bytes arquivo, const std::function<void()>& a_cada_bloco = {},
+                                   LerTrecho ler_trecho = {});
 
 // Gives the made-up folder of recovered items below `pasta` its display name;
 // the reader leaves it unnamed, so that the text is the reporting job's.

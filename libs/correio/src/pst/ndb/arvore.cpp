@@ -41,13 +41,12 @@ struct BlocoConferido {
 std::optional<BlocoConferido> conferir_bloco_de_dados(const Ndb& ndb, uint64_t bid) {
     const EntradaBloco* entrada = ndb.bloco(bid);
     if (entrada == nullptr || !bin::cabe(ndb.dados.size(), entrada->ib, entrada->cb)) return std::nullopt;
+    // A 4 KiB file's block may be compressed, which only its trailer tells:
+    // it is read whole, once.
     if (ndb.formato() == FormatoPst::Unicode4k) {
-        const auto trailer = ler_trailer_bloco(ndb, entrada->ib, entrada->cb);
-        if (trailer && entrada->cb < trailer->cb_inflado) {
-            auto bloco = ver_bloco(ndb, bid);
-            if (!bloco) return std::nullopt;
-            return BlocoConferido{bloco->dados.size(), bloco->integro};
-        }
+        auto bloco = ver_bloco(ndb, bid);
+        if (!bloco) return std::nullopt;
+        return BlocoConferido{bloco->dados.size(), bloco->integro};
     }
     return BlocoConferido{entrada->cb, bloco_confere(ndb, entrada->ib, entrada->cb, bid)};
 }

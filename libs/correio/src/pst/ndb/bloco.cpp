@@ -154,39 +154,68 @@ uint16_t assinatura_bloco(uint64_t ib, uint64_t bid) {
     return static_cast<uint16_t>(x ^ (x >> 16));
 }
 
-std::optional<TrailerBloco> ler_trailer_bloco(const Ndb& ndb, uint64_t ib, uint16_t cb) {
-    const auto& tl = layout::trailer(ndb.formato());
-    const uint64_t tamanho = tamanho_bloco(ndb.formato(), cb);
-    bin::Leitor leitor(ndb.dados);
-    if (ib > std::numeric_limits<uint64_t>::max() - tamanho) return std::nullopt;
-    const uint64_t fim = ib + tamanho;
-    if (fim < tl.tamanho) return std::nullopt;
-    const uint64_t pos = fim - tl.tamanho;
+namespace {
+
+// The trailer of a block of `cb` stored bytes, from a view of the file that
+// starts at the block and may end before the block's aligned end.
+std::optional<TrailerBloco> trailer_em(FormatoPst formato, Bytes bloco, uint16_t cb) {
+    const auto& tl = layout::trailer(formato);
+    const uint64_t pos = tamanho_bloco(formato, cb) - tl.tamanho;
+    bin::Leitor leitor(bloco);
     if (!leitor.contem(pos, tl.obrigatorio)) return std::nullopt;
     TrailerBloco t;
     t.cb = *leitor.u16(pos);
     t.wSig = *leitor.u16(pos + 2);
     t.dwCRC = *leitor.u32(pos + tl.pos_crc);
     t.bid = tl.bid_64 ? *leitor.u64(pos + tl.pos_bid) : *leitor.u32(pos + tl.pos_bid);
-    if (ndb.formato() == FormatoPst::Unicode4k) t.cb_inflado = *leitor.u16(pos + layout::POS_CB_INFLADO);
+    if (formato == FormatoPst::Unicode4k) t.cb_inflado = *leitor.u16(pos + layout::POS_CB_INFLADO);
     return t;
 }
 
-namespace {
-
-bool trailer_confere(const Ndb& ndb, const std::optional<TrailerBloco>& t, uint64_t ib, uint16_t cb,
-                     uint64_t bid) {
+bool trailer_confere(const std::optional<TrailerBloco>& t, Bytes armazenado, uint64_t ib, uint16_t cb, uint64_t bid) {
     if (!t || t->cb != cb || (t->bid | 1) != (bid | 1) || t->wSig != assinatura_bloco(ib, t->bid)) {
         return false;
     }
-    auto dados = bin::Leitor(ndb.dados).fatia(ib, cb);
-    return dados && crc_pst(*dados) == t->dwCRC;
+    return crc_pst(armazenado) == t->dwCRC;
+}
+
+// A block's stored bytes and its trailer, as they lie in the file.
+struct Trazido {
+    Bytes armazenado;
+    std::optional<TrailerBloco> trailer;
+};
+
+// Reads the block at ib, trailer and padding included (up to the end of the
+// file), through the Ndb's reader into `buffer` when it has one, else
+// borrowed from the view. Nothing when the stored bytes lie past the end.
+std::optional<Trazido> trazer_bloco(const Ndb& ndb, uint64_t ib, uint16_t cb, std::vector<std::byte>& buffer) {
+    const uint64_t tamanho = ndb.dados.size();
+    if (!bin::cabe(tamanho, ib, cb)) return std::nullopt;
+    const auto inteiro = static_cast<size_t>(std::min(tamanho_bloco(ndb.formato(), cb), tamanho - ib));
+    Bytes bytes;
+    if (ndb.ler_trecho) {
+        buffer.resize(inteiro);
+        ndb.ler_trecho(ib, buffer);
+        bytes = buffer;
+    } else {
+        bytes = ndb.dados.subspan(static_cast<size_t>(ib), inteiro);
+    }
+    return Trazido{bytes.first(cb), trailer_em(ndb.formato(), bytes, cb)};
 }
 
 }  // namespace
 
+std::optional<TrailerBloco> ler_trailer_bloco(const Ndb& ndb, uint64_t ib, uint16_t cb) {
+    if (ib >= ndb.dados.size()) return std::nullopt;
+    const uint64_t resto = ndb.dados.size() - ib;
+    return trailer_em(ndb.formato(), ndb.dados.subspan(static_cast<size_t>(ib), static_cast<size_t>(resto)), cb);
+}
+
 bool bloco_confere(const Ndb& ndb, uint64_t ib, uint16_t cb, uint64_t bid) {
-    return trailer_confere(ndb, ler_trailer_bloco(ndb, ib, cb), ib, cb, bid);
+    // Only checked, never kept: one buffer per thread serves every block.
+    thread_local std::vector<std::byte> buffer;
+    const auto trazido = trazer_bloco(ndb, ib, cb, buffer);
+    return trazido && trailer_confere(trazido->trailer, trazido->armazenado, ib, cb, bid);
 }
 
 void decodificar_permutacao(std::span<std::byte> dados) {
@@ -216,28 +245,29 @@ void decodificar_ciclico(std::span<std::byte> dados, uint32_t chave) {
 std::optional<BlocoVisto> ver_bloco(const Ndb& ndb, uint64_t bid) {
     const EntradaBloco* entrada = ndb.bloco(bid);
     if (!entrada) return std::nullopt;
-    auto bytes = bin::Leitor(ndb.dados).fatia(entrada->ib, entrada->cb);
-    if (!bytes) return std::nullopt;
-
     BlocoVisto visto;
-    visto.dados = *bytes;
-    auto trailer = ler_trailer_bloco(ndb, entrada->ib, entrada->cb);
-    visto.integro = trailer_confere(ndb, trailer, entrada->ib, entrada->cb, bid);
+    const auto trazido = trazer_bloco(ndb, entrada->ib, entrada->cb, visto.proprios);
+    if (!trazido) return std::nullopt;
+    visto.integro = trailer_confere(trazido->trailer, trazido->armazenado, entrada->ib, entrada->cb, bid);
+    // Read bytes are this block's own: the trailer goes, the stored bytes stay.
+    const bool lido = static_cast<bool>(ndb.ler_trecho);
+    if (lido) visto.proprios.resize(entrada->cb);
+    visto.dados = lido ? Bytes(visto.proprios) : trazido->armazenado;
 
+    const auto& trailer = trazido->trailer;
     const bool cifrado = !bid_interno(bid) && (ndb.cripto() == CRIPTO_PERMUTACAO || ndb.cripto() == CRIPTO_CICLICA);
     const bool comprimido = ndb.formato() == FormatoPst::Unicode4k && trailer && entrada->cb < trailer->cb_inflado;
     if (!cifrado && !comprimido) return visto;
 
-    // A compressed block that is not encoded is inflated straight from the file.
-    Bytes codificado = *bytes;
+    // A compressed block that is not encoded is inflated straight from where it lies.
     if (cifrado) {
-        visto.proprios.assign(bytes->begin(), bytes->end());
+        if (!lido) visto.proprios.assign(visto.dados.begin(), visto.dados.end());
         if (ndb.cripto() == CRIPTO_PERMUTACAO) decodificar_permutacao(visto.proprios);
         else decodificar_ciclico(visto.proprios, static_cast<uint32_t>(bid));
-        codificado = visto.proprios;
     }
     if (comprimido) {
-        auto inflado = descomprimir(codificado, trailer->cb_inflado, visto.integro);
+        auto inflado = descomprimir(cifrado || lido ? Bytes(visto.proprios) : visto.dados, trailer->cb_inflado,
+                                    visto.integro);
         if (!inflado) return std::nullopt;
         visto.proprios = std::move(*inflado);
     }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -66,9 +68,17 @@ struct Perdas {
     bool alguma() const { return indices() > 0 || alem_do_fim > 0; }
 };
 
+// Fills the span with the file's bytes from the position on, zeros where the
+// file has none; may be called from several threads at once.
+using LerTrecho = std::function<void(uint64_t posicao, std::span<std::byte> destino)>;
+
 struct Ndb {
     TabelaOrdenada<uint64_t, EntradaBloco> blocos;  // key: BID with bit 0 cleared
     Bytes dados;  // borrowed view of the file; its owner must outlive the Ndb
+    // When given, blocks are read through it instead of from `dados`: a read
+    // call per block costs less than the first touch of the view's pages. It
+    // reads the same file, so `dados` still bounds every offset.
+    LerTrecho ler_trecho;
     TabelaOrdenada<uint32_t, EntradaNo> nos;  // ascending NID order
     Saude saude;
     CabecalhoPst cabecalho;
