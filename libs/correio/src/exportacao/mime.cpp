@@ -277,6 +277,22 @@ ParteMime arvore_de_partes(const pst::MensagemPst& mensagem, Fronteira& fronteir
     return ParteMime{std::move(mista)};
 }
 
+// Near what `escrever_parte` adds for this part, so the text is reserved at
+// once: growing it by doubling would copy a large attachment's encoded body
+// several times over, into fresh pages each time.
+size_t tamanho_previsto(const ParteMime& parte) {
+    constexpr size_t POR_DELIMITADOR = 64;  // a delimiter line with its line ends
+    if (const auto* folha = std::get_if<Folha>(&parte.valor)) {
+        size_t n = folha->corpo.size() + 2;
+        for (const auto& linha : folha->cabecalhos) n += linha.size() + 2;
+        return n;
+    }
+    const auto& multipla = std::get<Multipla>(parte.valor);
+    size_t n = 2 * POR_DELIMITADOR + multipla.subtipo.size();
+    for (const auto& filha : multipla.partes) n += tamanho_previsto(filha) + POR_DELIMITADOR;
+    return n;
+}
+
 }  // namespace
 
 Fronteira::Fronteira(uint32_t nid) {
@@ -304,6 +320,7 @@ std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& 
     }
     saida += "MIME-Version: 1.0\r\n";
     const ParteMime arvore = arvore_de_partes(mensagem, fronteira, profundidade);
+    saida.reserve(saida.size() + tamanho_previsto(arvore) + 2);
     escrever_parte(arvore, fronteira, profundidade, saida);
     // A message is whole lines: a body whose text has no line end of its own gets one.
     if (!saida.ends_with("\r\n")) saida += "\r\n";
