@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "arquivo_comum.hpp"
 #include "guarda_mapa.hpp"
@@ -15,12 +16,37 @@
 
 namespace nucleo {
 
+namespace {
+
+constexpr size_t JANELA_MIN = 16 * 1024;
+constexpr size_t JANELA_MAX = 512 * 1024;
+
+// What this thread's last read fetched beyond what it was asked for. Block
+// reads mostly move forward through the file, and a system call costs more
+// than the copy: bytes read ahead answer the next reads without one. The
+// window grows while it serves reads and shrinks back when they jump about.
+struct Janela {
+    uint64_t arquivo = 0;  // the id of the file it holds bytes of, 0 for none
+    uint64_t inicio = 0;
+    size_t validos = 0;
+    size_t tamanho = JANELA_MIN;
+    bool usada = false;  // it served a read after the one that filled it
+    std::vector<std::byte> bytes;
+};
+
+thread_local Janela janela;
+std::atomic<uint64_t> proximo_id{1};
+
+}  // namespace
+
 struct MapaArquivo::Trechos {
     Descritor arquivo;
     uint64_t tamanho = 0;
-    std::atomic<bool> perdeu{false};
+    uint64_t id = proximo_id.fetch_add(1, std::memory_order_relaxed);
+    mutable std::atomic<bool> perdeu{false};
 
-    void ler(uint64_t posicao, std::span<std::byte> destino) {
+    // Reads up to the size the file had when mapped; gives how many bytes came.
+    size_t ler_direto(uint64_t posicao, std::span<std::byte> destino) const {
         size_t lidos = 0;
         while (lidos < destino.size() && posicao + lidos < tamanho) {
             const size_t pedir = static_cast<size_t>(std::min<uint64_t>(destino.size() - lidos, tamanho - posicao - lidos));
@@ -29,6 +55,35 @@ struct MapaArquivo::Trechos {
             if (n <= 0) break;
             lidos += static_cast<size_t>(n);
         }
+        return lidos;
+    }
+
+    size_t ler_pela_janela(uint64_t posicao, std::span<std::byte> destino) const {
+        Janela& j = janela;
+        const bool dentro = j.arquivo == id && posicao >= j.inicio && posicao - j.inicio <= j.validos &&
+                            destino.size() <= j.validos - (posicao - j.inicio);
+        if (!dentro) {
+            if (destino.size() >= JANELA_MAX) return ler_direto(posicao, destino);
+            j.tamanho = j.arquivo != id ? JANELA_MIN
+                        : j.usada      ? std::min(2 * j.tamanho, JANELA_MAX)
+                                       : std::max(j.tamanho / 2, JANELA_MIN);
+            const size_t pedir = std::max(j.tamanho, destino.size());
+            if (j.bytes.size() < pedir) j.bytes.resize(pedir);
+            j.arquivo = id;
+            j.inicio = posicao;
+            j.usada = false;
+            j.validos = ler_direto(posicao, std::span(j.bytes).first(pedir));
+        } else {
+            j.usada = true;
+        }
+        const size_t desde = static_cast<size_t>(posicao - j.inicio);
+        const size_t lidos = std::min(destino.size(), j.validos - desde);
+        std::copy_n(j.bytes.begin() + static_cast<std::ptrdiff_t>(desde), lidos, destino.begin());
+        return lidos;
+    }
+
+    void ler(uint64_t posicao, std::span<std::byte> destino) const {
+        const size_t lidos = ler_pela_janela(posicao, destino);
         // Short of the size the file had when it was mapped: it shrank or could not be read.
         const uint64_t esperados = posicao >= tamanho ? 0 : std::min<uint64_t>(destino.size(), tamanho - posicao);
         if (lidos < esperados) perdeu.store(true, std::memory_order_release);
