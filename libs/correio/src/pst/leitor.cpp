@@ -95,8 +95,9 @@ void montar_arvore(LeitorPst& leitor) {
 }  // namespace
 
 std::optional<LeitorPst> abrir_pst(Bytes arquivo, const std::function<void()>& a_cada_bloco, LerTrecho ler_trecho) {
-    auto ndb = abrir_ndb(arquivo);
+    auto ndb = abrir_ndb(arquivo, false, a_cada_bloco);
     if (!ndb || ndb->nos.empty()) return std::nullopt;
+    ndb->ao_avancar = nullptr;  // the caller's callback need not outlive the open
     ndb->ler_trecho = std::move(ler_trecho);
 
     LeitorPst leitor;

@@ -126,6 +126,20 @@ TEST(Varredura, DamagedNbtRootGivesBackTheNodesWhoseBlocksAreKnown) {
     EXPECT_EQ(forcado.saude.blocos_pela_varredura, 0u);
 }
 
+// A scan through the whole file tells its owner as it goes, so the pages it
+// read can be given back while it runs; the load is the same either way.
+TEST(Varredura, ScansTellTheOwnerAsTheyGo) {
+    const auto bytes = teste::ler_arquivo(teste::corpus_pst("aspose-net__Chunks-Test_part1.pst"));
+    const auto cab = ler_cabecalho(bytes);
+    ASSERT_TRUE(cab.has_value());
+    uint64_t avisos = 0;
+    const Ndb ouvido = carregar_ndb(bytes, bytes.size(), *cab, true, [&avisos] { ++avisos; });
+    const Ndb mudo = carregar_ndb(bytes, bytes.size(), *cab, true);
+    EXPECT_GT(avisos, 0u);
+    EXPECT_EQ(ouvido.nos.size(), mudo.nos.size());
+    EXPECT_EQ(ouvido.blocos.size(), mudo.blocos.size());
+}
+
 TEST(Varredura, ScansRebuildBothMapsWhenTheRootsAreGone) {
     for (FormatoPst formato : {FormatoPst::Ansi, FormatoPst::Unicode, FormatoPst::Unicode4k}) {
         SCOPED_TRACE(int(formato));

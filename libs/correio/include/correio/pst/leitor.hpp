@@ -54,9 +54,9 @@ struct LeitorPst {
 // Nothing only when the file is under 564 bytes, no node can be found, or the
 // load leaves the node map empty; all other damage shows in the counters.
 // The bytes are borrowed and must outlive the reader. `a_cada_bloco`, when
-// given, is called as the open reads its way through every block of the file
-// (in search of a name map no index names), so the caller can give back the
-// pages read so far. `ler_trecho`, when given, reads the same file's blocks
+// given, is called as the open reads its way through the whole file (the
+// scans that rebuild damaged indexes, the search for a name map no index
+// names), so the caller can give back the pages read so far. `ler_trecho`, when given, reads the same file's blocks
 // by system call (see `Ndb::ler_trecho`).
 std::optional<LeitorPst> abrir_pst(Bytes arquivo, const std::function<void()>& a_cada_bloco = {},
                                    LerTrecho ler_trecho = {});

@@ -246,8 +246,10 @@ void adicionar_entrada_nbt(Ndb& ndb, Bytes entrada, uint8_t cbEnt, bool modo_var
     ++ndb.saude.nos_pela_varredura;
 }
 
-Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabecalho, bool forcar_varredura) {
+Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabecalho, bool forcar_varredura,
+                 std::function<void()> ao_avancar) {
     Ndb ndb;
+    ndb.ao_avancar = std::move(ao_avancar);
     ndb.dados = arquivo.first(static_cast<size_t>(std::min<uint64_t>(comprimento, arquivo.size())));
     ndb.cabecalho = cabecalho;
     std::unordered_set<uint64_t> visitadas_paginas;

@@ -24,6 +24,20 @@ struct FolhaNbt {
     bool integra;         // its CRC matched; else each entry must look plausible
 };
 
+// Tells the Ndb's owner, every so many steps of a scan, that it has moved on.
+class Avanco {
+public:
+    explicit Avanco(const Ndb& ndb) : ao_avancar_(ndb.ao_avancar) {}
+    void passo() {
+        if (++passos_ % PASSOS_POR_AVISO == 0 && ao_avancar_) ao_avancar_();
+    }
+
+private:
+    static constexpr uint64_t PASSOS_POR_AVISO = 4096;
+    const std::function<void()>& ao_avancar_;
+    uint64_t passos_ = 0;
+};
+
 uint64_t bid_da_pagina(const Ndb& ndb, uint64_t pos) {
     const auto& lp = layout::pagina(ndb.formato());
     const bool largo = layout::largo(ndb.formato());
@@ -36,7 +50,9 @@ std::vector<FolhaNbt> varredura_de_paginas(Ndb& ndb) {
     const uint64_t comprimento = ndb.dados.size();
     const uint64_t tam_pagina = layout::pagina(ndb.formato()).tamanho;
     uint64_t pos = comprimento < INICIO_DADOS ? comprimento / PASSO_PAGINAS * PASSO_PAGINAS : INICIO_DADOS;
+    Avanco avanco(ndb);
     for (; bin::cabe(comprimento, pos, tam_pagina); pos += PASSO_PAGINAS) {
+        avanco.passo();
         // Pages that fail only their CRC are taken too: every BBT entry is
         // checked against its block, every NBT entry for plausibility.
         auto bbt = ler_pagina_bt(ndb, pos, PTYPE_BBT, true);
@@ -63,7 +79,9 @@ void varredura_de_blocos(Ndb& ndb) {
     const uint64_t s = std::min(comprimento, INICIO_DADOS);
     // Candidate ends t run while t <= comprimento, so every trailer field lies
     // inside; fields are read straight from the view for speed.
+    Avanco avanco(ndb);
     for (uint64_t t = s + passo; t <= comprimento && t >= tl.tamanho; t += passo) {
+        avanco.passo();
         const uint64_t pos = t - tl.tamanho;
         const Bytes trailer = ndb.dados.subspan(pos, tl.tamanho);
         const uint16_t cb = bin::de_bytes<uint16_t>(trailer);
@@ -117,7 +135,7 @@ void executar_varreduras(Ndb& ndb, const std::function<void(Ndb&)>& antes_dos_no
     recuperacao_de_nos(ndb, folhas);
 }
 
-std::optional<CabecalhoPst> varredura_de_teste(Bytes arquivo) {
+std::optional<CabecalhoPst> varredura_de_teste(Bytes arquivo, const std::function<void()>& ao_avancar) {
     const uint64_t janela = std::min<uint64_t>(arquivo.size(), JANELA_DE_TESTE);
     auto inventado = [&](FormatoPst formato) {
         CabecalhoPst cab;
@@ -129,7 +147,7 @@ std::optional<CabecalhoPst> varredura_de_teste(Bytes arquivo) {
     std::optional<FormatoPst> vencedor;
     size_t melhor = 0;
     for (FormatoPst formato : {FormatoPst::Unicode, FormatoPst::Ansi, FormatoPst::Unicode4k}) {
-        const size_t nos = carregar_ndb(arquivo, janela, inventado(formato), true).nos.size();
+        const size_t nos = carregar_ndb(arquivo, janela, inventado(formato), true, ao_avancar).nos.size();
         if (nos > melhor) {
             melhor = nos;
             vencedor = formato;

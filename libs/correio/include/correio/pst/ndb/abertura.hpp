@@ -2,6 +2,7 @@
 // reader, the fuzzers, the tests and the benchmarks share.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "correio/pst/ndb/ndb.hpp"
@@ -16,7 +17,9 @@ namespace correio::pst {
 // no node at all; a store reader treats that as no store.
 //
 // What the reader needs of the header then lies in `ndb.cabecalho` (`valido`,
-// `ost`; a made-up header is neither) and `ndb.cortado()`.
-std::optional<Ndb> abrir_ndb(Bytes arquivo, bool forcar_varredura = false);
+// `ost`; a made-up header is neither) and `ndb.cortado()`. `ao_avancar`, when
+// given, becomes `Ndb::ao_avancar`, heard by the scans and the trial loads.
+std::optional<Ndb> abrir_ndb(Bytes arquivo, bool forcar_varredura = false,
+                             const std::function<void()>& ao_avancar = {});
 
 }  // namespace correio::pst

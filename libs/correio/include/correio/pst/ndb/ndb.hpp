@@ -79,6 +79,9 @@ struct Ndb {
     // call per block costs less than the first touch of the view's pages. It
     // reads the same file, so `dados` still bounds every offset.
     LerTrecho ler_trecho;
+    // When given, called now and then while a scan reads its way through the
+    // whole file, so the file's owner can give back the pages read so far.
+    std::function<void()> ao_avancar;
     TabelaOrdenada<uint32_t, EntradaNo> nos;  // ascending NID order
     Saude saude;
     CabecalhoPst cabecalho;
@@ -104,7 +107,7 @@ struct PaginaBt {
 // Builds the node database over the first `comprimento` bytes of `arquivo`.
 // Never fails: an unusable file gives empty maps.
 Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabecalho,
-                 bool forcar_varredura);
+                 bool forcar_varredura, std::function<void()> ao_avancar = {});
 
 // With `aceitar_crc_ruim`, a page whose only fault is its CRC is still given,
 // with `integra` false and at most as many entries as its area holds. With

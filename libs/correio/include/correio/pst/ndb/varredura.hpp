@@ -22,7 +22,7 @@ void executar_varreduras(Ndb& ndb, const std::function<void(Ndb&)>& antes_dos_no
 
 // Trial loads for a file whose header gave nothing: the made-up header of the
 // format that finds the most nodes, or nothing when none finds any.
-std::optional<CabecalhoPst> varredura_de_teste(Bytes arquivo);
+std::optional<CabecalhoPst> varredura_de_teste(Bytes arquivo, const std::function<void()>& ao_avancar = {});
 
 // Called after the load when the header is not valid: may change `cripto` of
 // the `Ndb` by looking at the store's first block.
