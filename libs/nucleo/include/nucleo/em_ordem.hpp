@@ -1,0 +1,134 @@
+// An ordered parallel map: items are made on worker threads in any order and
+// handed to the calling thread strictly in index order, so a save can read and
+// encode on several cores while its output stays what one thread would write.
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace nucleo {
+
+// Workers for a save: the cores less one for the writer and one for the digest
+// that runs beside it, at least one and at most TRABALHADORES_MAX.
+inline constexpr unsigned TRABALHADORES_MAX = 6;
+unsigned trabalhadores_padrao();
+
+// Items being made, waiting or being consumed, per worker: enough to keep every worker busy
+// while the consumer is on a slow item, few enough to bound the memory.
+inline constexpr size_t JANELA_POR_TRABALHADOR = 2;
+
+// Calls `produzir(i)` for i in [0, n) on up to `trabalhadores` threads, at most
+// JANELA_POR_TRABALHADOR × trabalhadores items ahead of the consumer, and
+// `consumir(i, resultado)` on the calling thread for i = 0, 1, ... in order.
+// `consumir` returns whether to go on; false stops the workers (an item being
+// made is finished and dropped) and gives false. An exception from
+// `produzir(i)` is thrown here when the consumer reaches i; one from `consumir`
+// passes through. Every thread is joined before this returns or throws. With
+// one worker or fewer than two items everything runs on the calling thread.
+template <class Produzir, class Consumir>
+bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhadores = trabalhadores_padrao()) {
+    using Resultado = std::invoke_result_t<Produzir&, size_t>;
+    const auto em_linha = [&] {
+        for (size_t i = 0; i < n; ++i) {
+            if (!consumir(i, produzir(i))) return false;
+        }
+        return true;
+    };
+    if (trabalhadores <= 1 || n < 2) return em_linha();
+
+    struct Vaga {
+        std::optional<Resultado> valor;
+        std::exception_ptr erro;
+        bool pronta = false;
+    };
+    struct Estado {
+        std::mutex trava;
+        std::condition_variable para_trabalhadores;
+        std::condition_variable para_consumidor;
+        std::vector<Vaga> vagas;
+        size_t proximo = 0;    // the next index a worker takes
+        size_t consumidos = 0;  // the next index the consumer waits for
+        bool parar = false;
+    } estado;
+    const size_t janela = std::min(n, JANELA_POR_TRABALHADOR * trabalhadores);
+    estado.vagas.resize(janela);
+
+    // Index i lives in vaga i % janela; a worker takes i only once i - janela
+    // was consumed, so a vaga is never written while it is still full.
+    const auto trabalhar = [&] {
+        while (true) {
+            std::unique_lock trava(estado.trava);
+            estado.para_trabalhadores.wait(trava, [&] {
+                return estado.parar || estado.proximo >= n || estado.proximo < estado.consumidos + janela;
+            });
+            if (estado.parar || estado.proximo >= n) return;
+            const size_t i = estado.proximo++;
+            trava.unlock();
+            std::optional<Resultado> valor;
+            std::exception_ptr erro;
+            try {
+                valor.emplace(produzir(i));
+            } catch (...) {
+                erro = std::current_exception();
+            }
+            trava.lock();
+            Vaga& vaga = estado.vagas[i % janela];
+            vaga.valor = std::move(valor);
+            vaga.erro = std::move(erro);
+            vaga.pronta = true;
+            if (estado.consumidos == i) estado.para_consumidor.notify_one();
+        }
+    };
+
+    // Stops and joins the workers on every way out, a throw included.
+    struct Equipe {
+        Estado& estado;
+        std::vector<std::thread> threads;
+        ~Equipe() {
+            {
+                std::lock_guard trava(estado.trava);
+                estado.parar = true;
+            }
+            estado.para_trabalhadores.notify_all();
+            for (auto& t : threads) t.join();
+        }
+    } equipe{estado, {}};
+    equipe.threads.reserve(std::min<size_t>(trabalhadores, n));
+    for (size_t t = 0; t < std::min<size_t>(trabalhadores, n); ++t) {
+        try {
+            equipe.threads.emplace_back(trabalhar);
+        } catch (const std::system_error&) {
+            break;  // fewer threads still finish the work
+        }
+    }
+    if (equipe.threads.empty()) return em_linha();
+
+    for (size_t i = 0; i < n; ++i) {
+        std::unique_lock trava(estado.trava);
+        Vaga& vaga = estado.vagas[i % janela];
+        estado.para_consumidor.wait(trava, [&] { return vaga.pronta; });
+        std::optional<Resultado> valor = std::move(vaga.valor);
+        const std::exception_ptr erro = std::move(vaga.erro);
+        vaga = Vaga{};
+        trava.unlock();
+        if (erro) std::rethrow_exception(erro);
+        if (!consumir(i, std::move(*valor))) return false;
+        // Counted only now, so the item being consumed still holds its place in the window.
+        trava.lock();
+        ++estado.consumidos;
+        trava.unlock();
+        estado.para_trabalhadores.notify_one();
+    }
+    return true;
+}
+
+}  // namespace nucleo

@@ -1,0 +1,129 @@
+#include "nucleo/em_ordem.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nucleo {
+namespace {
+
+// Uneven work, so later items often finish before earlier ones.
+void demorar(size_t i) { std::this_thread::sleep_for(std::chrono::microseconds((i * 7919) % 5 * 200)); }
+
+TEST(EmOrdem, EntregaNaOrdemComTemposDesiguais) {
+    for (unsigned trabalhadores : {1u, 2u, 5u}) {
+        for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{100}}) {
+            SCOPED_TRACE(std::to_string(trabalhadores) + " trabalhadores, n = " + std::to_string(n));
+            std::vector<size_t> vistos;
+            const bool foi = em_ordem(
+                n,
+                [](size_t i) {
+                    demorar(i);
+                    return std::to_string(i);
+                },
+                [&](size_t i, std::string valor) {
+                    EXPECT_EQ(valor, std::to_string(i));
+                    vistos.push_back(i);
+                    return true;
+                },
+                trabalhadores);
+            EXPECT_TRUE(foi);
+            ASSERT_EQ(vistos.size(), n);
+            for (size_t i = 0; i < n; ++i) EXPECT_EQ(vistos[i], i);
+        }
+    }
+}
+
+TEST(EmOrdem, NaoPassaDaJanela) {
+    constexpr unsigned TRABALHADORES = 3;
+    std::atomic<size_t> em_voo = 0;
+    std::atomic<size_t> maximo = 0;
+    em_ordem(
+        200,
+        [&](size_t i) {
+            const size_t agora = ++em_voo;
+            size_t visto = maximo.load();
+            while (agora > visto && !maximo.compare_exchange_weak(visto, agora)) {
+            }
+            demorar(i);
+            return i;
+        },
+        [&](size_t i, size_t) {
+            if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a slow writer
+            --em_voo;
+            return true;
+        },
+        TRABALHADORES);
+    EXPECT_LE(maximo.load(), JANELA_POR_TRABALHADOR * TRABALHADORES);
+    EXPECT_GT(maximo.load(), 1u);  // the workers did run side by side
+}
+
+TEST(EmOrdem, ParadaAntecipadaParaOsTrabalhadores) {
+    for (unsigned trabalhadores : {1u, 4u}) {
+        SCOPED_TRACE(trabalhadores);
+        std::atomic<size_t> produzidos = 0;
+        size_t ultimo = 0;
+        const bool foi = em_ordem(
+            100000,
+            [&](size_t i) {
+                ++produzidos;
+                return i;
+            },
+            [&](size_t i, size_t) {
+                ultimo = i;
+                return i < 10;
+            },
+            trabalhadores);
+        EXPECT_FALSE(foi);
+        EXPECT_EQ(ultimo, 10u);
+        // Nothing is made past the window once the consumer stops (every thread is joined here).
+        EXPECT_LE(produzidos.load(), 11 + JANELA_POR_TRABALHADOR * trabalhadores);
+    }
+}
+
+TEST(EmOrdem, ExcecaoChegaNaOrdem) {
+    for (unsigned trabalhadores : {1u, 4u}) {
+        SCOPED_TRACE(trabalhadores);
+        std::vector<size_t> vistos;
+        const auto rodar = [&] {
+            em_ordem(
+                50,
+                [](size_t i) {
+                    demorar(i);
+                    if (i == 7 || i == 9) throw std::runtime_error("item " + std::to_string(i));
+                    return i;
+                },
+                [&](size_t i, size_t) {
+                    vistos.push_back(i);
+                    return true;
+                },
+                trabalhadores);
+        };
+        try {
+            rodar();
+            ADD_FAILURE() << "sem exceção";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "item 7");
+        }
+        EXPECT_EQ(vistos, (std::vector<size_t>{0, 1, 2, 3, 4, 5, 6}));
+    }
+}
+
+TEST(EmOrdem, ExcecaoDoConsumidorJuntaOsTrabalhadores) {
+    EXPECT_THROW(em_ordem(
+                     1000, [](size_t i) { return i; },
+                     [](size_t i, size_t) -> bool {
+                         if (i == 3) throw std::runtime_error("consumidor");
+                         return true;
+                     },
+                     4),
+                 std::runtime_error);
+}
+
+}  // namespace
+}  // namespace nucleo
