@@ -11,6 +11,7 @@
 
 #include "correio/exportacao/mime.hpp"
 #include "nucleo/descritor.hpp"
+#include "nucleo/em_ordem.hpp"
 #include "nucleo/erro.hpp"
 #include "propriedades.hpp"
 
@@ -107,29 +108,90 @@ std::string data_da_linha(const pst::ListaPropriedades& propriedades) {
 }
 
 // The message text with LF line ends and every "From " line, quoted or not, quoted once more.
-void escrever_entrada_mbox(std::string_view texto, SaidaMbox& saida) {
+void acrescentar_entrada_mbox(std::string_view texto, std::string& saida) {
     size_t inicio = 0;
     while (true) {
         const size_t lf = texto.find('\n', inicio);
         std::string_view linha = texto.substr(inicio, lf == std::string_view::npos ? std::string_view::npos : lf - inicio);
         if (linha.ends_with('\r')) linha.remove_suffix(1);
         const size_t maiores = linha.find_first_not_of('>');
-        if (maiores != std::string_view::npos && linha.substr(maiores).starts_with("From ")) saida.escrever(">");
-        saida.escrever(linha);
-        saida.escrever("\n");
+        if (maiores != std::string_view::npos && linha.substr(maiores).starts_with("From ")) saida += '>';
+        saida.append(linha);
+        saida += '\n';
         if (lf == std::string_view::npos) break;
         inicio = lf + 1;
     }
+}
+
+std::optional<pst::MensagemPst> ler_mensagem(const pst::LeitorPst& leitor, uint32_t nid) {
+    const auto* no = leitor.ndb.no(nid);
+    if (no == nullptr) return std::nullopt;
+    return pst::ler_mensagem_pst(leitor, nid, no->bidData, no->bidSub, 0);
+}
+
+// A message as the workers leave it for the writer: its text ready, the message
+// itself already gone, so the window of messages in flight holds only text.
+struct MensagemPronta {
+    bool lida = false;
+    bool danificada = false;
+    std::string assunto;  // for the EML file name
+    std::string texto;
+};
+
+MensagemPronta preparar(const pst::LeitorPst& leitor, uint32_t nid, FormatoExportacao formato) {
+    const auto mensagem = ler_mensagem(leitor, nid);
+    if (!mensagem) return {};
+    MensagemPronta pronta{true, mensagem->danificada, {}, {}};
+    if (formato == FormatoExportacao::Mbox) {
+        const std::string eml = escrever_eml(*mensagem);
+        pronta.texto.reserve(eml.size() + 128);
+        pronta.texto.append("From ").append(remetente_da_linha(mensagem->propriedades)).append(" ");
+        pronta.texto.append(data_da_linha(mensagem->propriedades)).append("\n");
+        acrescentar_entrada_mbox(eml, pronta.texto);
+    } else {
+        const auto assunto = pst::assunto_da_mensagem(mensagem->propriedades);
+        if (assunto) pronta.assunto = *assunto;
+        pronta.texto = escrever_eml(*mensagem);
+    }
+    return pronta;
 }
 
 void avisar(ExportacaoPst& contexto) {
     if (contexto.progresso) contexto.progresso(FASE, contexto.contagem.salvas, contexto.total);
 }
 
-void contar_salva(ExportacaoPst& contexto, const pst::MensagemPst& mensagem) {
-    ++contexto.contagem.salvas;
-    if (mensagem.danificada) ++contexto.contagem.danificadas;
+void contar_ilegivel(ExportacaoPst& contexto) {
+    ++contexto.contagem.ilegiveis;
     avisar(contexto);
+}
+
+void contar_salva(ExportacaoPst& contexto, bool danificada) {
+    ++contexto.contagem.salvas;
+    if (danificada) ++contexto.contagem.danificadas;
+    avisar(contexto);
+}
+
+// Reads and encodes the folder's messages on the workers and hands each to
+// `gravar` on this thread, in the folder's order; the counts and the progress
+// stay on this thread too. An unreadable message is counted and skipped.
+template <class Gravar>
+Resultado percorrer_mensagens(ExportacaoPst& contexto, const pst::PastaLida& pasta, Gravar gravar) {
+    Resultado resultado = ok();
+    nucleo::em_ordem(
+        pasta.mensagens.size(),
+        [&](size_t i) { return preparar(contexto.leitor, pasta.mensagens[i], contexto.formato); },
+        [&](size_t, MensagemPronta pronta) {
+            if (!pronta.lida) {
+                contar_ilegivel(contexto);
+                return true;
+            }
+            resultado = gravar(pronta);
+            if (!resultado) return false;
+            contar_salva(contexto, pronta.danificada);
+            return true;
+        },
+        contexto.trabalhadores);
+    return resultado;
 }
 
 Resultado exportar_em(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados);
@@ -146,17 +208,13 @@ Resultado exportar_mbox(ExportacaoPst& contexto, const pst::PastaLida& pasta, in
     auto arquivo = criar_arquivo(destino, nome);
     if (!arquivo) return nucleo::falha(arquivo.erro());
     SaidaMbox saida(std::move(*arquivo));
-    for (uint32_t nid : pasta.mensagens) {
-        const auto mensagem = ler_mensagem_exportada(contexto, nid);
-        if (!mensagem) continue;
-        std::string linha_de = "From " + remetente_da_linha(mensagem->propriedades) + " " +
-                               data_da_linha(mensagem->propriedades) + "\n";
-        saida.escrever(linha_de);
-        escrever_entrada_mbox(escrever_eml(*mensagem), saida);
+    auto escritas = percorrer_mensagens(contexto, pasta, [&](const MensagemPronta& pronta) -> Resultado {
+        saida.escrever(pronta.texto);
         // A message counts as saved only once its bytes have left the buffer.
         if (auto erro = saida.esvaziar()) return nucleo::falha(erro);
-        contar_salva(contexto, *mensagem);
-    }
+        return ok();
+    });
+    if (!escritas) return escritas;
     // Close before the children: a deferred write error belongs to this file.
     if (auto erro = saida.fechar()) return nucleo::falha(erro);
     if (pasta.filhas.empty()) return ok();
@@ -173,22 +231,19 @@ Resultado exportar_eml(ExportacaoPst& contexto, const pst::PastaLida& pasta, int
     // The message files share the directory with the subfolders, which must not take their names.
     NomesUsados usados_filhas;
     uint64_t numero = 0;
-    for (uint32_t nid : pasta.mensagens) {
-        const auto mensagem = ler_mensagem_exportada(contexto, nid);
-        if (!mensagem) continue;
+    auto escritas = percorrer_mensagens(contexto, pasta, [&](const MensagemPronta& pronta) -> Resultado {
         ++numero;
         char prefixo[32];
         std::snprintf(prefixo, sizeof prefixo, "%05llu ", static_cast<unsigned long long>(numero));
-        const auto assunto = pst::assunto_da_mensagem(mensagem->propriedades);
-        const std::string nome_arquivo = prefixo + nome_pelo_assunto(assunto ? *assunto : std::string()) + ".eml";
+        const std::string nome_arquivo = prefixo + nome_pelo_assunto(pronta.assunto) + ".eml";
         auto arquivo = criar_arquivo(diretorio->fd(), nome_arquivo);
         if (!arquivo) return nucleo::falha(arquivo.erro());
         usados_filhas.reservar(nome_arquivo);
-        const std::string texto = escrever_eml(*mensagem);
-        if (auto erro = arquivo->escrever(std::string_view(texto))) return nucleo::falha(erro);
+        if (auto erro = arquivo->escrever(std::string_view(pronta.texto))) return nucleo::falha(erro);
         if (auto erro = arquivo->fechar()) return nucleo::falha(erro);
-        contar_salva(contexto, *mensagem);
-    }
+        return ok();
+    });
+    if (!escritas) return escritas;
     return exportar_filhas(contexto, pasta, diretorio->fd(), usados_filhas);
 }
 
@@ -200,16 +255,8 @@ Resultado exportar_em(ExportacaoPst& contexto, const pst::PastaLida& pasta, int 
 }  // namespace
 
 std::optional<pst::MensagemPst> ler_mensagem_exportada(ExportacaoPst& contexto, uint32_t nid) {
-    const auto& nos = contexto.leitor.ndb.nos;
-    const auto entrada = nos.find(nid);
-    std::optional<pst::MensagemPst> mensagem;
-    if (entrada != nos.end()) {
-        mensagem = pst::ler_mensagem_pst(contexto.leitor, nid, entrada->second.bidData, entrada->second.bidSub, 0);
-    }
-    if (!mensagem) {
-        ++contexto.contagem.ilegiveis;
-        avisar(contexto);
-    }
+    auto mensagem = ler_mensagem(contexto.leitor, nid);
+    if (!mensagem) contar_ilegivel(contexto);
     return mensagem;
 }
 

@@ -1,5 +1,6 @@
-// The export of PST folders as MBOX files or EML files, one message in memory
-// at a time, with progress reported through a sink the caller provides.
+// The export of PST folders as MBOX files or EML files, a few messages in memory
+// at a time (read and encoded on worker threads, written in order by the caller),
+// with progress reported through a sink the caller provides.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 #include "correio/pst/mensagem.hpp"
+#include "nucleo/em_ordem.hpp"
 #include "nucleo/resultado.hpp"
 
 namespace correio::exportacao {
@@ -36,6 +38,8 @@ struct ExportacaoPst {
     uint64_t total = 0;  // the total given in every progress report
     AvisoProgresso progresso;
     ContagemExportacao contagem;
+    // Threads that read and encode messages ahead of the writer; one does all on the caller's.
+    unsigned trabalhadores = nucleo::trabalhadores_padrao();
 };
 
 // Writes `pasta` and everything below it into the directory `destino` (which
