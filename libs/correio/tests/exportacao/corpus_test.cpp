@@ -1,7 +1,9 @@
 // Every PST and OST of the corpus exported as EML and as MBOX, and judged by
-// Python's email and mailbox packages against what our reader reads.
+// Python's email and mailbox packages against what our reader reads; the
+// same bytes whether one thread or several read and encode the messages.
 #include <gtest/gtest.h>
 
+#include <map>
 
 #include "correio/exportacao/exportar.hpp"
 #include "correio/pst/leitor.hpp"
@@ -56,6 +58,42 @@ TEST_P(ExportacaoDoCorpus, PythonLeCadaMensagem) {
         }
     }
     EXPECT_EQ(julgar(manifesto, tmp.caminho()), "");
+}
+
+// Every file below `raiz`, by its path under it, with its bytes.
+std::map<std::string, std::vector<std::byte>> arvore(const fs::path& raiz) {
+    std::map<std::string, std::vector<std::byte>> arquivos;
+    for (const auto& e : fs::recursive_directory_iterator(raiz)) {
+        if (e.is_regular_file()) arquivos[fs::relative(e.path(), raiz).string()] = correio::teste::ler_arquivo(e.path());
+    }
+    return arquivos;
+}
+
+// The workers only read and encode ahead: the files, their names and their
+// bytes are the ones a single thread writes.
+TEST_P(ExportacaoDoCorpus, VariosTrabalhadoresEscrevemOsMesmosBytes) {
+    const auto bytes = correio::teste::ler_arquivo(fs::path(QUORIX_CORPUS) / "pst" / GetParam());
+    const auto leitor = pst::abrir_pst(bytes);
+    if (!leitor) GTEST_SKIP() << "o leitor recusa este arquivo";
+    PastaTemporaria tmp;
+    for (auto formato : {FormatoExportacao::Eml, FormatoExportacao::Mbox}) {
+        std::vector<std::map<std::string, std::vector<std::byte>>> arvores;
+        std::vector<ContagemExportacao> contagens;
+        for (unsigned trabalhadores : {1u, 4u}) {
+            const fs::path destino =
+                tmp.caminho() / (std::to_string(static_cast<int>(formato)) + "-" + std::to_string(trabalhadores));
+            fs::create_directory(destino);
+            ExportacaoPst contexto{*leitor, formato, 0, {}, {}, trabalhadores};
+            NomesUsados usados;
+            ASSERT_TRUE(exportar_pasta(contexto, leitor->raiz, destino, usados));
+            arvores.push_back(arvore(destino));
+            contagens.push_back(contexto.contagem);
+        }
+        EXPECT_TRUE(arvores[0] == arvores[1]);
+        EXPECT_EQ(contagens[0].salvas, contagens[1].salvas);
+        EXPECT_EQ(contagens[0].ilegiveis, contagens[1].ilegiveis);
+        EXPECT_EQ(contagens[0].danificadas, contagens[1].danificadas);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, ExportacaoDoCorpus, ::testing::ValuesIn(arquivos_do_corpus()),
