@@ -1,6 +1,7 @@
 #include <correio/exportacao/exportar.hpp>
 #include <correio/pst/ltp/pastas_do_usuario.hpp>
 #include <correio/tarefa/salvar_relatorio.hpp>
+#include <nucleo/em_ordem.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/idioma.hpp>
 #include <nucleo/nomes.hpp>
@@ -60,6 +61,8 @@ ResultadoEstrada exportar_pst(const Estrada& estrada, const pst::LeitorPst& leit
         .total = estrada.origem.total_de_mensagens,
         .progresso = [&estrada](std::string_view, uint64_t feitos, uint64_t) { estrada.progredir(feitos); },
         .contagem = {},
+        // The save's own thread writes; the cores it leaves read and encode ahead of it.
+        .trabalhadores = nucleo::trabalhadores_padrao(),
     };
     exportacao::NomesUsados usados;
     const Exportadas escolha = escolher(leitor);

@@ -1,6 +1,7 @@
 // The export of PST folders as MBOX files or EML files, a few messages in memory
-// at a time (read and encoded on worker threads, written in order by the caller),
-// with progress reported through a sink the caller provides.
+// at a time (read and encoded ahead on worker threads when the caller asks for
+// them, always written in order by the caller), with progress reported through
+// a sink the caller provides.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/pasta.hpp"
 #include "correio/pst/mensagem.hpp"
-#include "nucleo/em_ordem.hpp"
 #include "nucleo/resultado.hpp"
 
 namespace correio::exportacao {
@@ -38,8 +38,9 @@ struct ExportacaoPst {
     uint64_t total = 0;  // the total given in every progress report
     AvisoProgresso progresso;
     ContagemExportacao contagem;
-    // Threads that read and encode messages ahead of the writer; one does all on the caller's.
-    unsigned trabalhadores = nucleo::trabalhadores_padrao();
+    // Threads that read and encode messages ahead of the writer. With one, the
+    // default, everything runs on the caller's thread; a job may ask for more.
+    unsigned trabalhadores = 1;
 };
 
 // Writes `pasta` and everything below it into the directory `destino` (which
