@@ -63,6 +63,36 @@ TEST(EmOrdem, NaoPassaDaJanela) {
     EXPECT_GT(maximo.load(), 1u);  // the workers did run side by side
 }
 
+// Heavy items waiting for a slow consumer hold the workers back before the
+// window is full: with no weight allowed to wait, at most one item per worker does.
+TEST(EmOrdem, PesoEsperandoSeguraOsTrabalhadores) {
+    constexpr unsigned TRABALHADORES = 4;
+    constexpr size_t PESO = 10;
+    std::atomic<size_t> esperando = 0;
+    std::atomic<size_t> maximo = 0;
+    std::vector<size_t> vistos;
+    em_ordem(
+        100,
+        [&](size_t i) {
+            demorar(i);
+            const size_t agora = esperando += PESO;
+            size_t visto = maximo.load();
+            while (agora > visto && !maximo.compare_exchange_weak(visto, agora)) {
+            }
+            return i;
+        },
+        [&](size_t i, size_t) {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));  // a slow writer
+            esperando -= PESO;
+            vistos.push_back(i);
+            return true;
+        },
+        TRABALHADORES, [](size_t) { return PESO; }, 0);
+    ASSERT_EQ(vistos.size(), 100u);
+    for (size_t i = 0; i < vistos.size(); ++i) EXPECT_EQ(vistos[i], i);
+    EXPECT_LE(maximo.load(), TRABALHADORES * PESO);
+}
+
 TEST(EmOrdem, ParadaAntecipadaParaOsTrabalhadores) {
     for (unsigned trabalhadores : {1u, 4u}) {
         SCOPED_TRACE(trabalhadores);

@@ -22,6 +22,9 @@ namespace {
 using Resultado = nucleo::Resultado<void, std::error_code>;
 
 constexpr size_t BUFFER_MBOX = 8192;
+// Finished message texts waiting for the writer: past this, the workers wait
+// too, so a run of messages with large attachments does not pile up in memory.
+constexpr size_t TEXTO_EM_ESPERA_MAX = 16 * 1024 * 1024;
 constexpr std::string_view FASE = "salvar";
 constexpr std::string_view SUFIXO_SBD = ".sbd";
 constexpr std::string_view REMETENTE_DESCONHECIDO = "MAILER-DAEMON";
@@ -190,7 +193,8 @@ Resultado percorrer_mensagens(ExportacaoPst& contexto, const pst::PastaLida& pas
             contar_salva(contexto, pronta.danificada);
             return true;
         },
-        contexto.trabalhadores);
+        contexto.trabalhadores, [](const MensagemPronta& pronta) { return pronta.texto.size(); },
+        TEXTO_EM_ESPERA_MAX);
     return resultado;
 }
 

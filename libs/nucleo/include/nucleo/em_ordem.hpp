@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -18,13 +19,23 @@
 namespace nucleo {
 
 // Workers for a save: the cores less one for the writer and one for the digest
-// that runs beside it, at least one and at most TRABALHADORES_MAX.
-inline constexpr unsigned TRABALHADORES_MAX = 6;
+// that runs beside it, at least one and at most TRABALHADORES_MAX. Two keep
+// one writer busy; more made a 1.6 GB export no faster, while each kept an
+// allocator arena of its own holding what large messages had needed.
+inline constexpr unsigned TRABALHADORES_MAX = 2;
 unsigned trabalhadores_padrao();
 
 // Items being made, waiting or being consumed, per worker: enough to keep every worker busy
 // while the consumer is on a slow item, few enough to bound the memory.
 inline constexpr size_t JANELA_POR_TRABALHADOR = 2;
+
+// Items of no weight: only their number bounds the window.
+struct SemPeso {
+    template <class T>
+    size_t operator()(const T&) const {
+        return 0;
+    }
+};
 
 // Calls `produzir(i)` for i in [0, n) on up to `trabalhadores` threads, at most
 // JANELA_POR_TRABALHADOR × trabalhadores items ahead of the consumer, and
@@ -34,8 +45,12 @@ inline constexpr size_t JANELA_POR_TRABALHADOR = 2;
 // `produzir(i)` is thrown here when the consumer reaches i; one from `consumir`
 // passes through. Every thread is joined before this returns or throws. With
 // one worker or fewer than two items everything runs on the calling thread.
-template <class Produzir, class Consumir>
-bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhadores = trabalhadores_padrao()) {
+// With `pesar`, no worker starts an item while the made items waiting for the
+// consumer weigh more than `limite_peso` (unless nothing is waiting), so a run
+// of large items does not fill the whole window.
+template <class Produzir, class Consumir, class Pesar = SemPeso>
+bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhadores = trabalhadores_padrao(),
+              Pesar pesar = {}, size_t limite_peso = SIZE_MAX) {
     using Resultado = std::invoke_result_t<Produzir&, size_t>;
     const auto em_linha = [&] {
         for (size_t i = 0; i < n; ++i) {
@@ -48,6 +63,7 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
     struct Vaga {
         std::optional<Resultado> valor;
         std::exception_ptr erro;
+        size_t peso = 0;
         bool pronta = false;
     };
     struct Estado {
@@ -57,6 +73,7 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
         std::vector<Vaga> vagas;
         size_t proximo = 0;    // the next index a worker takes
         size_t consumidos = 0;  // the next index the consumer waits for
+        size_t peso = 0;        // of the made items the consumer has not taken
         bool parar = false;
     } estado;
     const size_t janela = std::min(n, JANELA_POR_TRABALHADOR * trabalhadores);
@@ -68,15 +85,19 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
         while (true) {
             std::unique_lock trava(estado.trava);
             estado.para_trabalhadores.wait(trava, [&] {
-                return estado.parar || estado.proximo >= n || estado.proximo < estado.consumidos + janela;
+                return estado.parar || estado.proximo >= n ||
+                       (estado.proximo < estado.consumidos + janela &&
+                        (estado.peso <= limite_peso || estado.proximo == estado.consumidos));
             });
             if (estado.parar || estado.proximo >= n) return;
             const size_t i = estado.proximo++;
             trava.unlock();
             std::optional<Resultado> valor;
             std::exception_ptr erro;
+            size_t peso = 0;
             try {
                 valor.emplace(produzir(i));
+                peso = pesar(*valor);
             } catch (...) {
                 erro = std::current_exception();
             }
@@ -84,6 +105,8 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
             Vaga& vaga = estado.vagas[i % janela];
             vaga.valor = std::move(valor);
             vaga.erro = std::move(erro);
+            vaga.peso = peso;
+            estado.peso += peso;
             vaga.pronta = true;
             if (estado.consumidos == i) estado.para_consumidor.notify_one();
         }
@@ -118,6 +141,7 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
         estado.para_consumidor.wait(trava, [&] { return vaga.pronta; });
         std::optional<Resultado> valor = std::move(vaga.valor);
         const std::exception_ptr erro = std::move(vaga.erro);
+        estado.peso -= vaga.peso;
         vaga = Vaga{};
         trava.unlock();
         if (erro) std::rethrow_exception(erro);
@@ -126,7 +150,8 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
         trava.lock();
         ++estado.consumidos;
         trava.unlock();
-        estado.para_trabalhadores.notify_one();
+        // Less weight waiting may let several workers go on.
+        estado.para_trabalhadores.notify_all();
     }
     return true;
 }
