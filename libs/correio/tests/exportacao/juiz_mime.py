@@ -19,13 +19,15 @@ import sys
 #
 # A person the store names without any address is written as "Name" <>, so
 # the name is kept; one whose address type says SMTP but whose address has no
-# domain is written as the store holds it. Python flags both.
+# domain is written as the store holds it. Python flags both: the empty address
+# between angle brackets ("null addr..."), the local part with no domain. The
+# defects are matched by a part of Python's own text.
 DEFEITOS_ACEITOS = (
     "encoded word inside quoted string",
     "missing trailing whitespace after encoded-word",
     "duplicate parameter name",
-    "null addr-spec in angle-addr",
-    "addr-spec local part with no domain",
+    "null addr",
+    "local part with no domain",
 )
 GERADOS = {"date", "from", "to", "cc", "bcc", "subject", "message-id", "in-reply-to",
            "references", "x-priority", "mime-version"}
