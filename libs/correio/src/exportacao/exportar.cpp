@@ -126,12 +126,6 @@ void acrescentar_entrada_mbox(std::string_view texto, std::string& saida) {
     }
 }
 
-std::optional<pst::MensagemPst> ler_mensagem(const pst::LeitorPst& leitor, uint32_t nid) {
-    const auto* no = leitor.ndb.no(nid);
-    if (no == nullptr) return std::nullopt;
-    return pst::ler_mensagem_pst(leitor, nid, no->bidData, no->bidSub, 0);
-}
-
 // A message as the workers leave it for the writer: its text ready, the message
 // itself already gone, so the window of messages in flight holds only text.
 struct MensagemPronta {
@@ -142,7 +136,7 @@ struct MensagemPronta {
 };
 
 MensagemPronta preparar(const pst::LeitorPst& leitor, uint32_t nid, FormatoExportacao formato) {
-    const auto mensagem = ler_mensagem(leitor, nid);
+    const auto mensagem = pst::ler_mensagem_por_nid(leitor, nid);
     if (!mensagem) return {};
     MensagemPronta pronta{true, mensagem->danificada, {}, {}};
     if (formato == FormatoExportacao::Mbox) {
@@ -257,12 +251,6 @@ Resultado exportar_em(ExportacaoPst& contexto, const pst::PastaLida& pasta, int 
 }
 
 }  // namespace
-
-std::optional<pst::MensagemPst> ler_mensagem_exportada(ExportacaoPst& contexto, uint32_t nid) {
-    auto mensagem = ler_mensagem(contexto.leitor, nid);
-    if (!mensagem) contar_ilegivel(contexto);
-    return mensagem;
-}
 
 Resultado exportar_pasta(ExportacaoPst& contexto, const pst::PastaLida& pasta, const std::filesystem::path& destino,
                          NomesUsados& usados) {

@@ -49,7 +49,4 @@ struct ExportacaoPst {
 nucleo::Resultado<void, std::error_code> exportar_pasta(ExportacaoPst& contexto, const pst::PastaLida& pasta,
                                                         const std::filesystem::path& destino, NomesUsados& usados);
 
-// The message with this NID, or nothing (counted as unreadable and reported).
-std::optional<pst::MensagemPst> ler_mensagem_exportada(ExportacaoPst& contexto, uint32_t nid);
-
 }  // namespace correio::exportacao

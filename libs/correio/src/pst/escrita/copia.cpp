@@ -138,9 +138,7 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
             ++contagem.sistema;
             continue;
         }
-        const auto* no = origem.ndb.no(nid);
-        std::optional<MensagemPst> mensagem;
-        if (no != nullptr) mensagem = ler_mensagem_pst(origem, nid, no->bidData, no->bidSub, 0);
+        const auto mensagem = ler_mensagem_por_nid(origem, nid);
         if (!mensagem) {
             ++contagem.ilegiveis;
             progredir();
