@@ -64,7 +64,8 @@ TEST(EmOrdem, NaoPassaDaJanela) {
 }
 
 // Heavy items waiting for a slow consumer hold the workers back before the
-// window is full: with no weight allowed to wait, at most one item per worker does.
+// window is full: with no weight allowed to wait, at most one item per worker
+// is made or waiting, besides the one in the consumer's hands.
 TEST(EmOrdem, PesoEsperandoSeguraOsTrabalhadores) {
     constexpr unsigned TRABALHADORES = 4;
     constexpr size_t PESO = 10;
@@ -90,7 +91,7 @@ TEST(EmOrdem, PesoEsperandoSeguraOsTrabalhadores) {
         TRABALHADORES, [](size_t) { return PESO; }, 0);
     ASSERT_EQ(vistos.size(), 100u);
     for (size_t i = 0; i < vistos.size(); ++i) EXPECT_EQ(vistos[i], i);
-    EXPECT_LE(maximo.load(), TRABALHADORES * PESO);
+    EXPECT_LE(maximo.load(), (TRABALHADORES + 1) * PESO);
 }
 
 TEST(EmOrdem, ParadaAntecipadaParaOsTrabalhadores) {
