@@ -15,7 +15,8 @@ TEST(SaidaBuffer, GuardaOPrimeiroErro) {
     nucleo::Descritor cheio(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     if (!cheio.aberto()) GTEST_SKIP() << "/dev/full is not available";
     correio::tarefa::SaidaBuffer saida{std::move(cheio)};
-    const std::string grande(64 * 1024, 'x');
+    // More than the buffer holds, so it reaches the file at once.
+    const std::string grande(correio::pst::escrita::TAMANHO_BUFFER + 1, 'x');
     const auto erro = saida.escrever(grande);
     ASSERT_EQ(erro, std::errc::no_space_on_device);
     EXPECT_EQ(saida.escrever(std::string_view("depois")), erro);

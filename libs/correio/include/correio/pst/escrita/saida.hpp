@@ -55,6 +55,6 @@ private:
 };
 
 // Size of the write buffer in front of a file output.
-inline constexpr size_t TAMANHO_BUFFER = 8192;
+inline constexpr size_t TAMANHO_BUFFER = 256 * 1024;
 
 }  // namespace correio::pst::escrita
