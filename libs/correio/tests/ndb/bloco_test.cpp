@@ -20,6 +20,36 @@ Vetor repetido(size_t n) {
     return v;
 }
 
+// The permutation of every byte value, at every length around the 64-byte
+// steps of the vector path and off any alignment: each byte is the table's,
+// the bytes around the span stay, and decoding gives the bytes back.
+TEST(Bloco, PermutationMapsEachByteByTheTableAtAnyLengthAndOffset) {
+    Vetor todos(256);
+    for (size_t i = 0; i < 256; ++i) todos[i] = static_cast<std::byte>(i);
+    Vetor tabela = todos;
+    codificar_permutacao(tabela);
+    // The published mpbbCrypt starts 65, 54, 19, 98, 168, 33, 110, 187.
+    const uint8_t inicio[] = {65, 54, 19, 98, 168, 33, 110, 187};
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(tabela[i], std::byte{inicio[i]});
+    for (size_t deslocamento : {size_t{0}, size_t{1}, size_t{7}}) {
+        for (size_t n = 0; n <= 200; ++n) {
+            SCOPED_TRACE(std::to_string(deslocamento) + " + " + std::to_string(n));
+            Vetor dados(deslocamento + n + 3, std::byte{0xEE});
+            for (size_t i = 0; i < n; ++i) dados[deslocamento + i] = static_cast<std::byte>((i * 37 + n) & 0xFF);
+            const Vetor original = dados;
+            const auto vista = std::span(dados).subspan(deslocamento, n);
+            codificar_permutacao(vista);
+            for (size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(dados[deslocamento + i], tabela[static_cast<uint8_t>(original[deslocamento + i])]);
+            }
+            EXPECT_TRUE(std::equal(dados.begin(), dados.begin() + static_cast<long>(deslocamento), original.begin()));
+            EXPECT_TRUE(std::equal(dados.end() - 3, dados.end(), original.end() - 3));
+            decodificar_permutacao(vista);
+            EXPECT_EQ(dados, original);
+        }
+    }
+}
+
 TEST(Bloco, SizeOnDiskRoundsDataAndTrailerUp) {
     struct Caso {
         FormatoPst formato;

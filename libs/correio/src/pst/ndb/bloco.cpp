@@ -7,6 +7,11 @@
 #include <limits>
 #include <memory>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUORIX_TROCA_VETORIAL 1
+#endif
+
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/layout.hpp"
 
@@ -60,6 +65,53 @@ constexpr std::array<uint8_t, 256> inverter(const std::array<uint8_t, 256>& tabe
 }
 
 constexpr std::array<uint8_t, 256> MPBB_I = inverter(MPBB_R);
+
+// Every byte through a 256-entry table. A byte at a time this was about a
+// tenth of a save; 64 at a time it hardly shows.
+void trocar_simples(std::span<std::byte> dados, const std::array<uint8_t, 256>& tabela) {
+    for (auto& b : dados) b = static_cast<std::byte>(tabela[static_cast<uint8_t>(b)]);
+}
+
+#ifdef QUORIX_TROCA_VETORIAL
+#define QUORIX_ALVO_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// One vpermi2b looks a byte up among 128 entries by its low seven bits; two of
+// them cover the table, and each byte's top bit picks between their answers.
+struct TabelaVbmi {
+    __m512i t0, t1, t2, t3;
+};
+
+QUORIX_ALVO_VBMI inline __m512i trocar_64(const TabelaVbmi& t, __m512i x) {
+    const __m512i baixa = _mm512_permutex2var_epi8(t.t0, x, t.t1);
+    const __m512i alta = _mm512_permutex2var_epi8(t.t2, x, t.t3);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), baixa, alta);
+}
+
+QUORIX_ALVO_VBMI void trocar_vbmi(std::span<std::byte> dados, const std::array<uint8_t, 256>& tabela) {
+    const TabelaVbmi t{_mm512_loadu_si512(tabela.data()), _mm512_loadu_si512(tabela.data() + 64),
+                       _mm512_loadu_si512(tabela.data() + 128), _mm512_loadu_si512(tabela.data() + 192)};
+    std::byte* p = dados.data();
+    size_t resto = dados.size();
+    for (; resto >= 64; p += 64, resto -= 64) _mm512_storeu_si512(p, trocar_64(t, _mm512_loadu_si512(p)));
+    if (resto > 0) {
+        const __mmask64 mascara = (__mmask64{1} << resto) - 1;
+        _mm512_mask_storeu_epi8(p, mascara, trocar_64(t, _mm512_maskz_loadu_epi8(mascara, p)));
+    }
+}
+
+bool tem_vbmi() {
+    static const bool tem = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return tem;
+}
+#endif
+
+void trocar(std::span<std::byte> dados, const std::array<uint8_t, 256>& tabela) {
+#ifdef QUORIX_TROCA_VETORIAL
+    if (tem_vbmi()) return trocar_vbmi(dados, tabela);
+#endif
+    trocar_simples(dados, tabela);
+}
 
 // Inflates `entrada` into at most `limite` bytes. Gives nothing when the stream
 // is broken before producing anything usable; a stream that would run past
@@ -218,13 +270,9 @@ bool bloco_confere(const Ndb& ndb, uint64_t ib, uint16_t cb, uint64_t bid) {
     return trazido && trailer_confere(trazido->trailer, trazido->armazenado, ib, cb, bid);
 }
 
-void decodificar_permutacao(std::span<std::byte> dados) {
-    for (auto& b : dados) b = static_cast<std::byte>(MPBB_I[static_cast<uint8_t>(b)]);
-}
+void decodificar_permutacao(std::span<std::byte> dados) { trocar(dados, MPBB_I); }
 
-void codificar_permutacao(std::span<std::byte> dados) {
-    for (auto& b : dados) b = static_cast<std::byte>(MPBB_R[static_cast<uint8_t>(b)]);
-}
+void codificar_permutacao(std::span<std::byte> dados) { trocar(dados, MPBB_R); }
 
 void decodificar_ciclico(std::span<std::byte> dados, uint32_t chave) {
     uint16_t w = static_cast<uint16_t>(chave ^ (chave >> 16));
