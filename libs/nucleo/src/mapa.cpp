@@ -67,12 +67,15 @@ struct MapaArquivo::Trechos {
             j.tamanho = j.arquivo != id ? JANELA_MIN
                         : j.usada      ? std::min(2 * j.tamanho, JANELA_MAX)
                                        : std::max(j.tamanho / 2, JANELA_MIN);
-            const size_t pedir = std::max(j.tamanho, destino.size());
+            // A block's pieces lie close together but not always in the order
+            // they are read: the window takes in some bytes behind the read too.
+            const uint64_t atras = std::min<uint64_t>(posicao, j.tamanho / 4) & ~uint64_t{4095};
+            const size_t pedir = std::max(j.tamanho, destino.size() + static_cast<size_t>(atras));
             if (j.bytes.size() < pedir) j.bytes.resize(pedir);
             j.arquivo = id;
-            j.inicio = posicao;
+            j.inicio = posicao - atras;
             j.usada = false;
-            j.validos = ler_direto(posicao, std::span(j.bytes).first(pedir));
+            j.validos = ler_direto(j.inicio, std::span(j.bytes).first(pedir));
         } else {
             j.usada = true;
         }
