@@ -1,6 +1,7 @@
 #include "nucleo/mapa.hpp"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,7 +136,15 @@ MapaArquivo& MapaArquivo::operator=(MapaArquivo&& outro) noexcept {
 }
 
 bool MapaArquivo::perdeu_bytes() const {
-    return interno::mapa_perdeu_bytes(vaga_) || (trechos_ && trechos_->perdeu.load(std::memory_order_acquire));
+    if (interno::mapa_perdeu_bytes(vaga_)) return true;
+    if (!trechos_) return false;
+    // A read-ahead window may have answered from bytes fetched before the
+    // file shrank, so no read came up short: the file's length tells too.
+    struct stat estado {};
+    if (::fstat(trechos_->arquivo.fd(), &estado) == 0 && static_cast<uint64_t>(estado.st_size) < trechos_->tamanho) {
+        trechos_->perdeu.store(true, std::memory_order_release);
+    }
+    return trechos_->perdeu.load(std::memory_order_acquire);
 }
 
 LerTrecho MapaArquivo::leitor_de_trechos() const {

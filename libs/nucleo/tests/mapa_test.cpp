@@ -144,6 +144,17 @@ TEST(MapaArquivo, TrechosLidosPorChamadaComoOMapa) {
     ler(4094, trecho);
     EXPECT_EQ(como_texto(trecho), std::string("xy\0\0", 4));
     EXPECT_TRUE(mapa.perdeu_bytes());
+
+    // Bytes a read-ahead window fetched before the file shrank may answer
+    // later reads in full: the map still knows it lost bytes.
+    const auto cheio = pasta.escrever("janela.pst", conteudo);
+    const auto outro = MapaArquivo::abrir(cheio);
+    ASSERT_TRUE(outro.ok());
+    const LerTrecho ler_outro = outro->leitor_de_trechos();
+    ler_outro(0, trecho);
+    std::filesystem::resize_file(cheio, 0);
+    ler_outro(8, trecho);
+    EXPECT_TRUE(outro->perdeu_bytes());
 }
 
 }  // namespace
