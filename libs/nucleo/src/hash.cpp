@@ -9,10 +9,15 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <utility>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <type_traits>
+#include <utility>
 
 #include "arquivo_comum.hpp"
 #include "nucleo/erro.hpp"
@@ -39,6 +44,96 @@ std::string em_hexadecimal(std::span<const unsigned char> bytes) {
 // path that is there but cannot be looked at.
 bool significa_ausente(int numero) { return numero == ENOENT || numero == ENOTDIR; }
 
+// One read into `pedaco`, again after a signal: its byte count, or -1 with errno set.
+ssize_t ler_um(int fd, std::span<unsigned char> pedaco) {
+    for (;;) {
+        const ssize_t lidos = ::read(fd, pedaco.data(), pedaco.size());
+        if (lidos >= 0 || errno != EINTR) return lidos;
+    }
+}
+
+// Hands `usar` the file's bytes front to back, in pieces of PEDACO_HASH, while
+// a thread of its own reads the next piece: copying a piece out of the page
+// cache takes about a third of what digesting it does, and one core did both
+// in turn. Gives false when `usar` does; a failed read's error goes to `erro`.
+template <class Usar>
+bool ler_em_pedacos(int fd, std::error_code& erro, Usar usar) {
+    struct Vaga {
+        // Not cleared: every byte used was first written by the read.
+        std::unique_ptr<unsigned char[]> bytes = std::make_unique_for_overwrite<unsigned char[]>(PEDACO_HASH);
+        ssize_t lidos = 0;
+        int numero = 0;  // errno of a failed read
+        bool cheia = false;
+    };
+    std::array<Vaga, 2> vagas;
+    std::mutex trava;
+    std::condition_variable mudou;
+    bool parar = false;
+    const auto ler = [&] {
+        for (size_t k = 0;; k ^= 1) {
+            Vaga& vaga = vagas[k];
+            {
+                std::unique_lock espera(trava);
+                mudou.wait(espera, [&] { return parar || !vaga.cheia; });
+                if (parar) return;
+            }
+            const ssize_t lidos = ler_um(fd, {vaga.bytes.get(), PEDACO_HASH});
+            const int numero = lidos < 0 ? errno : 0;
+            {
+                std::lock_guard guarda(trava);
+                vaga.lidos = lidos;
+                vaga.numero = numero;
+                vaga.cheia = true;
+            }
+            mudou.notify_all();
+            if (lidos <= 0) return;
+        }
+    };
+    std::thread leitor;
+    try {
+        leitor = std::thread(ler);
+    } catch (const std::system_error&) {
+        // No thread to spare: read and digest in turn.
+        for (;;) {
+            const ssize_t lidos = ler_um(fd, {vagas[0].bytes.get(), PEDACO_HASH});
+            if (lidos < 0) {
+                erro = ultimo_erro();
+                return true;
+            }
+            if (lidos == 0) return true;
+            if (!usar(std::span<const unsigned char>(vagas[0].bytes.get(), static_cast<size_t>(lidos)))) return false;
+        }
+    }
+    const auto terminar = [&] {
+        {
+            std::lock_guard guarda(trava);
+            parar = true;
+        }
+        mudou.notify_all();
+        leitor.join();
+    };
+    for (size_t k = 0;; k ^= 1) {
+        Vaga& vaga = vagas[k];
+        {
+            std::unique_lock espera(trava);
+            mudou.wait(espera, [&] { return vaga.cheia; });
+        }
+        if (vaga.lidos < 0) erro = erro_do_sistema(vaga.numero);
+        if (vaga.lidos <= 0) break;
+        if (!usar(std::span<const unsigned char>(vaga.bytes.get(), static_cast<size_t>(vaga.lidos)))) {
+            terminar();
+            return false;
+        }
+        {
+            std::lock_guard guarda(trava);
+            vaga.cheia = false;
+        }
+        mudou.notify_all();
+    }
+    terminar();
+    return true;
+}
+
 }  // namespace
 
 Resultado<std::string, std::error_code> hash_arquivo(const std::filesystem::path& caminho) {
@@ -53,19 +148,12 @@ Resultado<std::string, std::error_code> hash_arquivo(const std::filesystem::path
 
     // Read once front to back: ask for generous read-ahead.
     (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    // Not cleared: every byte digested was first written by the read.
-    const auto pedaco = std::make_unique_for_overwrite<unsigned char[]>(PEDACO_HASH);
-    for (;;) {
-        const ssize_t lidos = ::read(fd, pedaco.get(), PEDACO_HASH);
-        if (lidos < 0) {
-            if (errno == EINTR) continue;
-            return falha(ultimo_erro());
-        }
-        if (lidos == 0) break;
-        if (EVP_DigestUpdate(contexto.get(), pedaco.get(), static_cast<size_t>(lidos)) != 1) {
-            return falha(erro_do_sistema(ENOMEM));
-        }
-    }
+    std::error_code erro;
+    const bool lido = ler_em_pedacos(fd, erro, [&](std::span<const unsigned char> pedaco) {
+        return EVP_DigestUpdate(contexto.get(), pedaco.data(), pedaco.size()) == 1;
+    });
+    if (erro) return falha(erro);
+    if (!lido) return falha(erro_do_sistema(ENOMEM));
 
     std::array<unsigned char, EVP_MAX_MD_SIZE> resumo{};
     unsigned int comprimento = 0;
