@@ -345,5 +345,51 @@ TEST(TcNovo, MatrizDeLinhasNoHeapOuNumSubno) {
     }
 }
 
+// A folder's rows kept packed make the very table the rows themselves make:
+// short and long values, missing cells, ids and lengths past one LEB128 byte,
+// more than 128 distinct tags, a row matrix in the heap and in a subnode.
+TEST(TcNovo, LinhasCompactasDaoAMesmaTabela) {
+    struct Caso {
+        const char* nome;
+        std::vector<uint32_t> tags;
+        std::vector<LinhaTabela> linhas;
+    };
+    std::vector<Caso> casos;
+    casos.push_back({"vazia", {0x0037001F}, {}});
+    casos.push_back({"variada",
+                     {0x0037001F, 0x0E060040, 0x0E1B000B, 0x1000001F},
+                     {{300, {{0x0037, PT_UNICODE, cheio(200, 0x41)}, {0x0E06, PT_SYSTIME, le<uint64_t>(7)}}},
+                      {5, {{0x0E1B, PT_BOOLEAN, {std::byte{1}}}, {0x0037, PT_UNICODE, {}}}},
+                      {0x7FFFFFFF, {{0x1000, PT_UNICODE, cheio(5000, 0x42)}, {0x0E1B, PT_BOOLEAN, {}}}}}});
+    Caso largas{"largas", tags_distintas(200, PT_LONG), {}};
+    for (uint32_t r = 0; r < 150; ++r) {
+        LinhaTabela l{r, {}};
+        for (uint32_t k = 0; k < 200; k += 1 + r % 3) {
+            l.propriedades.push_back({static_cast<uint16_t>(0x4000 - k), PT_LONG, le<uint32_t>(r * 1000 + k)});
+        }
+        largas.linhas.push_back(std::move(l));
+    }
+    casos.push_back(std::move(largas));
+
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const Colunas c = montar_colunas(caso.tags);
+        LinhasCompactas compactas;
+        for (const auto& l : caso.linhas) compactas.acrescentar(l.nid, l.propriedades);
+        EXPECT_EQ(compactas.size(), caso.linhas.size());
+        ListaSubnos subnos;
+        ListaSubnos subnos_compactas;
+        const auto blocos = construir_tc(c, caso.linhas, subnos);
+        const auto blocos_compactas = construir_tc_compacto(c, compactas, subnos_compactas);
+        ASSERT_TRUE(blocos.ok() && blocos_compactas.ok());
+        EXPECT_EQ(*blocos_compactas, *blocos);
+        ASSERT_EQ(subnos_compactas.subnos.size(), subnos.subnos.size());
+        for (size_t i = 0; i < subnos.subnos.size(); ++i) {
+            EXPECT_EQ(subnos_compactas.subnos[i].nid, subnos.subnos[i].nid);
+            EXPECT_EQ(subnos_compactas.subnos[i].pedacos, subnos.subnos[i].pedacos);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace correio::pst::escrita

@@ -111,6 +111,43 @@ uint32_t inteiro(const LeitorPst& leitor, uint32_t nid, uint16_t id) {
     return static_cast<uint32_t>(valor_inteiro({p->valor, NomeId{id}, p->tipo}).value_or(-1));
 }
 
+// The copy hands a read message over: long values move into the new file
+// instead of being copied, and still reach the folder's contents row, the
+// message's own property context and its attachment.
+TEST(Finalizar, ValoresLongosDaMensagemEntregueChegamATudo) {
+    auto e = teste::escritor_em_memoria();
+    const uint32_t pasta = criar_pasta_nova(e, e.nid_ipm, {}, std::nullopt);
+    Vetor assunto(5000);
+    for (size_t i = 0; i < assunto.size(); ++i) assunto[i] = std::byte{static_cast<uint8_t>(i % 2 ? 0 : 'a' + i % 26)};
+    Vetor dados(3 * BLOCO_ESCRITO_MAX + 5);
+    for (size_t i = 0; i < dados.size(); ++i) dados[i] = std::byte{static_cast<uint8_t>(i * 7)};
+    MensagemPst m;
+    m.propriedades.push_back({assunto, NomeId{0x0037}, PT_UNICODE});
+    AnexoPst anexo;
+    anexo.propriedades.push_back({dados, NomeId{PR_ATTACH_DATA_BIN}, PT_BINARY});
+    m.anexos.push_back(std::move(anexo));
+    const auto gravada = gravar_mensagem(e, {{7, pasta}}, 7, std::move(m));
+    ASSERT_TRUE(gravada.ok());
+
+    const auto lido = teste::finalizar_e_ler(std::move(e));
+    ASSERT_NE(lido, nullptr);
+    const LeitorPst& l = lido->l();
+    const auto conteudo = ler_tabela_por_nid(l.ndb, com_tipo(pasta, 0x0E), true);
+    ASSERT_TRUE(conteudo && conteudo->linhas.size() == 1 && conteudo->falhas == 0);
+    const auto& celulas = conteudo->linhas[0].celulas;
+    const auto celula = std::find_if(celulas.begin(), celulas.end(), [](const auto& c) { return c.id == 0x0037; });
+    ASSERT_NE(celula, celulas.end());
+    EXPECT_EQ(celula->valor, assunto);
+    const auto relida = ler_mensagem_por_nid(l, gravada->nid);
+    ASSERT_TRUE(relida && relida->anexos.size() == 1);
+    const auto* lido_assunto = primeira_propriedade(relida->propriedades, 0x0037);
+    ASSERT_NE(lido_assunto, nullptr);
+    EXPECT_EQ(lido_assunto->valor, assunto);
+    const auto* lidos = primeira_propriedade(relida->anexos[0].propriedades, PR_ATTACH_DATA_BIN);
+    ASSERT_NE(lidos, nullptr);
+    EXPECT_EQ(lidos->valor, dados);
+}
+
 // Counts come from what was filed, whatever the folder carried before.
 TEST(Finalizar, ContagensETabelasDasPastas) {
     auto e = teste::escritor_em_memoria();

@@ -237,7 +237,7 @@ TEST(MontarMensagem, DadosDoAnexoComoObjetoOuBinario) {
     ASSERT_TRUE(no.ok());
     const auto& a = subno(no->subnos, 0x8005);
     EXPECT_EQ(nids(a.filhos), (std::vector<uint32_t>{0x801F, 0x803F}));
-    EXPECT_EQ(a.filhos.subnos[0].pedacos, std::vector<Vetor>{Vetor(100, std::byte{3})});
+    EXPECT_EQ(a.filhos.subnos[0].fluxo, Vetor(100, std::byte{3}));  // moved whole, cut into blocks when written
     const auto& b = subno(no->subnos, 0x8025);
     EXPECT_EQ(nids(b.filhos), std::vector<uint32_t>{0x801F});
 }

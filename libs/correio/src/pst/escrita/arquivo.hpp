@@ -123,6 +123,8 @@ ResultadoBid gravar_xbloco(ArquivoPst& arquivo, uint8_t cLevel, std::span<const 
 // Why one data tree cannot hold a stream of these pieces (a piece above
 // BLOCO_ESCRITO_MAX, too many pieces or bytes), or nothing when it can.
 std::error_code conferir_dados(std::span<const std::vector<std::byte>> pedacos);
+// The same for a stream in one buffer, as gravar_fluxo cuts it.
+std::error_code conferir_fluxo(Bytes fluxo);
 // A stream given as pieces of at most BLOCO_ESCRITO_MAX bytes: one data block, or the
 // data blocks and the XBLOCK/XXBLOCK over them. 0 for no pieces. A stream a
 // data tree cannot hold is refused with DadosDemais before anything is written.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,47 @@ struct LinhaTabela {
     bool operator==(const LinhaTabela&) const = default;
 };
 
+// Table rows kept packed while a folder fills: each row its id and its cells
+// (the tag's number in the list of tags met, the length, the value; numbers
+// as LEB128), one row after another in pieces of about 64 KiB. A folder of
+// many messages so holds little more than its cells' bytes, where a vector of
+// properties per row would take a kilobyte or more.
+class LinhasCompactas {
+public:
+    // A row as stored: its id and packed cells.
+    struct Linha {
+        uint32_t nid = 0;
+        std::span<const std::byte> celulas;
+        const std::vector<uint32_t>* tags = nullptr;
+        // The value of the cell with this tag, when the row has one.
+        std::optional<std::span<const std::byte>> valor(uint32_t tag) const;
+    };
+
+    void acrescentar(uint32_t nid, std::span<const PropriedadeNova> celulas);
+    size_t size() const { return quantas_; }
+
+    // f(Linha) for every row in the order they were added.
+    template <typename F>
+    void percorrer(F&& f) const {
+        for (const auto& pedaco : pedacos_) {
+            for (size_t i = 0; i < pedaco.size();) f(ler(pedaco, i));
+        }
+    }
+
+private:
+    static void escrever_numero(std::vector<std::byte>& destino, uint64_t numero);
+    // The number at `posicao`, which is moved past it.
+    static uint64_t ler_numero(std::span<const std::byte> origem, size_t& posicao);
+    static constexpr size_t TAMANHO_PEDACO = 64 * 1024;
+    // The row at `posicao`, which is moved past it.
+    Linha ler(const std::vector<std::byte>& pedaco, size_t& posicao) const;
+
+    std::vector<std::vector<std::byte>> pedacos_;  // each filled up to its capacity, never past it
+    std::vector<uint32_t> tags_;                   // a cell names its tag by its place here
+    std::vector<std::byte> linha_;                 // the row being packed
+    size_t quantas_ = 0;
+};
+
 // The column layout of a table.
 struct Colunas {
     std::vector<ColunaTc> descritores;  // ascending tag order
@@ -52,8 +94,10 @@ struct Colunas {
 ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::span<const std::byte> valor);
 
 // The PC's closed heap blocks; `propriedades` (at most one per id) is left sorted by id.
-ResultadoLtp<Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades,
-                                                              ListaSubnos& subnos);
+ResultadoLtp<Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades, ListaSubnos& subnos);
+// The same, but a value long enough for a subnode is moved into it whole
+// (Subno::fluxo), its entry left empty: a large attachment is not copied again.
+ResultadoLtp<Pedacos> construir_pc_tomando(std::vector<PropriedadeNova>& propriedades, ListaSubnos& subnos);
 
 // The layout of a table with these columns. An id met with several types
 // keeps PT_UNICODE over PT_STRING8, else its smallest type. Past 255 columns
@@ -61,8 +105,9 @@ ResultadoLtp<Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades,
 Colunas montar_colunas(std::span<const uint32_t> tags);
 
 // The TC's closed heap blocks; rows stay in the given order, the row index is sorted.
-ResultadoLtp<Pedacos> construir_tc(const Colunas& colunas,
-                                                              std::span<const LinhaTabela> linhas,
-                                                              ListaSubnos& subnos);
+ResultadoLtp<Pedacos> construir_tc(const Colunas& colunas, std::span<const LinhaTabela> linhas, ListaSubnos& subnos);
+// The same from packed rows: the same bytes as from the rows they were made of.
+ResultadoLtp<Pedacos> construir_tc_compacto(const Colunas& colunas, const LinhasCompactas& linhas,
+                                           ListaSubnos& subnos);
 
 }  // namespace correio::pst::escrita

@@ -98,7 +98,7 @@ nucleo::Resultado<PstFinalizado, std::error_code> finalizar_parte(ParteCopia par
 }
 
 nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
-                                                                    uint32_t chave_pasta, const MensagemPst& mensagem) {
+                                                                    uint32_t chave_pasta, MensagemPst&& mensagem) {
     // The NID index has 27 bits: past it a NID would wrap onto another node.
     if (escritor.proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
         return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
@@ -106,7 +106,11 @@ nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst&
     const auto alvo = mapa.find(chave_pasta);
     const uint32_t pai = alvo != mapa.end() ? alvo->second : escritor.nid_ipm;
     const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
-    auto no = montar_mensagem(escritor, mensagem);
+    const auto pasta = escritor.pastas.find(pai);
+    const bool na_pasta = pasta != escritor.pastas.end();
+    auto no = montar_mensagem(escritor, std::move(mensagem),
+                              na_pasta ? std::span<const ColunaTc>(pasta->second.colunas_conteudo.descritores)
+                                       : std::span<const ColunaTc>{});
     if (!no) return nucleo::falha(no.erro());
     if (auto erro = conferir_no(*no)) return nucleo::falha(erro);
     auto bid_dados = gravar_dados(escritor.arquivo, no->blocos);
@@ -114,13 +118,17 @@ nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst&
     auto bid_subnos = gravar_subnos(no->subnos, escritor.arquivo);
     if (!bid_subnos) return nucleo::falha(bid_subnos.erro());
     escritor.arquivo.nos.push_back({*bid_dados, *bid_subnos, nid, pai});
-    if (const auto pasta = escritor.pastas.find(pai); pasta != escritor.pastas.end()) {
-        pasta->second.linhas.push_back({nid, linha_da_tabela(pasta->second.colunas_conteudo.descritores,
-                                                             no->propriedades)});
+    if (na_pasta) {
+        pasta->second.linhas.acrescentar(nid, no->linha);
         if (nao_lida(no->propriedades)) ++pasta->second.nao_lidas;
         ++escritor.mensagens;
     }
     return MensagemGravada{nid, no->colunas_descartadas, no->tipos_invalidos};
+}
+
+nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
+                                                                    uint32_t chave_pasta, const MensagemPst& mensagem) {
+    return gravar_mensagem(escritor, mapa, chave_pasta, MensagemPst(mensagem));
 }
 
 bool recusa_do_formato(const std::error_code& erro) {
@@ -138,7 +146,7 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
             ++contagem.sistema;
             continue;
         }
-        const auto mensagem = ler_mensagem_por_nid(origem, nid);
+        auto mensagem = ler_mensagem_por_nid(origem, nid);
         if (!mensagem) {
             ++contagem.ilegiveis;
             progredir();
@@ -147,7 +155,7 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
         auto parte = copiador.parte(*mensagem);
         if (!parte) return nucleo::falha(parte.erro());
         auto& estado = (*parte)->estado();
-        auto gravada = gravar_mensagem(estado.escritor, estado.pastas, chave, *mensagem);
+        auto gravada = gravar_mensagem(estado.escritor, estado.pastas, chave, std::move(*mensagem));
         if (!gravada) {
             if (!recusa_do_formato(gravada.erro())) return nucleo::falha(gravada.erro());
             ++contagem.recusadas;

@@ -65,6 +65,11 @@ std::vector<Bytes> fatiar(Bytes dados) {
 
 std::error_code conferir_dados(std::span<const std::vector<std::byte>> pedacos) { return conferir(pedacos); }
 
+std::error_code conferir_fluxo(Bytes fluxo) {
+    const auto vistas = fatiar(fluxo);
+    return conferir(std::span<const Bytes>(vistas));
+}
+
 ResultadoBid gravar_dados(ArquivoPst& arquivo, std::span<const std::vector<std::byte>> pedacos) {
     std::vector<Bytes> vistas(pedacos.begin(), pedacos.end());
     return gravar_arvore(arquivo, vistas);

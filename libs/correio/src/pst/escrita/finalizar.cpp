@@ -43,6 +43,25 @@ ResultadoVazio gravar_pc(ArquivoPst& arquivo, std::vector<PropriedadeNova> propr
     return gravar_no(arquivo, *blocos, subnos, nid, pai);
 }
 
+ResultadoLtp<Pedacos> construir_tabela(const Colunas& colunas, std::span<const LinhaTabela> linhas,
+                                       ListaSubnos& subnos) {
+    return construir_tc(colunas, linhas, subnos);
+}
+
+ResultadoLtp<Pedacos> construir_tabela(const Colunas& colunas, const LinhasCompactas& linhas, ListaSubnos& subnos) {
+    return construir_tc_compacto(colunas, linhas, subnos);
+}
+
+// The rows are let go as soon as the table is built, before its blocks are written.
+template <typename Linhas>
+ResultadoVazio gravar_tabela_de(EscritorPst& escritor, uint32_t nid, const Colunas& colunas, Linhas linhas) {
+    ListaSubnos subnos;
+    auto blocos = construir_tabela(colunas, linhas, subnos);
+    if (!blocos) return nucleo::falha(blocos.erro());
+    linhas = Linhas{};
+    return gravar_no(escritor.arquivo, *blocos, subnos, nid, 0);
+}
+
 // A folder's properties with its three counts taken from what it holds, its
 // contents rows counted before any folder gives its rows away.
 std::vector<PropriedadeNova> com_contagens(const PastaNova& pasta, uint64_t linhas) {
@@ -73,8 +92,8 @@ ResultadoVazio gravar_pasta(EscritorPst& escritor, const Contagens& contagens, u
         !r) {
         return r;
     }
-    if (auto r = gravar_tabela(escritor, nid_com_tipo(nid, NID_TIPO_CONTEUDO), pasta.colunas_conteudo,
-                               std::move(pasta.linhas));
+    if (auto r = gravar_tabela_de(escritor, nid_com_tipo(nid, NID_TIPO_CONTEUDO), pasta.colunas_conteudo,
+                                  std::move(pasta.linhas));
         !r) {
         return r;
     }
@@ -126,12 +145,7 @@ void reescrever_entry_ids(EscritorPst& escritor) {
 
 nucleo::Resultado<void, std::error_code> gravar_tabela(EscritorPst& escritor, uint32_t nid, const Colunas& colunas,
                                                        std::vector<LinhaTabela> linhas) {
-    ListaSubnos subnos;
-    auto blocos = construir_tc(colunas, linhas, subnos);
-    if (!blocos) return nucleo::falha(blocos.erro());
-    linhas.clear();
-    linhas.shrink_to_fit();
-    return gravar_no(escritor.arquivo, *blocos, subnos, nid, 0);
+    return gravar_tabela_de(escritor, nid, colunas, std::move(linhas));
 }
 
 nucleo::Resultado<PstFinalizado, std::error_code> finalizar_pst(EscritorPst escritor) {

@@ -52,25 +52,27 @@ struct Montagem {
     uint64_t tipos_invalidos = 0;
     uint64_t colunas_descartadas = 0;
 
-    std::vector<PropriedadeNova> converter(std::span<const Propriedade> origem) {
-        auto propriedades = converter_propriedades(escritor.nomes, origem).propriedades;
+    // The source list gives its values up: a long one is moved on, never copied.
+    std::vector<PropriedadeNova> converter(ListaPropriedades& origem) {
+        auto propriedades = converter_propriedades(escritor.nomes, std::move(origem)).propriedades;
         tipos_invalidos += static_cast<uint64_t>(
             std::erase_if(propriedades, [](const PropriedadeNova& p) { return !tipo_gravavel(p.tipo); }));
         return propriedades;
     }
 
-    ResultadoLtp<NoMontado> mensagem(const MensagemPst& origem) {
+    ResultadoLtp<NoMontado> mensagem(MensagemPst& origem, std::span<const ColunaTc> colunas_linha = {}) {
         auto propriedades = converter(origem.propriedades);
         const auto pagina = pagina_da_mensagem(propriedades);
 
         NoMontado no;
+        if (!colunas_linha.empty()) no.linha = linha_da_tabela(colunas_linha, propriedades, pagina);
         auto destinatarios = tabela_de_destinatarios(origem, pagina);
         if (!destinatarios) return nucleo::falha(destinatarios.erro());
         no.subnos.subnos.push_back(std::move(*destinatarios));
 
         const Colunas colunas_anexos = montar_colunas(escritor.colunas_anexos);
         std::vector<LinhaTabela> linhas_anexos;
-        for (const auto& anexo : origem.anexos) {
+        for (auto& anexo : origem.anexos) {
             const uint32_t nid = no.subnos.novo_nid(0x05);
             ListaSubnos filhos;
             auto propriedades_anexo = converter(anexo.propriedades);
@@ -79,9 +81,10 @@ struct Montagem {
             } else {
                 guardar_objeto(propriedades_anexo, filhos);
             }
-            auto pc = construir_pc(propriedades_anexo, filhos);
-            if (!pc) return nucleo::falha(pc.erro());
+            // The row first: building the PC takes the long values away.
             linhas_anexos.push_back({nid, linha_da_tabela(colunas_anexos.descritores, propriedades_anexo, pagina)});
+            auto pc = construir_pc_tomando(propriedades_anexo, filhos);
+            if (!pc) return nucleo::falha(pc.erro());
             no.subnos.subnos.push_back({std::move(*pc), nid, std::move(filhos)});
         }
         if (!linhas_anexos.empty()) {
@@ -91,7 +94,7 @@ struct Montagem {
             no.subnos.subnos.push_back({std::move(*tc), NID_TABELA_ANEXOS, std::move(filhos)});
         }
 
-        auto blocos = construir_pc(propriedades, no.subnos);
+        auto blocos = construir_pc_tomando(propriedades, no.subnos);
         if (!blocos) return nucleo::falha(blocos.erro());
         no.blocos = std::move(*blocos);
         no.propriedades = std::move(propriedades);
@@ -102,10 +105,10 @@ struct Montagem {
 
     // Subnode 0x692: the template's recipient columns, then every column a
     // recipient brings; recipient i has row id i + 1.
-    ResultadoLtp<Subno> tabela_de_destinatarios(const MensagemPst& origem, std::optional<uint32_t> pagina) {
+    ResultadoLtp<Subno> tabela_de_destinatarios(MensagemPst& origem, std::optional<uint32_t> pagina) {
         std::vector<std::vector<PropriedadeNova>> linhas_convertidas;
         std::vector<uint32_t> tags = escritor.colunas_destinatarios;
-        for (const auto& linha : origem.destinatarios) {
+        for (auto& linha : origem.destinatarios) {
             linhas_convertidas.push_back(converter(linha));
             for (const auto& p : linhas_convertidas.back()) tags.push_back(p.tag());
         }
@@ -124,7 +127,7 @@ struct Montagem {
 
     // An embedded message becomes a subnode of its attachment, with a NID of
     // the message counter; PR_ATTACH_DATA_OBJ names it and its size.
-    std::error_code embutir(const MensagemPst& embutida, std::vector<PropriedadeNova>& propriedades,
+    std::error_code embutir(MensagemPst& embutida, std::vector<PropriedadeNova>& propriedades,
                             ListaSubnos& filhos) {
         if (escritor.proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
             return make_error_code(ErroEscrita::ForaDoFormato);
@@ -152,9 +155,9 @@ struct Montagem {
         });
         if (objeto == propriedades.end()) return;
         filhos.proximo_indice = INDICE_APOS_DADOS_ANEXO;
-        filhos.subnos.push_back({dividir_em_blocos(objeto->valor), NID_DADOS_ANEXO, {}});
         auto valor = le32(NID_DADOS_ANEXO);
         bin::acrescentar<uint32_t>(valor, static_cast<uint32_t>(objeto->valor.size()));  // values stay below 1 GiB
+        filhos.subnos.push_back({{}, NID_DADOS_ANEXO, {}, std::move(objeto->valor)});
         objeto->valor = std::move(valor);
     }
 };
@@ -205,8 +208,13 @@ std::vector<PropriedadeNova> linha_da_tabela(std::span<const ColunaTc> colunas,
     return celulas;
 }
 
+ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, MensagemPst&& mensagem,
+                                        std::span<const ColunaTc> colunas_linha) {
+    return Montagem{escritor}.mensagem(mensagem, colunas_linha);
+}
+
 ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, const MensagemPst& mensagem) {
-    return Montagem{escritor}.mensagem(mensagem);
+    return montar_mensagem(escritor, MensagemPst(mensagem));
 }
 
 }  // namespace correio::pst::escrita

@@ -22,7 +22,10 @@ struct EscritorPst;
 struct NoMontado {
     std::vector<std::vector<std::byte>> blocos;  // heap blocks of the property context
     ListaSubnos subnos;
-    std::vector<PropriedadeNova> propriedades;   // converted, sorted by id
+    std::vector<PropriedadeNova> propriedades;   // converted, sorted by id; values moved to subnodes left empty
+    // Its cells for the row columns montar_mensagem was given, taken before
+    // the long values left `propriedades`.
+    std::vector<PropriedadeNova> linha;
     // Properties left out because their type is none a PST can hold (as a
     // damaged source's unreadable entries come back); other readers refuse
     // the whole object over one of them.
@@ -38,6 +41,12 @@ bool tipo_gravavel(uint16_t tipo);
 // Builds the node of a message; takes one type-4 index per embedded message
 // and may add names to the writer's map. Fails only on what the format cannot
 // hold (a table past its limits, a heap past 65536 blocks).
+// The message is consumed: its values move into the node rather than being
+// copied, so a large attachment is held once. With `colunas_linha` the node
+// also carries the message's cells for that table (its folder's contents).
+ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, MensagemPst&& mensagem,
+                                        std::span<const ColunaTc> colunas_linha = {});
+// The same on a copy of the message.
 ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, const MensagemPst& mensagem);
 
 // The Windows code page a message's PT_STRING8 values are written in:

@@ -2,7 +2,9 @@
 // to the ids of the new file.
 #include "nomes.hpp"
 
+#include <type_traits>
 #include <unordered_set>
+#include <utility>
 
 namespace correio::pst::escrita {
 
@@ -17,10 +19,14 @@ std::optional<uint16_t> mapear_nome(MapaNomes& mapa, const NomePropriedade& nome
     return static_cast<uint16_t>(ID_PRIMEIRO_NOME + indice);
 }
 
-PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, std::span<const Propriedade> propriedades) {
+namespace {
+
+// Const sources give copies of their values; a list handed over gives its values up.
+template <typename P>
+PropriedadesConvertidas converter(MapaNomes& mapa, std::span<P> propriedades) {
     PropriedadesConvertidas resultado;
     std::unordered_set<uint16_t> vistos;
-    for (const auto& p : propriedades) {
+    for (auto& p : propriedades) {
         std::optional<uint16_t> id = p.nome.id_simples();
         if (!id) {
             id = mapear_nome(mapa, p.nome);
@@ -30,10 +36,24 @@ PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, std::span<const 
             }
         }
         if (!vistos.insert(*id).second) continue;
-        resultado.propriedades.push_back({*id, p.tipo, p.valor});
+        if constexpr (std::is_const_v<P>) {
+            resultado.propriedades.push_back({*id, p.tipo, p.valor});
+        } else {
+            resultado.propriedades.push_back({*id, p.tipo, std::move(p.valor)});
+        }
     }
     mapa.recusadas += resultado.recusadas;
     return resultado;
+}
+
+}  // namespace
+
+PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, std::span<const Propriedade> propriedades) {
+    return converter(mapa, propriedades);
+}
+
+PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, ListaPropriedades&& propriedades) {
+    return converter(mapa, std::span<Propriedade>(propriedades));
 }
 
 }  // namespace correio::pst::escrita

@@ -38,5 +38,7 @@ struct PropriedadesConvertidas {
 // the full map cannot take is dropped and counted (here and in `mapa.recusadas`);
 // a later property with an id already kept is dropped.
 PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, std::span<const Propriedade> propriedades);
+// The same, taking the values out of the list instead of copying them.
+PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, ListaPropriedades&& propriedades);
 
 }  // namespace correio::pst::escrita

@@ -34,6 +34,10 @@ struct MensagemGravada {
 // Writes one read message into the part under the folder made for its folder
 // key (the new IPM subtree without one) and files its contents row. What the
 // format cannot hold is refused before anything of the message is written.
+// The message is consumed: its values move into the new file unchanged.
+nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
+                                                                    uint32_t chave_pasta, MensagemPst&& mensagem);
+// The same on a copy of the message.
 nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
                                                                     uint32_t chave_pasta, const MensagemPst& mensagem);
 

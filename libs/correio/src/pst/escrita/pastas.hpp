@@ -26,7 +26,7 @@ struct PastaNova {
     // counted again when the folder is written.
     std::vector<PropriedadeNova> propriedades;
     std::vector<uint32_t> filhas;  // in linking order
-    std::vector<LinhaTabela> linhas;  // contents rows, one per message filed here
+    LinhasCompactas linhas;  // contents rows, one per message filed here
     Colunas colunas_hierarquia;
     Colunas colunas_conteudo;
     Colunas colunas_associado;

@@ -19,14 +19,24 @@ ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::spa
     return nid;
 }
 
-ResultadoLtp<Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades, ListaSubnos& subnos) {
+namespace {
+
+ResultadoLtp<uint32_t> tomar_valor(HnNovo& heap, ListaSubnos& subnos, std::vector<std::byte>& valor) {
+    if (valor.size() <= MAX_ALOCACAO) return colocar_valor(heap, subnos, valor);
+    const uint32_t nid = subnos.novo_nid(NID_TIPO_LTP);
+    subnos.subnos.push_back({{}, nid, {}, std::move(valor)});
+    valor = {};
+    return nid;
+}
+
+ResultadoLtp<Pedacos> construir(std::vector<PropriedadeNova>& propriedades, ListaSubnos& subnos, bool tomar) {
     std::stable_sort(propriedades.begin(), propriedades.end(),
                      [](const PropriedadeNova& a, const PropriedadeNova& b) { return a.id < b.id; });
     HnNovo heap = novo_hn(CLIENTE_PC);
     std::vector<std::byte> registros;
     bin::Escritor e(registros);
     for (size_t i = 0; i < propriedades.size(); ++i) {
-        const auto& p = propriedades[i];
+        auto& p = propriedades[i];
         // A second property with the same id would make two records with one key.
         if (i > 0 && propriedades[i - 1].id == p.id) continue;
         e.u16(p.id);
@@ -36,7 +46,7 @@ ResultadoLtp<Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades, L
             std::copy_n(p.valor.begin(), std::min(*n, p.valor.size()), celula.begin());
             e.bytes(celula);
         } else {
-            auto hnid = colocar_valor(heap, subnos, p.valor);
+            auto hnid = tomar ? tomar_valor(heap, subnos, p.valor) : colocar_valor(heap, subnos, p.valor);
             if (!hnid) return nucleo::falha(hnid.erro());
             e.u32(*hnid);
         }
@@ -44,6 +54,16 @@ ResultadoLtp<Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades, L
     auto raiz = construir_bth(heap, 2, 6, registros);
     if (!raiz) return nucleo::falha(raiz.erro());
     return fechar_blocos_hn(std::move(heap), *raiz);
+}
+
+}  // namespace
+
+ResultadoLtp<Pedacos> construir_pc(std::vector<PropriedadeNova>& propriedades, ListaSubnos& subnos) {
+    return construir(propriedades, subnos, false);
+}
+
+ResultadoLtp<Pedacos> construir_pc_tomando(std::vector<PropriedadeNova>& propriedades, ListaSubnos& subnos) {
+    return construir(propriedades, subnos, true);
 }
 
 }  // namespace correio::pst::escrita

@@ -37,8 +37,9 @@ ResultadoBid gravar_nivel(const ListaSubnos& lista, ArquivoPst& arquivo) {
     for (const Subno& subno : lista.subnos) {
         // Every SLENTRY names a data block, which other readers open: an
         // empty stream is one empty block, never BID 0.
-        auto bidData = subno.pedacos.empty() ? gravar_bloco(arquivo, Bytes{}, false)
-                                             : gravar_dados(arquivo, subno.pedacos);
+        auto bidData = !subno.pedacos.empty() ? gravar_dados(arquivo, subno.pedacos)
+                       : !subno.fluxo.empty() ? gravar_fluxo(arquivo, subno.fluxo)
+                                              : gravar_bloco(arquivo, Bytes{}, false);
         if (!bidData) return bidData;
         auto bidSub = gravar_nivel(subno.filhos, arquivo);
         if (!bidSub) return bidSub;
@@ -91,6 +92,7 @@ std::error_code conferir_subnos(const ListaSubnos& lista) {
     if (lista.subnos.size() > SUBNOS_MAX) return make_error_code(ErroEscrita::SubnosDemais);
     for (const Subno& subno : lista.subnos) {
         if (auto erro = conferir_dados(subno.pedacos)) return erro;
+        if (auto erro = conferir_fluxo(subno.fluxo)) return erro;
         if (auto erro = conferir_subnos(subno.filhos)) return erro;
     }
     return {};

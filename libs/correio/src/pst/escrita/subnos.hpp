@@ -34,6 +34,9 @@ struct Subno {
     Pedacos pedacos;  // the data stream, each piece at most BLOCO_ESCRITO_MAX; may be empty
     uint32_t nid = 0;
     ListaSubnos filhos;
+    // A long value given up whole: the stream when `pedacos` is empty, cut
+    // into blocks only as it is written, so it is never held twice.
+    std::vector<std::byte> fluxo = {};
 };
 
 // Why the format cannot hold the tree (a level of more than SUBNOS_MAX

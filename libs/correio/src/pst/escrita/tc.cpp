@@ -33,28 +33,31 @@ void colocar_u32(std::span<std::byte> celula, uint32_t valor) {
     for (size_t i = 0; i < 4 && i < celula.size(); ++i) celula[i] = static_cast<std::byte>(valor >> (8 * i));
 }
 
-const PropriedadeNova* celula_da_coluna(const LinhaTabela& linha, uint32_t tag) {
+using Valor = std::optional<Bytes>;
+
+Valor celula_da_coluna(const LinhaTabela& linha, uint32_t tag) {
     for (const auto& p : linha.propriedades) {
-        if (p.tag() == tag) return &p;
+        if (p.tag() == tag) return Bytes(p.valor);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // The row's cells at their offsets, its existence bits set; variable values go
-// to the heap or to subnodes in column order.
-Resultado<void> montar_linha(HnNovo& heap, ListaSubnos& subnos, const Colunas& c,
-                                      const LinhaTabela& linha, std::span<std::byte> destino) {
+// to the heap or to subnodes in column order. `valor_de(tag)` gives a cell.
+template <typename ValorDe>
+Resultado<void> montar_linha(HnNovo& heap, ListaSubnos& subnos, const Colunas& c, uint32_t nid,
+                             const ValorDe& valor_de, std::span<std::byte> destino) {
     for (const auto& d : c.descritores) {
         auto celula = destino.subspan(d.ibData, d.cbData);
         if (d.tag == TAG_ID_LINHA) {
-            colocar_u32(celula, linha.nid);
+            colocar_u32(celula, nid);
         } else if (d.tag != TAG_VERSAO_LINHA) {
-            const PropriedadeNova* p = celula_da_coluna(linha, d.tag);
-            if (p == nullptr) continue;
-            if (largura_fixa_tc(p->tipo)) {
-                std::copy_n(p->valor.begin(), std::min(p->valor.size(), celula.size()), celula.begin());
+            const Valor valor = valor_de(d.tag);
+            if (!valor) continue;
+            if (largura_fixa_tc(static_cast<uint16_t>(d.tag & 0xFFFF))) {
+                std::copy_n(valor->begin(), std::min(valor->size(), celula.size()), celula.begin());
             } else {
-                auto hnid = colocar_valor(heap, subnos, p->valor);
+                auto hnid = colocar_valor(heap, subnos, *valor);
                 if (!hnid) return nucleo::falha(hnid.erro());
                 colocar_u32(celula, *hnid);
             }
@@ -65,54 +68,70 @@ Resultado<void> montar_linha(HnNovo& heap, ListaSubnos& subnos, const Colunas& c
 }
 
 // Row ids in ascending order (equal ids by position), each with its position.
-std::vector<std::byte> indice_de_linhas(std::span<const LinhaTabela> linhas) {
-    std::vector<uint32_t> ordem(linhas.size());
+std::vector<std::byte> indice_de_linhas(std::span<const uint32_t> nids) {
+    std::vector<uint32_t> ordem(nids.size());
     std::iota(ordem.begin(), ordem.end(), 0u);
-    std::stable_sort(ordem.begin(), ordem.end(),
-                     [&](uint32_t a, uint32_t b) { return linhas[a].nid < linhas[b].nid; });
+    std::stable_sort(ordem.begin(), ordem.end(), [&](uint32_t a, uint32_t b) { return nids[a] < nids[b]; });
     std::vector<std::byte> registros;
     bin::Escritor e(registros);
     for (uint32_t i : ordem) {
-        e.u32(linhas[i].nid);
+        e.u32(nids[i]);
         e.u32(i);
     }
     return registros;
 }
 
-// The row matrix: one heap item when small, else a subnode whose blocks each
-// hold whole rows.
-Resultado<uint32_t> gravar_matriz(HnNovo& heap, ListaSubnos& subnos, const Colunas& c,
-                                           std::vector<std::byte> matriz) {
-    if (matriz.empty()) return uint32_t{0};
-    if (matriz.size() <= MAX_ALOCACAO) return alocar_hn(heap, matriz);
-    const size_t por_bloco = BLOCO_ESCRITO_MAX / c.tci_bm * c.tci_bm;
-    Pedacos pedacos;
-    for (size_t i = 0; i < matriz.size(); i += por_bloco) {
-        const auto fim = matriz.begin() + static_cast<std::ptrdiff_t>(std::min(matriz.size(), i + por_bloco));
-        pedacos.emplace_back(matriz.begin() + static_cast<std::ptrdiff_t>(i), fim);
+// The row matrix, built in the pieces it is stored in: one heap item when
+// small, else a subnode whose blocks each hold whole rows.
+struct Matriz {
+    std::vector<std::vector<std::byte>> pedacos;
+    size_t por_pedaco = 0;  // rows
+    size_t largura = 0;     // bytes of a row
+    bool no_heap = true;
+
+    Matriz(const Colunas& c, size_t linhas) : largura(c.tci_bm) {
+        no_heap = linhas * largura <= MAX_ALOCACAO;
+        por_pedaco = no_heap ? std::max<size_t>(linhas, 1) : BLOCO_ESCRITO_MAX / largura;
+        for (size_t i = 0; i < linhas; i += por_pedaco) {
+            pedacos.emplace_back(std::min(por_pedaco, linhas - i) * largura);
+        }
     }
-    const uint32_t nid = subnos.novo_nid(NID_TIPO_LTP);
-    subnos.subnos.push_back({std::move(pedacos), nid, {}});
-    return nid;
-}
 
-}  // namespace
+    std::span<std::byte> linha(size_t i) {
+        return std::span(pedacos[i / por_pedaco]).subspan(i % por_pedaco * largura, largura);
+    }
 
-ResultadoLtp<Pedacos> construir_tc(const Colunas& colunas, std::span<const LinhaTabela> linhas,
-                                            ListaSubnos& subnos) {
+    Resultado<uint32_t> gravar(HnNovo& heap, ListaSubnos& subnos) && {
+        if (pedacos.empty()) return uint32_t{0};
+        if (no_heap) return alocar_hn(heap, pedacos.front());
+        const uint32_t nid = subnos.novo_nid(NID_TIPO_LTP);
+        subnos.subnos.push_back({std::move(pedacos), nid, {}});
+        return nid;
+    }
+};
+
+// `percorrer(f)` calls f(nid, valor_de) for each of the `quantas` rows in order.
+template <typename Percorrer>
+ResultadoLtp<Pedacos> construir(const Colunas& colunas, size_t quantas, const Percorrer& percorrer,
+                                ListaSubnos& subnos) {
     if (!colunas_validas(colunas) || colunas.tci_bm == 0) return nucleo::falha(fora_do_formato());
     HnNovo heap = novo_hn(CLIENTE_TC);
 
-    std::vector<std::byte> matriz(linhas.size() * colunas.tci_bm);
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        auto r = montar_linha(heap, subnos, colunas, linhas[i],
-                              std::span(matriz).subspan(i * colunas.tci_bm, colunas.tci_bm));
-        if (!r) return nucleo::falha(r.erro());
-    }
+    Matriz matriz(colunas, quantas);
+    std::vector<uint32_t> nids;
+    nids.reserve(quantas);
+    std::error_code erro;
+    percorrer([&](uint32_t nid, const auto& valor_de) {
+        if (erro) return;
+        auto r = montar_linha(heap, subnos, colunas, nid, valor_de, matriz.linha(nids.size()));
+        if (!r) erro = r.erro();
+        nids.push_back(nid);
+    });
+    if (erro) return nucleo::falha(erro);
     auto indice = construir_bth(heap, layout::CHAVE_INDICE_LINHAS, layout::dados_indice_linhas(FormatoPst::Unicode),
-                                indice_de_linhas(linhas));
+                                indice_de_linhas(nids));
     if (!indice) return nucleo::falha(indice.erro());
-    auto linhas_hnid = gravar_matriz(heap, subnos, colunas, std::move(matriz));
+    auto linhas_hnid = std::move(matriz).gravar(heap, subnos);
     if (!linhas_hnid) return nucleo::falha(linhas_hnid.erro());
 
     std::vector<std::byte> tcinfo;
@@ -135,6 +154,86 @@ ResultadoLtp<Pedacos> construir_tc(const Colunas& colunas, std::span<const Linha
     auto raiz = alocar_hn(heap, tcinfo);
     if (!raiz) return nucleo::falha(raiz.erro());
     return fechar_blocos_hn(std::move(heap), *raiz);
+}
+
+}  // namespace
+
+void LinhasCompactas::escrever_numero(std::vector<std::byte>& destino, uint64_t numero) {
+    while (numero >= 0x80) {
+        destino.push_back(static_cast<std::byte>(numero | 0x80));
+        numero >>= 7;
+    }
+    destino.push_back(static_cast<std::byte>(numero));
+}
+
+uint64_t LinhasCompactas::ler_numero(std::span<const std::byte> origem, size_t& posicao) {
+    uint64_t numero = 0;
+    for (unsigned deslocamento = 0; posicao < origem.size() && deslocamento < 64; deslocamento += 7) {
+        const auto byte = static_cast<uint8_t>(origem[posicao++]);
+        numero |= uint64_t{byte & 0x7Fu} << deslocamento;
+        if ((byte & 0x80) == 0) break;
+    }
+    return numero;
+}
+
+std::optional<Bytes> LinhasCompactas::Linha::valor(uint32_t tag) const {
+    const auto achada = std::find(tags->begin(), tags->end(), tag);
+    if (achada == tags->end()) return std::nullopt;
+    const auto indice = static_cast<uint64_t>(achada - tags->begin());
+    for (size_t i = 0; i < celulas.size();) {
+        const uint64_t indice_celula = ler_numero(celulas, i);
+        const uint64_t tamanho = ler_numero(celulas, i);
+        if (indice_celula == indice) return celulas.subspan(i, tamanho);
+        i += tamanho;
+    }
+    return std::nullopt;
+}
+
+void LinhasCompactas::acrescentar(uint32_t nid, std::span<const PropriedadeNova> celulas) {
+    linha_.clear();
+    for (const auto& p : celulas) {
+        const auto achada = std::find(tags_.begin(), tags_.end(), p.tag());
+        escrever_numero(linha_, static_cast<uint64_t>(achada - tags_.begin()));
+        if (achada == tags_.end()) tags_.push_back(p.tag());
+        escrever_numero(linha_, p.valor.size());
+        linha_.insert(linha_.end(), p.valor.begin(), p.valor.end());
+    }
+    std::vector<std::byte> cabecalho;
+    escrever_numero(cabecalho, nid);
+    escrever_numero(cabecalho, linha_.size());
+    const size_t total = cabecalho.size() + linha_.size();
+    if (pedacos_.empty() || pedacos_.back().capacity() - pedacos_.back().size() < total) {
+        pedacos_.emplace_back().reserve(std::max(TAMANHO_PEDACO, total));
+    }
+    auto& pedaco = pedacos_.back();
+    pedaco.insert(pedaco.end(), cabecalho.begin(), cabecalho.end());
+    pedaco.insert(pedaco.end(), linha_.begin(), linha_.end());
+    ++quantas_;
+}
+
+LinhasCompactas::Linha LinhasCompactas::ler(const std::vector<std::byte>& pedaco, size_t& posicao) const {
+    const auto nid = static_cast<uint32_t>(ler_numero(pedaco, posicao));
+    const uint64_t tamanho = ler_numero(pedaco, posicao);
+    const auto celulas = std::span(pedaco).subspan(posicao, tamanho);
+    posicao += tamanho;
+    return {nid, celulas, &tags_};
+}
+
+ResultadoLtp<Pedacos> construir_tc(const Colunas& colunas, std::span<const LinhaTabela> linhas, ListaSubnos& subnos) {
+    return construir(colunas, linhas.size(), [&](const auto& f) {
+        for (const auto& linha : linhas) {
+            f(linha.nid, [&](uint32_t tag) { return celula_da_coluna(linha, tag); });
+        }
+    }, subnos);
+}
+
+ResultadoLtp<Pedacos> construir_tc_compacto(const Colunas& colunas, const LinhasCompactas& linhas,
+                                           ListaSubnos& subnos) {
+    return construir(colunas, linhas.size(), [&](const auto& f) {
+        linhas.percorrer([&](const LinhasCompactas::Linha& linha) {
+            f(linha.nid, [&](uint32_t tag) { return linha.valor(tag); });
+        });
+    }, subnos);
 }
 
 }  // namespace correio::pst::escrita
