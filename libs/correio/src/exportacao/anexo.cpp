@@ -15,7 +15,6 @@ namespace correio::exportacao {
 namespace {
 
 // Base64 body lines of 76 characters.
-constexpr size_t BYTES_POR_LINHA_BASE64 = 57;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 20> TIPOS = {{
     {"pdf", "application/pdf"},
@@ -99,17 +98,6 @@ bool html_cita(std::optional<std::span<const std::byte>> html, const std::string
     return texto.find(procurado) != std::string_view::npos;
 }
 
-std::string corpo_base64(std::span<const std::byte> dados) {
-    std::string corpo;
-    corpo.reserve(dados.size() * 4 / 3 + dados.size() / 38 + 4);
-    // Lines joined by CR LF: the delimiter after the part brings the last one.
-    for (size_t i = 0; i < dados.size(); i += BYTES_POR_LINHA_BASE64) {
-        if (i > 0) corpo += "\r\n";
-        acrescentar_base64(corpo, dados.subspan(i, std::min(BYTES_POR_LINHA_BASE64, dados.size() - i)));
-    }
-    return corpo;
-}
-
 std::optional<ParteDoAnexo> arquivo_anexo(const pst::AnexoPst& anexo, uint64_t posicao, std::optional<std::string> nome,
                                           const std::optional<std::string>& id, bool relacionada) {
     const auto* dados = pst::primeira_propriedade(anexo.propriedades, PR_ATTACH_DATA_BIN);
@@ -123,7 +111,7 @@ std::optional<ParteDoAnexo> arquivo_anexo(const pst::AnexoPst& anexo, uint64_t p
     if (relacionada) folha.cabecalhos.push_back("Content-ID: <" + trocar_controles(*id, ' ') + ">");
     folha.cabecalhos.push_back(std::string(relacionada ? "Content-Disposition: inline;" : "Content-Disposition: attachment;") +
                                dobrar_cabecalho("filename", nome_final));
-    folha.corpo = corpo_base64(dados->valor);
+    folha.base64 = dados->valor;
     return ParteDoAnexo{ParteMime{std::move(folha)}, relacionada};
 }
 

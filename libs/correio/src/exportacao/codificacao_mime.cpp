@@ -181,6 +181,23 @@ void acrescentar_base64(std::string& saida, std::span<const std::byte> bytes) {
     }
 }
 
+namespace {
+constexpr size_t BYTES_POR_LINHA_BASE64 = 57;
+}  // namespace
+
+void acrescentar_corpo_base64(std::string& saida, std::span<const std::byte> dados) {
+    for (size_t i = 0; i < dados.size(); i += BYTES_POR_LINHA_BASE64) {
+        if (i > 0) saida += "\r\n";
+        acrescentar_base64(saida, dados.subspan(i, std::min(BYTES_POR_LINHA_BASE64, dados.size() - i)));
+    }
+}
+
+size_t tamanho_corpo_base64(size_t bytes) {
+    if (bytes == 0) return 0;
+    const size_t linhas = (bytes + BYTES_POR_LINHA_BASE64 - 1) / BYTES_POR_LINHA_BASE64;
+    return (bytes + 2) / 3 * 4 + 2 * (linhas - 1);
+}
+
 std::string codificar_base64(std::string_view dados) {
     std::string saida;
     acrescentar_base64(saida, std::as_bytes(std::span(dados.data(), dados.size())));

@@ -283,7 +283,7 @@ ParteMime arvore_de_partes(const pst::MensagemPst& mensagem, Fronteira& fronteir
 size_t tamanho_previsto(const ParteMime& parte) {
     constexpr size_t POR_DELIMITADOR = 64;  // a delimiter line with its line ends
     if (const auto* folha = std::get_if<Folha>(&parte.valor)) {
-        size_t n = folha->corpo.size() + 2;
+        size_t n = folha->corpo.size() + tamanho_corpo_base64(folha->base64.size()) + 2;
         for (const auto& linha : folha->cabecalhos) n += linha.size() + 2;
         return n;
     }
@@ -335,6 +335,7 @@ void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profu
         }
         saida += "\r\n";
         saida += folha->corpo;
+        acrescentar_corpo_base64(saida, folha->base64);
         return;
     }
     const auto& multipla = std::get<Multipla>(parte.valor);

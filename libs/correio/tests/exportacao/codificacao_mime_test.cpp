@@ -48,6 +48,30 @@ TEST(CodificarBase64, Padding) {
     EXPECT_EQ(codificar_base64(std::string_view("\xFF\xFE\xFD")), "//79");
 }
 
+// An attachment's body: lines of 76 characters joined by CR LF, none after
+// the last, its size known before it is written (the message text is
+// reserved from it once).
+TEST(CorpoBase64, LinhasETamanhoPrevisto) {
+    for (const size_t n : {0, 1, 56, 57, 58, 114, 115, 1000}) {
+        SCOPED_TRACE(n);
+        std::string dados(n, '\0');
+        for (size_t i = 0; i < n; ++i) dados[i] = static_cast<char>(i * 31);
+        std::string corpo = "x";
+        acrescentar_corpo_base64(corpo, std::as_bytes(std::span(dados.data(), dados.size())));
+        EXPECT_EQ(corpo.size() - 1, tamanho_corpo_base64(n));
+        std::string juntas;
+        size_t inicio = 1;
+        while (inicio < corpo.size()) {
+            const size_t fim = std::min(corpo.find("\r\n", inicio), corpo.size());
+            const std::string_view linha(corpo.data() + inicio, fim - inicio);
+            EXPECT_TRUE(fim == corpo.size() ? !linha.empty() && linha.size() <= 76 : linha.size() == 76);
+            juntas += linha;
+            inicio = fim + 2;
+        }
+        EXPECT_EQ(juntas, codificar_base64(std::string_view(dados)));
+    }
+}
+
 TEST(PalavraCodificada, Casos) {
     EXPECT_EQ(palavra_codificada("Weekly report"), "Weekly report");
     EXPECT_EQ(palavra_codificada("Relat\xC3\xB3rio mensal"), "=?UTF-8?B?UmVsYXTDs3JpbyBtZW5zYWw=?=");

@@ -25,6 +25,10 @@ std::string codificar_base64(std::span<const std::byte> dados);
 std::string codificar_base64(std::string_view dados);
 // The same, appended to `saida`.
 void acrescentar_base64(std::string& saida, std::span<const std::byte> dados);
+// A base64 body: lines of 76 characters (57 bytes) joined by CR LF, with no
+// line end after the last; and how many characters it takes.
+void acrescentar_corpo_base64(std::string& saida, std::span<const std::byte> dados);
+size_t tamanho_corpo_base64(size_t bytes);
 
 // A subject or display name made header-safe: control characters become spaces;
 // plain short ASCII stays as it is, anything else becomes UTF-8 base64 encoded

@@ -29,10 +29,13 @@ struct Fronteira {
 struct ParteMime;
 
 // A leaf part: whole header lines without line ends (folded values may hold
-// CR LF and white space) and the body, already transfer-encoded.
+// CR LF and white space) and the body, already transfer-encoded, or bytes of
+// the source message to write as a base64 body: a large attachment is then
+// encoded straight into the message text, never into a copy of its own.
 struct Folha {
     std::vector<std::string> cabecalhos;
     std::string corpo;
+    std::span<const std::byte> base64 = {};  // the message outlives the part
 };
 
 // A multipart part: "mixed", "related" or "alternative", with its children in order.
@@ -81,6 +84,7 @@ std::string_view tipo_por_extensao(std::string_view extensao);
 
 // One attachment as a part, and whether the HTML body refers to it by Content-ID
 // (it then belongs in multipart/related). Nothing for an attachment without data.
+// A file's part views the attachment's data, which must outlive it.
 struct ParteDoAnexo {
     ParteMime parte;
     bool relacionada = false;
