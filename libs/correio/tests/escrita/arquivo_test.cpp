@@ -20,6 +20,26 @@ struct Gravado {
     uint64_t trailer() const { return bloco.ib + tamanho_bloco(FormatoPst::Unicode, bloco.cb) - 16; }
 };
 
+// The compact block list gives back every entry as it was added: across runs
+// (past its capacity, an offset or BID step too wide for 32 bits, a BID below
+// the one before, which also marks the list out of order).
+TEST(ListaBlocos, DevolveCadaEntradaComoDada) {
+    std::vector<BlocoGravado> dadas;
+    for (uint64_t i = 0; i < 20000; ++i) dadas.push_back({4 * (i + 1), PRIMEIRO_LIVRE + 192 * i, static_cast<uint16_t>(i % 8177)});
+    dadas.push_back({dadas.back().bid + 4, dadas.back().ib + (uint64_t{1} << 40), 17});
+    dadas.push_back({dadas.back().bid + (uint64_t{1} << 36), dadas.back().ib + 64, 0});
+    dadas.push_back({dadas.back().bid + 6, dadas.back().ib + 128, 8176});
+    ListaBlocos lista;
+    for (const auto& b : dadas) lista.push_back(b);
+    EXPECT_TRUE(lista.em_ordem());
+    ASSERT_EQ(lista.size(), dadas.size());
+    for (size_t i = 0; i < dadas.size(); ++i) ASSERT_EQ(lista[i], dadas[i]) << i;
+    EXPECT_TRUE(std::equal(lista.begin(), lista.end(), dadas.begin(), dadas.end()));
+    lista.push_back({8, 0x4800, 1});
+    EXPECT_FALSE(lista.em_ordem());
+    EXPECT_EQ(lista.back(), (BlocoGravado{8, 0x4800, 1}));
+}
+
 TEST(GravarBloco, PoeCadaBlocoNoLugarETamanhoDoFormato) {
     struct Caso {
         size_t tamanho;

@@ -18,7 +18,7 @@ Subno subno(uint32_t nid, size_t tamanho = 0) {
 // Writes the list as the subnodes of node 0x21 and reads the file back.
 struct Escrito {
     uint64_t bidSub = 0;
-    std::deque<BlocoGravado> blocos;
+    std::vector<BlocoGravado> blocos;
     std::vector<std::byte> bytes;
     Ndb ndb;
 };
@@ -29,7 +29,7 @@ Escrito escrever(const ListaSubnos& lista) {
     auto bid = gravar_subnos(lista, arquivo);
     EXPECT_TRUE(bid.ok());
     e.bidSub = bid.ok() ? *bid : 0;
-    e.blocos = arquivo.blocos;
+    e.blocos.assign(arquivo.blocos.begin(), arquivo.blocos.end());
     arquivo.nos.push_back({0, e.bidSub, 0x21, 0});
     e.bytes = teste::finalizar(std::move(arquivo));
     teste::auditar(e.bytes);

@@ -1,6 +1,8 @@
 #include "arquivo.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include "correio/pst/ndb/layout.hpp"
 #include "correio/bin/escritor.hpp"
@@ -29,6 +31,35 @@ void codificar(std::span<std::byte> dados, uint8_t cripto, uint64_t numero) {
 }
 
 }  // namespace
+
+void ListaBlocos::push_back(const BlocoGravado& bloco) {
+    if (quantos_ > 0 && bloco.bid <= back().bid) em_ordem_ = false;
+    const auto cabe = [&](const Trecho& t) {
+        return t.bids.size() < CAPACIDADE_TRECHO && bloco.bid >= t.bid && bloco.ib >= t.ib &&
+               (bloco.bid - t.bid) % 2 == 0 && (bloco.ib - t.ib) % 64 == 0 &&
+               (bloco.bid - t.bid) / 2 <= UINT32_MAX && (bloco.ib - t.ib) / 64 <= UINT32_MAX;
+    };
+    if (trechos_.empty() || !cabe(trechos_.back())) {
+        Trecho novo{quantos_, bloco.bid, bloco.ib, {}, {}, {}};
+        novo.bids.reserve(CAPACIDADE_TRECHO);
+        novo.ibs.reserve(CAPACIDADE_TRECHO);
+        novo.cbs.reserve(CAPACIDADE_TRECHO);
+        trechos_.push_back(std::move(novo));
+    }
+    Trecho& t = trechos_.back();
+    t.bids.push_back(static_cast<uint32_t>((bloco.bid - t.bid) / 2));
+    t.ibs.push_back(static_cast<uint32_t>((bloco.ib - t.ib) / 64));
+    t.cbs.push_back(bloco.cb);
+    ++quantos_;
+}
+
+BlocoGravado ListaBlocos::operator[](size_t i) const {
+    const auto depois = std::upper_bound(trechos_.begin(), trechos_.end(), i,
+                                         [](size_t indice, const Trecho& t) { return indice < t.primeiro; });
+    const Trecho& t = *std::prev(depois);
+    const size_t j = i - t.primeiro;
+    return {t.bid + uint64_t{t.bids[j]} * 2, t.ib + uint64_t{t.ibs[j]} * 64, t.cbs[j]};
+}
 
 unsigned paginas_de_mapa(uint64_t k) {
     return 1 + unsigned{tem_pmap(k)} + unsigned{tem_fmap(k)} + unsigned{tem_fpmap(k)};
@@ -97,7 +128,9 @@ ResultadoBid gravar_bloco(ArquivoPst& arquivo, Bytes dados, bool interno) {
     auto ib = reservar_espaco(arquivo, tamanho, ALINHAMENTO_BLOCO);
     if (!ib) return ib;
 
-    std::vector<std::byte> bloco(dados.begin(), dados.end());
+    std::vector<std::byte> bloco;
+    bloco.reserve(tamanho);  // the trailer follows without moving the bytes
+    bloco.assign(dados.begin(), dados.end());
     if (!interno) codificar(bloco, arquivo.cripto, numero);
     const uint64_t bid = numero * 4 + (interno ? 2 : 0);
     const uint32_t crc = crc_pst(bloco);

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <iterator>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -56,6 +56,65 @@ struct BlocoGravado {
     bool operator==(const BlocoGravado&) const = default;
 };
 
+// The BBT entries of the blocks written, in writing order. A large store
+// writes millions: each is kept as 10 bytes (BID and offset as 32-bit steps
+// from the base of its run, and cb) instead of 24, in runs of fixed capacity
+// so the list grows without copying.
+class ListaBlocos {
+public:
+    void push_back(const BlocoGravado& bloco);
+    size_t size() const { return quantos_; }
+    bool empty() const { return quantos_ == 0; }
+    // Whether every BID is above the one before, as gravar_bloco numbers them.
+    bool em_ordem() const { return em_ordem_; }
+    BlocoGravado operator[](size_t i) const;
+    BlocoGravado front() const { return (*this)[0]; }
+    BlocoGravado back() const { return (*this)[quantos_ - 1]; }
+
+    class Iterador {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = BlocoGravado;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = BlocoGravado;
+
+        Iterador() = default;
+        Iterador(const ListaBlocos& lista, size_t i) : lista_(&lista), i_(i) {}
+        BlocoGravado operator*() const { return (*lista_)[i_]; }
+        Iterador& operator++() {
+            ++i_;
+            return *this;
+        }
+        Iterador operator++(int) {
+            Iterador antes = *this;
+            ++i_;
+            return antes;
+        }
+        bool operator==(const Iterador&) const = default;
+
+    private:
+        const ListaBlocos* lista_ = nullptr;
+        size_t i_ = 0;
+    };
+    Iterador begin() const { return {*this, 0}; }
+    Iterador end() const { return {*this, quantos_}; }
+
+private:
+    static constexpr size_t CAPACIDADE_TRECHO = 16384;
+    struct Trecho {
+        size_t primeiro = 0;  // index of its first entry in the list
+        uint64_t bid = 0;     // of its first entry
+        uint64_t ib = 0;
+        std::vector<uint32_t> bids;  // (bid - base) / 2: BIDs are even
+        std::vector<uint32_t> ibs;   // (ib - base) / 64: blocks are 64-byte aligned
+        std::vector<uint16_t> cbs;
+    };
+    std::vector<Trecho> trechos_;
+    size_t quantos_ = 0;
+    bool em_ordem_ = true;
+};
+
 // The writer's NBT entry of one node.
 struct NoGravado {
     uint64_t bidData = 0;
@@ -73,10 +132,7 @@ struct ArquivoPst {
 
     SaidaPst saida;
     std::vector<Lacuna> lacunas;
-    // In writing order. A large store writes millions of blocks: kept in
-    // pieces, the list grows without the copy and the spare half a vector
-    // holds while it doubles.
-    std::deque<BlocoGravado> blocos;
+    ListaBlocos blocos;
     std::vector<NoGravado> nos;        // appended by the callers
     uint64_t proximo_livre = PRIMEIRO_LIVRE;  // where the allocator looks next
     uint64_t fim_escrito = 0;

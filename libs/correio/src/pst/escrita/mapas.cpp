@@ -32,12 +32,18 @@ Resultado<BREF> gravar_nbt(ArquivoPst& arquivo) {
 }
 
 Resultado<BREF> gravar_bbt(ArquivoPst& arquivo) {
-    auto& blocos = arquivo.blocos;
-    const auto por_bid = [](const BlocoGravado& a, const BlocoGravado& b) { return a.bid < b.bid; };
-    if (!std::is_sorted(blocos.begin(), blocos.end(), por_bid)) std::stable_sort(blocos.begin(), blocos.end(), por_bid);
+    // Only a list filled out of BID order (never by gravar_bloco) is sorted, in a copy.
+    std::vector<BlocoGravado> ordenados;
+    if (!arquivo.blocos.em_ordem()) {
+        ordenados.assign(arquivo.blocos.begin(), arquivo.blocos.end());
+        std::stable_sort(ordenados.begin(), ordenados.end(),
+                         [](const BlocoGravado& a, const BlocoGravado& b) { return a.bid < b.bid; });
+    }
+    const auto& blocos = arquivo.blocos;
     return gravar_arvore_b(arquivo, PTYPE_BBT, blocos.size(), TAMANHO_BBTENTRY,
-                           [&blocos](uint64_t i, bin::Escritor& escritor) {
-                               const BlocoGravado& bloco = blocos[static_cast<size_t>(i)];
+                           [&blocos, &ordenados](uint64_t i, bin::Escritor& escritor) {
+                               const BlocoGravado bloco = ordenados.empty() ? blocos[static_cast<size_t>(i)]
+                                                                            : ordenados[static_cast<size_t>(i)];
                                escritor.u64(bloco.bid);
                                escritor.u64(bloco.ib);
                                escritor.u16(bloco.cb);
