@@ -347,7 +347,8 @@ TEST(TcNovo, MatrizDeLinhasNoHeapOuNumSubno) {
 
 // A folder's rows kept packed make the very table the rows themselves make:
 // short and long values, missing cells, ids and lengths past one LEB128 byte,
-// more than 128 distinct tags, a row matrix in the heap and in a subnode.
+// more than 128 distinct tags, narrowed text, a row matrix in the heap and in
+// a subnode.
 TEST(TcNovo, LinhasCompactasDaoAMesmaTabela) {
     struct Caso {
         const char* nome;
@@ -360,7 +361,13 @@ TEST(TcNovo, LinhasCompactasDaoAMesmaTabela) {
                      {0x0037001F, 0x0E060040, 0x0E1B000B, 0x1000001F},
                      {{300, {{0x0037, PT_UNICODE, cheio(200, 0x41)}, {0x0E06, PT_SYSTIME, le<uint64_t>(7)}}},
                       {5, {{0x0E1B, PT_BOOLEAN, {std::byte{1}}}, {0x0037, PT_UNICODE, {}}}},
-                      {0x7FFFFFFF, {{0x1000, PT_UNICODE, cheio(5000, 0x42)}, {0x0E1B, PT_BOOLEAN, {}}}}}});
+                      {0x7FFFFFFF, {{0x1000, PT_UNICODE, cheio(5000, 0x42)}, {0x0E1B, PT_BOOLEAN, {}}}},
+                      // UTF-16 text below U+0100 is kept narrowed; other text, odd lengths and
+                      // other types are kept as they are.
+                      {6, {{0x0037, PT_UNICODE, texto_para_utf16("Reuni\xC3\xA3o de pauta")},
+                           {0x1000, PT_UNICODE, texto_para_utf16(std::string(3000, 'w'))}}},
+                      {7, {{0x0037, PT_UNICODE, texto_para_utf16("pre\xC3\xA7o 5 \xE2\x82\xAC")},
+                           {0x1000, PT_UNICODE, Vetor{std::byte{'a'}, {}, std::byte{'b'}}}}}}});
     Caso largas{"largas", tags_distintas(200, PT_LONG), {}};
     for (uint32_t r = 0; r < 150; ++r) {
         LinhaTabela l{r, {}};

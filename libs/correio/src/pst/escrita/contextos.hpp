@@ -38,8 +38,9 @@ struct LinhaTabela {
 
 // Table rows kept packed while a folder fills: each row its id and its cells
 // (the tag's number in the list of tags met, the length, the value; numbers
-// as LEB128), one row after another in pieces of about 64 KiB. A folder of
-// many messages so holds little more than its cells' bytes, where a vector of
+// as LEB128), one row after another in pieces of about 64 KiB. A UTF-16 value
+// whose every character is below 256 keeps only its low bytes. A folder of
+// many messages so holds little more than its text, where a vector of
 // properties per row would take a kilobyte or more.
 class LinhasCompactas {
 public:
@@ -48,7 +49,9 @@ public:
         uint32_t nid = 0;
         std::span<const std::byte> celulas;
         const std::vector<uint32_t>* tags = nullptr;
-        // The value of the cell with this tag, when the row has one.
+        std::vector<std::byte>* largo = nullptr;  // where a narrowed text is widened again
+        // The value of the cell with this tag, when the row has one; valid
+        // until the next call.
         std::optional<std::span<const std::byte>> valor(uint32_t tag) const;
     };
 
@@ -58,8 +61,13 @@ public:
     // f(Linha) for every row in the order they were added.
     template <typename F>
     void percorrer(F&& f) const {
+        std::vector<std::byte> largo;
         for (const auto& pedaco : pedacos_) {
-            for (size_t i = 0; i < pedaco.size();) f(ler(pedaco, i));
+            for (size_t i = 0; i < pedaco.size();) {
+                Linha linha = ler(pedaco, i);
+                linha.largo = &largo;
+                f(linha);
+            }
         }
     }
 

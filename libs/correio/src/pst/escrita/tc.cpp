@@ -182,12 +182,33 @@ std::optional<Bytes> LinhasCompactas::Linha::valor(uint32_t tag) const {
     const auto indice = static_cast<uint64_t>(achada - tags->begin());
     for (size_t i = 0; i < celulas.size();) {
         const uint64_t indice_celula = ler_numero(celulas, i);
-        const uint64_t tamanho = ler_numero(celulas, i);
-        if (indice_celula == indice) return celulas.subspan(i, tamanho);
-        i += tamanho;
+        const uint64_t tamanho_e_forma = ler_numero(celulas, i);
+        const uint64_t tamanho = tamanho_e_forma >> 1;
+        if (indice_celula != indice) {
+            i += tamanho;
+            continue;
+        }
+        const auto guardado = celulas.subspan(i, tamanho);
+        if ((tamanho_e_forma & 1) == 0) return guardado;
+        largo->assign(2 * tamanho, std::byte{0});
+        for (size_t k = 0; k < tamanho; ++k) (*largo)[2 * k] = guardado[k];
+        return Bytes(*largo);
     }
     return std::nullopt;
 }
+
+namespace {
+
+// A UTF-16LE text all of whose characters are below 256.
+bool estreitavel(const PropriedadeNova& p) {
+    if (p.tipo != PT_UNICODE || p.valor.size() % 2 != 0) return false;
+    for (size_t k = 1; k < p.valor.size(); k += 2) {
+        if (p.valor[k] != std::byte{0}) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void LinhasCompactas::acrescentar(uint32_t nid, std::span<const PropriedadeNova> celulas) {
     linha_.clear();
@@ -195,8 +216,13 @@ void LinhasCompactas::acrescentar(uint32_t nid, std::span<const PropriedadeNova>
         const auto achada = std::find(tags_.begin(), tags_.end(), p.tag());
         escrever_numero(linha_, static_cast<uint64_t>(achada - tags_.begin()));
         if (achada == tags_.end()) tags_.push_back(p.tag());
-        escrever_numero(linha_, p.valor.size());
-        linha_.insert(linha_.end(), p.valor.begin(), p.valor.end());
+        if (estreitavel(p)) {
+            escrever_numero(linha_, p.valor.size() / 2 << 1 | 1);
+            for (size_t k = 0; k < p.valor.size(); k += 2) linha_.push_back(p.valor[k]);
+        } else {
+            escrever_numero(linha_, p.valor.size() << 1);
+            linha_.insert(linha_.end(), p.valor.begin(), p.valor.end());
+        }
     }
     std::vector<std::byte> cabecalho;
     escrever_numero(cabecalho, nid);
