@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -17,50 +18,85 @@ void demorar(size_t i) { std::this_thread::sleep_for(std::chrono::microseconds((
 
 TEST(EmOrdem, EntregaNaOrdemComTemposDesiguais) {
     for (unsigned trabalhadores : {1u, 2u, 5u}) {
-        for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{100}}) {
-            SCOPED_TRACE(std::to_string(trabalhadores) + " trabalhadores, n = " + std::to_string(n));
-            std::vector<size_t> vistos;
-            const bool foi = em_ordem(
-                n,
-                [](size_t i) {
-                    demorar(i);
-                    return std::to_string(i);
-                },
-                [&](size_t i, std::string valor) {
-                    EXPECT_EQ(valor, std::to_string(i));
-                    vistos.push_back(i);
-                    return true;
-                },
-                trabalhadores);
-            EXPECT_TRUE(foi);
-            ASSERT_EQ(vistos.size(), n);
-            for (size_t i = 0; i < n; ++i) EXPECT_EQ(vistos[i], i);
+        for (size_t lote : {size_t{1}, size_t{3}, size_t{64}}) {
+            for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{100}}) {
+                SCOPED_TRACE(std::to_string(trabalhadores) + " trabalhadores, lote " + std::to_string(lote) +
+                             ", n = " + std::to_string(n));
+                std::vector<size_t> vistos;
+                const bool foi = em_ordem_em_lotes(
+                    n, lote,
+                    [](size_t i) {
+                        demorar(i);
+                        return std::to_string(i);
+                    },
+                    [&](size_t i, std::string valor) {
+                        EXPECT_EQ(valor, std::to_string(i));
+                        vistos.push_back(i);
+                        return true;
+                    },
+                    trabalhadores);
+                EXPECT_TRUE(foi);
+                ASSERT_EQ(vistos.size(), n);
+                for (size_t i = 0; i < n; ++i) EXPECT_EQ(vistos[i], i);
+            }
         }
     }
 }
 
-TEST(EmOrdem, NaoPassaDaJanela) {
-    constexpr unsigned TRABALHADORES = 3;
-    std::atomic<size_t> em_voo = 0;
-    std::atomic<size_t> maximo = 0;
-    em_ordem(
-        200,
+// Each run of consecutive indexes is made by one thread, in order, while the
+// runs themselves spread over the workers.
+TEST(EmOrdem, LoteFicaNumTrabalhador) {
+    constexpr size_t N = 203;
+    constexpr size_t LOTE = 8;
+    std::vector<std::thread::id> quem(N);
+    std::vector<std::chrono::steady_clock::time_point> quando(N);
+    em_ordem_em_lotes(
+        N, LOTE,
         [&](size_t i) {
-            const size_t agora = ++em_voo;
-            size_t visto = maximo.load();
-            while (agora > visto && !maximo.compare_exchange_weak(visto, agora)) {
-            }
             demorar(i);
+            quem[i] = std::this_thread::get_id();
+            quando[i] = std::chrono::steady_clock::now();
             return i;
         },
-        [&](size_t i, size_t) {
-            if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a slow writer
-            --em_voo;
-            return true;
-        },
-        TRABALHADORES);
-    EXPECT_LE(maximo.load(), JANELA_POR_TRABALHADOR * TRABALHADORES);
-    EXPECT_GT(maximo.load(), 1u);  // the workers did run side by side
+        [](size_t, size_t) { return true; }, 3);
+    std::vector<std::thread::id> donos;
+    for (size_t i = 0; i < N; ++i) {
+        if (i % LOTE == 0) {
+            donos.push_back(quem[i]);
+        } else {
+            EXPECT_EQ(quem[i], quem[i - 1]) << i;
+            EXPECT_LE(quando[i - 1], quando[i]) << i;
+        }
+    }
+    std::sort(donos.begin(), donos.end());
+    EXPECT_GT(std::unique(donos.begin(), donos.end()) - donos.begin(), 1);
+}
+
+TEST(EmOrdem, NaoPassaDaJanela) {
+    constexpr unsigned TRABALHADORES = 3;
+    for (size_t lote : {size_t{1}, size_t{4}}) {
+        SCOPED_TRACE(lote);
+        std::atomic<size_t> em_voo = 0;
+        std::atomic<size_t> maximo = 0;
+        em_ordem_em_lotes(
+            200, lote,
+            [&](size_t i) {
+                const size_t agora = ++em_voo;
+                size_t visto = maximo.load();
+                while (agora > visto && !maximo.compare_exchange_weak(visto, agora)) {
+                }
+                demorar(i);
+                return i;
+            },
+            [&](size_t i, size_t) {
+                if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a slow writer
+                --em_voo;
+                return true;
+            },
+            TRABALHADORES);
+        EXPECT_LE(maximo.load(), JANELA_POR_TRABALHADOR * TRABALHADORES * lote);
+        EXPECT_GT(maximo.load(), 1u);  // the workers did run side by side
+    }
 }
 
 // Heavy items waiting for a slow consumer hold the workers back before the
@@ -69,29 +105,32 @@ TEST(EmOrdem, NaoPassaDaJanela) {
 TEST(EmOrdem, PesoEsperandoSeguraOsTrabalhadores) {
     constexpr unsigned TRABALHADORES = 4;
     constexpr size_t PESO = 10;
-    std::atomic<size_t> esperando = 0;
-    std::atomic<size_t> maximo = 0;
-    std::vector<size_t> vistos;
-    em_ordem(
-        100,
-        [&](size_t i) {
-            demorar(i);
-            const size_t agora = esperando += PESO;
-            size_t visto = maximo.load();
-            while (agora > visto && !maximo.compare_exchange_weak(visto, agora)) {
-            }
-            return i;
-        },
-        [&](size_t i, size_t) {
-            std::this_thread::sleep_for(std::chrono::microseconds(300));  // a slow writer
-            esperando -= PESO;
-            vistos.push_back(i);
-            return true;
-        },
-        TRABALHADORES, [](size_t) { return PESO; }, 0);
-    ASSERT_EQ(vistos.size(), 100u);
-    for (size_t i = 0; i < vistos.size(); ++i) EXPECT_EQ(vistos[i], i);
-    EXPECT_LE(maximo.load(), (TRABALHADORES + 1) * PESO);
+    for (size_t lote : {size_t{1}, size_t{16}}) {
+        SCOPED_TRACE(lote);
+        std::atomic<size_t> esperando = 0;
+        std::atomic<size_t> maximo = 0;
+        std::vector<size_t> vistos;
+        em_ordem_em_lotes(
+            100, lote,
+            [&](size_t i) {
+                demorar(i);
+                const size_t agora = esperando += PESO;
+                size_t visto = maximo.load();
+                while (agora > visto && !maximo.compare_exchange_weak(visto, agora)) {
+                }
+                return i;
+            },
+            [&](size_t i, size_t) {
+                std::this_thread::sleep_for(std::chrono::microseconds(300));  // a slow writer
+                esperando -= PESO;
+                vistos.push_back(i);
+                return true;
+            },
+            TRABALHADORES, [](size_t) { return PESO; }, 0);
+        ASSERT_EQ(vistos.size(), 100u);
+        for (size_t i = 0; i < vistos.size(); ++i) EXPECT_EQ(vistos[i], i);
+        EXPECT_LE(maximo.load(), (TRABALHADORES + 1) * PESO);
+    }
 }
 
 TEST(EmOrdem, ParadaAntecipadaParaOsTrabalhadores) {

@@ -37,20 +37,25 @@ struct SemPeso {
     }
 };
 
-// Calls `produzir(i)` for i in [0, n) on up to `trabalhadores` threads, at most
-// JANELA_POR_TRABALHADOR × trabalhadores items ahead of the consumer, and
-// `consumir(i, resultado)` on the calling thread for i = 0, 1, ... in order.
+// Calls `produzir(i)` for i in [0, n) on up to `trabalhadores` threads, each
+// taking runs of `lote` consecutive indexes and making them in order, at most
+// JANELA_POR_TRABALHADOR × trabalhadores runs' worth of items ahead of the
+// consumer, and `consumir(i, resultado)` on the calling thread for i = 0, 1, ...
+// in order, each item as soon as it is made. Runs keep each worker's reads of
+// neighbouring items together, where a reader that reads ahead per thread
+// would otherwise fetch the same bytes once for each worker.
 // `consumir` returns whether to go on; false stops the workers (an item being
 // made is finished and dropped) and gives false. An exception from
 // `produzir(i)` is thrown here when the consumer reaches i; one from `consumir`
 // passes through. Every thread is joined before this returns or throws. With
 // one worker or fewer than two items everything runs on the calling thread.
 // With `pesar`, no worker starts an item while the made items waiting for the
-// consumer weigh more than `limite_peso` (unless nothing is waiting), so a run
-// of large items does not fill the whole window.
+// consumer weigh more than `limite_peso` (unless it is the item the consumer
+// waits for), so a run of large items does not fill the whole window.
 template <class Produzir, class Consumir, class Pesar = SemPeso>
-bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhadores = trabalhadores_padrao(),
-              Pesar pesar = {}, size_t limite_peso = SIZE_MAX) {
+bool em_ordem_em_lotes(size_t n, size_t lote, Produzir produzir, Consumir consumir,
+                       unsigned trabalhadores = trabalhadores_padrao(), Pesar pesar = {},
+                       size_t limite_peso = SIZE_MAX) {
     using Resultado = std::invoke_result_t<Produzir&, size_t>;
     const auto em_linha = [&] {
         for (size_t i = 0; i < n; ++i) {
@@ -59,6 +64,7 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
         return true;
     };
     if (trabalhadores <= 1 || n < 2) return em_linha();
+    lote = std::max<size_t>(lote, 1);
 
     struct Vaga {
         std::optional<Resultado> valor;
@@ -71,44 +77,53 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
         std::condition_variable para_trabalhadores;
         std::condition_variable para_consumidor;
         std::vector<Vaga> vagas;
-        size_t proximo = 0;    // the next index a worker takes
+        size_t proximo = 0;    // the first index of the next run a worker takes
         size_t consumidos = 0;  // the next index the consumer waits for
         size_t peso = 0;        // of the made items the consumer has not taken
         bool parar = false;
     } estado;
-    const size_t janela = std::min(n, JANELA_POR_TRABALHADOR * trabalhadores);
+    const size_t janela = std::min(n, JANELA_POR_TRABALHADOR * trabalhadores * std::min(lote, n));
     estado.vagas.resize(janela);
 
-    // Index i lives in vaga i % janela; a worker takes i only once i - janela
-    // was consumed, so a vaga is never written while it is still full.
+    // Index i lives in vaga i % janela; a worker starts i only once i - janela
+    // was consumed, so a vaga is never written while it is still full. The
+    // item the consumer waits for may always start, and it is always the next
+    // of some worker's run or the first of the next run, so no wait here can
+    // hold the consumer back for good.
+    const auto pode_comecar = [&](size_t i) {
+        return estado.parar || (i < estado.consumidos + janela &&
+                                (estado.peso <= limite_peso || i == estado.consumidos));
+    };
     const auto trabalhar = [&] {
+        std::unique_lock trava(estado.trava);
         while (true) {
-            std::unique_lock trava(estado.trava);
-            estado.para_trabalhadores.wait(trava, [&] {
-                return estado.parar || estado.proximo >= n ||
-                       (estado.proximo < estado.consumidos + janela &&
-                        (estado.peso <= limite_peso || estado.proximo == estado.consumidos));
-            });
+            estado.para_trabalhadores.wait(trava, [&] { return estado.proximo >= n || pode_comecar(estado.proximo); });
             if (estado.parar || estado.proximo >= n) return;
-            const size_t i = estado.proximo++;
-            trava.unlock();
-            std::optional<Resultado> valor;
-            std::exception_ptr erro;
-            size_t peso = 0;
-            try {
-                valor.emplace(produzir(i));
-                peso = pesar(*valor);
-            } catch (...) {
-                erro = std::current_exception();
+            const size_t inicio = estado.proximo;
+            const size_t fim = inicio + std::min(lote, n - inicio);
+            estado.proximo = fim;
+            for (size_t i = inicio; i < fim; ++i) {
+                estado.para_trabalhadores.wait(trava, [&] { return pode_comecar(i); });
+                if (estado.parar) return;
+                trava.unlock();
+                std::optional<Resultado> valor;
+                std::exception_ptr erro;
+                size_t peso = 0;
+                try {
+                    valor.emplace(produzir(i));
+                    peso = pesar(*valor);
+                } catch (...) {
+                    erro = std::current_exception();
+                }
+                trava.lock();
+                Vaga& vaga = estado.vagas[i % janela];
+                vaga.valor = std::move(valor);
+                vaga.erro = std::move(erro);
+                vaga.peso = peso;
+                estado.peso += peso;
+                vaga.pronta = true;
+                if (estado.consumidos == i) estado.para_consumidor.notify_one();
             }
-            trava.lock();
-            Vaga& vaga = estado.vagas[i % janela];
-            vaga.valor = std::move(valor);
-            vaga.erro = std::move(erro);
-            vaga.peso = peso;
-            estado.peso += peso;
-            vaga.pronta = true;
-            if (estado.consumidos == i) estado.para_consumidor.notify_one();
         }
     };
 
@@ -125,8 +140,9 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
             for (auto& t : threads) t.join();
         }
     } equipe{estado, {}};
-    equipe.threads.reserve(std::min<size_t>(trabalhadores, n));
-    for (size_t t = 0; t < std::min<size_t>(trabalhadores, n); ++t) {
+    const size_t lotes = (n + lote - 1) / lote;
+    equipe.threads.reserve(std::min<size_t>(trabalhadores, lotes));
+    for (size_t t = 0; t < std::min<size_t>(trabalhadores, lotes); ++t) {
         try {
             equipe.threads.emplace_back(trabalhar);
         } catch (const std::system_error&) {
@@ -154,6 +170,14 @@ bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhad
         estado.para_trabalhadores.notify_all();
     }
     return true;
+}
+
+// The same, each worker taking one item at a time.
+template <class Produzir, class Consumir, class Pesar = SemPeso>
+bool em_ordem(size_t n, Produzir produzir, Consumir consumir, unsigned trabalhadores = trabalhadores_padrao(),
+              Pesar pesar = {}, size_t limite_peso = SIZE_MAX) {
+    return em_ordem_em_lotes(n, 1, std::move(produzir), std::move(consumir), trabalhadores, std::move(pesar),
+                             limite_peso);
 }
 
 }  // namespace nucleo
