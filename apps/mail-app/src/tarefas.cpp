@@ -4,6 +4,7 @@
 #include <correio/tarefa/diagnostico_pst.hpp>
 #include <correio/tarefa/leitura.hpp>
 #include <correio/tarefa/resumo_mbox.hpp>
+#include <nucleo/em_ordem.hpp>
 #include <nucleo/erro.hpp>
 
 #include <utility>
@@ -53,7 +54,8 @@ Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& e
             mapa->liberar_paginas();
             if (emissor) emitir_progresso(*emissor, progresso);
         };
-        exame = tarefa::diagnosticar_pst(*leitor, diario, ao_progredir);
+        // The check reads every message, as a save does: on as many threads.
+        exame = tarefa::diagnosticar_pst(*leitor, diario, ao_progredir, nucleo::trabalhadores_padrao());
         tentadas = leitor->contagem.mensagens;
         fonte.emplace(FontePst{std::move(*leitor)});
     }

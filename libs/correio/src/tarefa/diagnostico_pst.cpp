@@ -3,6 +3,7 @@
 #include <correio/pst/mensagem.hpp>
 #include <correio/tarefa/numeros.hpp>
 #include <correio/tarefa/pastas.hpp>
+#include <nucleo/em_ordem.hpp>
 #include <nucleo/idioma.hpp>
 
 #include <algorithm>
@@ -14,32 +15,48 @@ namespace {
 
 constexpr std::string_view ETAPA_LEITURA = "leitura";
 
+// Each worker reads this many neighbouring messages in a row, so the blocks
+// it reads ahead are its own and not read again by the other.
+constexpr size_t MENSAGENS_POR_LOTE = 64;
+
 struct Contagens : pst::MensagensConferidas {
     uint64_t sem_nomes = 0;  // messages that lost named properties with the name-to-id map
 };
 
-Contagens verificar_mensagens(const pst::LeitorPst& leitor, const AoProgredir& ao_progredir) {
+// What reading one message told the diagnosis.
+enum class Leitura : uint8_t { Ilegivel, Integra, Danificada, DanificadaSemNomes };
+
+Leitura ler_mensagem(const pst::LeitorPst& leitor, uint32_t nid) {
+    const auto no = leitor.ndb.nos.find(nid);
+    if (no == leitor.ndb.nos.end()) return Leitura::Ilegivel;
+    const auto mensagem = pst::ler_mensagem_sem_dados_pst(leitor, nid, no->second.bidData, no->second.bidSub);
+    if (!mensagem) return Leitura::Ilegivel;
+    if (!mensagem->danificada) return Leitura::Integra;
+    return mensagem->sem_nomes ? Leitura::DanificadaSemNomes : Leitura::Danificada;
+}
+
+// Messages read on the workers; counted and told on this thread in the
+// folders' order, so the counts and the progress are those of one thread.
+Contagens verificar_mensagens(const pst::LeitorPst& leitor, const AoProgredir& ao_progredir, unsigned trabalhadores) {
     std::vector<uint32_t> nids;
     pst::percorrer_pastas(leitor.raiz, nids);
     const uint64_t n = nids.size();
     MarcaProgresso marca(n);
     Contagens contagens;
-    for (uint64_t i = 1; i <= n; ++i) {
-        const uint32_t nid = nids[i - 1];
-        const auto no = leitor.ndb.nos.find(nid);
-        if (no == leitor.ndb.nos.end()) {
-            ++contagens.ilegiveis;
-        } else {
-            const auto mensagem = pst::ler_mensagem_sem_dados_pst(leitor, nid, no->second.bidData, no->second.bidSub);
-            if (!mensagem) {
-                ++contagens.ilegiveis;
-            } else if (mensagem->danificada) {
-                ++contagens.danificadas;
-                if (mensagem->sem_nomes) ++contagens.sem_nomes;
+    nucleo::em_ordem_em_lotes(
+        nids.size(), MENSAGENS_POR_LOTE, [&](size_t i) { return ler_mensagem(leitor, nids[i]); },
+        [&](size_t i, Leitura leitura) {
+            switch (leitura) {
+                case Leitura::Ilegivel: ++contagens.ilegiveis; break;
+                case Leitura::Integra: break;
+                case Leitura::DanificadaSemNomes: ++contagens.sem_nomes; [[fallthrough]];
+                case Leitura::Danificada: ++contagens.danificadas; break;
             }
-        }
-        if (marca.devido(i) && ao_progredir) ao_progredir(Progresso{FASE_DIAGNOSTICO, i, n});
-    }
+            const uint64_t feitos = i + 1;
+            if (marca.devido(feitos) && ao_progredir) ao_progredir(Progresso{FASE_DIAGNOSTICO, feitos, n});
+            return true;
+        },
+        trabalhadores);
     return contagens;
 }
 
@@ -129,11 +146,12 @@ bool MarcaProgresso::devido(uint64_t feitos) {
     return true;
 }
 
-Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir) {
+Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir,
+                       unsigned trabalhadores) {
     // The reader leaves the recovered-items folder unnamed; it takes its name
     // here, in the language of whoever asked for the diagnosis.
     pst::nomear_recuperados(leitor.raiz, nucleo::traduzir("correio-pasta-recuperados"));
-    Contagens contagens = verificar_mensagens(leitor, ao_progredir);
+    Contagens contagens = verificar_mensagens(leitor, ao_progredir, trabalhadores);
     // Messages that tables or folder counts name but whose nodes are gone can
     // no longer be read either, though no folder lists them to be tried.
     contagens.ilegiveis += leitor.contagem.mensagens_perdidas;

@@ -100,6 +100,60 @@ TEST(DiagnosticarPst, DiarioAchadosESituacao) {
     }
 }
 
+// Read on several threads, a diagnosis tells the same counts, progress and
+// journal as on one, damaged messages among sound ones included.
+TEST(DiagnosticarPst, MesmoResultadoComVariosTrabalhadores) {
+    nucleo::definir_idioma_atual("pt-BR");
+    const auto inteira =
+        correio::teste::ler_arquivo(std::string(QUORIX_CORPUS) + "/pst/pst2john__97_outlook_pass12345.pst");
+    // Garbage over a stretch of the file: the first leaves every message
+    // damaged and some unreadable, the second some unreadable among sound ones.
+    const auto estragar = [&](size_t inicio) {
+        auto estragada = inteira;
+        for (size_t i = inicio; i < inicio + 20000; i += 7) estragada[i] = std::byte{0x5a};
+        return estragada;
+    };
+    const std::vector<std::byte> arquivos[] = {inteira, estragar(40000), estragar(140000)};
+    for (const auto& arquivo : arquivos) {
+        struct Visto {
+            correio::tarefa::Exame exame;
+            std::vector<std::pair<uint64_t, uint64_t>> progresso;
+            std::vector<nucleo::Evento> eventos;
+        };
+        const auto diagnosticar = [&](unsigned trabalhadores) {
+            Visto visto;
+            auto leitor = correio::pst::abrir_pst(arquivo);
+            if (!leitor) {
+                ADD_FAILURE() << "not opened";
+                return visto;
+            }
+            nucleo::Diario diario;
+            visto.exame = correio::tarefa::diagnosticar_pst(
+                *leitor, diario,
+                [&](const correio::tarefa::Progresso& p) {
+                    EXPECT_EQ(p.fase, correio::tarefa::FASE_DIAGNOSTICO);
+                    visto.progresso.emplace_back(p.feitos, p.total);
+                },
+                trabalhadores);
+            visto.eventos = diario.eventos;
+            for (auto& e : visto.eventos) e.hora.clear();
+            return visto;
+        };
+        const Visto um = diagnosticar(1);
+        for (unsigned trabalhadores : {2u, 4u}) {
+            SCOPED_TRACE(trabalhadores);
+            const Visto varios = diagnosticar(trabalhadores);
+            EXPECT_EQ(varios.exame.estado, um.exame.estado);
+            EXPECT_EQ(varios.exame.mensagens, um.exame.mensagens);
+            EXPECT_EQ(varios.exame.danificadas, um.exame.danificadas);
+            EXPECT_EQ(varios.exame.ilegiveis, um.exame.ilegiveis);
+            EXPECT_EQ(varios.exame.achados, um.exame.achados);
+            EXPECT_EQ(varios.progresso, um.progresso);
+            EXPECT_EQ(varios.eventos, um.eventos);
+        }
+    }
+}
+
 // The reader leaves the made-up folder of recovered items unnamed; the
 // diagnosis names it in the language the user reads the journal in.
 TEST(DiagnosticarPst, NomeiaOsItensRecuperadosNoIdiomaAtual) {

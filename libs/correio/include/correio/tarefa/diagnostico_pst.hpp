@@ -26,9 +26,12 @@ private:
 
 using AoProgredir = std::function<void(const Progresso&)>;
 
-// Reads every message listed in the folder tree (one at a time, dropped at
-// once), records the journal entries and gives the diagnosis with its counts
-// and verdict; the reader keeps the verdict of its open.
-Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir);
+// Reads every message listed in the folder tree (each dropped at once, on up
+// to `trabalhadores` threads), records the journal entries and gives the
+// diagnosis with its counts and verdict; the reader keeps the verdict of its
+// open. The counts, progress events and journal do not depend on the number
+// of threads; `ao_progredir` is called on the calling thread.
+Exame diagnosticar_pst(pst::LeitorPst& leitor, nucleo::Diario& diario, const AoProgredir& ao_progredir,
+                       unsigned trabalhadores = 1);
 
 }  // namespace correio::tarefa
