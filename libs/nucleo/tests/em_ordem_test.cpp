@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,7 +19,7 @@ void demorar(size_t i) { std::this_thread::sleep_for(std::chrono::microseconds((
 
 TEST(EmOrdem, EntregaNaOrdemComTemposDesiguais) {
     for (unsigned trabalhadores : {1u, 2u, 5u}) {
-        for (size_t lote : {size_t{1}, size_t{3}, size_t{64}}) {
+        for (size_t lote : {size_t{1}, size_t{3}, size_t{64}, SIZE_MAX}) {
             for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{100}}) {
                 SCOPED_TRACE(std::to_string(trabalhadores) + " trabalhadores, lote " + std::to_string(lote) +
                              ", n = " + std::to_string(n));

@@ -64,7 +64,7 @@ bool em_ordem_em_lotes(size_t n, size_t lote, Produzir produzir, Consumir consum
         return true;
     };
     if (trabalhadores <= 1 || n < 2) return em_linha();
-    lote = std::max<size_t>(lote, 1);
+    lote = std::clamp<size_t>(lote, 1, n);
 
     struct Vaga {
         std::optional<Resultado> valor;
@@ -82,7 +82,7 @@ bool em_ordem_em_lotes(size_t n, size_t lote, Produzir produzir, Consumir consum
         size_t peso = 0;        // of the made items the consumer has not taken
         bool parar = false;
     } estado;
-    const size_t janela = std::min(n, JANELA_POR_TRABALHADOR * trabalhadores * std::min(lote, n));
+    const size_t janela = std::min(n, JANELA_POR_TRABALHADOR * trabalhadores * lote);
     estado.vagas.resize(janela);
 
     // Index i lives in vaga i % janela; a worker starts i only once i - janela
