@@ -22,9 +22,6 @@ namespace {
 using Resultado = nucleo::Resultado<void, std::error_code>;
 
 constexpr size_t BUFFER_MBOX = 8192;
-// Each worker reads this many neighbouring messages in a row, so the blocks
-// it reads ahead are its own and not read again by the other.
-constexpr size_t MENSAGENS_POR_LOTE = 64;
 // Finished message texts waiting for the writer: past this, the workers wait
 // too, so a run of messages with large attachments does not pile up in memory.
 // With runs the window holds hundreds of messages, and this, not the window,
@@ -180,7 +177,7 @@ template <class Gravar>
 Resultado percorrer_mensagens(ExportacaoPst& contexto, const pst::PastaLida& pasta, Gravar gravar) {
     Resultado resultado = ok();
     nucleo::em_ordem_em_lotes(
-        pasta.mensagens.size(), MENSAGENS_POR_LOTE,
+        pasta.mensagens.size(), pst::MENSAGENS_POR_LOTE,
         [&](size_t i) { return preparar(contexto.leitor, pasta.mensagens[i], contexto.formato); },
         [&](size_t, MensagemPronta pronta) {
             if (!pronta.lida) {

@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::string_view ETAPA_LEITURA = "leitura";
 
-// Each worker reads this many neighbouring messages in a row, so the blocks
-// it reads ahead are its own and not read again by the other.
-constexpr size_t MENSAGENS_POR_LOTE = 64;
-
 struct Contagens : pst::MensagensConferidas {
     uint64_t sem_nomes = 0;  // messages that lost named properties with the name-to-id map
 };
@@ -44,7 +40,7 @@ Contagens verificar_mensagens(const pst::LeitorPst& leitor, const AoProgredir& a
     MarcaProgresso marca(n);
     Contagens contagens;
     nucleo::em_ordem_em_lotes(
-        nids.size(), MENSAGENS_POR_LOTE, [&](size_t i) { return ler_mensagem(leitor, nids[i]); },
+        nids.size(), pst::MENSAGENS_POR_LOTE, [&](size_t i) { return ler_mensagem(leitor, nids[i]); },
         [&](size_t i, Leitura leitura) {
             switch (leitura) {
                 case Leitura::Ilegivel: ++contagens.ilegiveis; break;

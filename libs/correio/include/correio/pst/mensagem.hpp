@@ -2,6 +2,7 @@
 // messages, read past every damaged part.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,5 +79,10 @@ EstadoMensagem conferir_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint
 
 // The message of a folder by its NID, looked up in the node map.
 std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_t nid);
+
+// When several threads read a store's messages, each reads this many
+// neighbouring ones in a row, so the blocks it reads ahead are its own and
+// not read again by another.
+inline constexpr size_t MENSAGENS_POR_LOTE = 64;
 
 }  // namespace correio::pst
