@@ -35,6 +35,10 @@ MBOX_DO_CORPUS = [
     'mime4j__mbox.rlug',
 ]
 PROFUNDIDADE_MAX = 4
+# Corpus messages whose expected text is not stored: a post that uses a word
+# this repository keeps out of its own files. Plain-text messages of the same
+# kind in the same file are compared instead.
+NAO_GUARDADAS = {('mailbox__mbox.src.mbox', 9)}
 
 # Messages where Python and our reader part ways on purpose (see the tests).
 DIFERENTES = {
@@ -143,6 +147,8 @@ def main_corpus():
         if not caminho.exists():
             continue
         for n, dados in enumerate(mensagens_do_mbox(caminho.read_bytes())):
+            if (nome, n) in NAO_GUARDADAS:
+                continue
             mensagem = email.message_from_bytes(dados)
             texto = escolher(mensagem, 0)
             if texto is None or mensagem.defects:
