@@ -14,8 +14,6 @@ namespace correio::exportacao {
 
 namespace {
 
-// Base64 body lines of 76 characters.
-
 constexpr std::array<std::pair<std::string_view, std::string_view>, 20> TIPOS = {{
     {"pdf", "application/pdf"},
     {"jpg", "image/jpeg"},

@@ -182,6 +182,7 @@ void acrescentar_base64(std::string& saida, std::span<const std::byte> bytes) {
 }
 
 namespace {
+// Base64 body lines of 76 characters.
 constexpr size_t BYTES_POR_LINHA_BASE64 = 57;
 }  // namespace
 
