@@ -1,9 +1,17 @@
 #include "correio/exportacao/codificacao_mime.hpp"
 
+#include <algorithm>
+#include <array>
 #include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUORIX_BASE64_VETORIAL 1
+#endif
 
 #include "correio/codificacao.hpp"
 #include "correio/exportacao/utf8.hpp"
+#include "nucleo/processador.hpp"
 
 namespace correio::exportacao {
 
@@ -29,31 +37,49 @@ void acrescentar_hex(std::string& saida, unsigned char byte) {
     saida += HEX[byte & 15];
 }
 
-bool precisa_escape_qp(std::string_view linha, size_t i) {
-    const auto byte = static_cast<unsigned char>(linha[i]);
-    const bool ultimo = i + 1 == linha.size();
-    if (byte == '=') return true;
-    if (byte == ' ' || byte == '\t') return ultimo;
-    if (i == 0 && byte == '.') return true;
-    if (i == 0 && byte == 'F' && linha.starts_with("From ")) return true;
-    return byte < 0x21 || byte > 0x7E;
+// Bytes written as they are wherever they stand, save where a line starts
+// or ends (see `literal_ate`).
+constexpr auto LITERAIS_QP = [] {
+    std::array<bool, 256> literais{};
+    for (int byte = 0x21; byte <= 0x7E; ++byte) literais[static_cast<size_t>(byte)] = byte != '=';
+    literais[' '] = literais['\t'] = true;
+    return literais;
+}();
+
+// The end of the run of bytes from `i` on that go out as they are: a line's
+// first byte is escaped when it is a dot or starts "From ", and a space or tab
+// when it ends the line.
+size_t literal_ate(std::string_view linha, size_t i) {
+    if (i == 0 && (linha.starts_with('.') || linha.starts_with("From "))) return 0;
+    size_t fim = i;
+    while (fim < linha.size() && LITERAIS_QP[static_cast<unsigned char>(linha[fim])]) ++fim;
+    if (fim == linha.size() && fim > i && (linha.back() == ' ' || linha.back() == '\t')) --fim;
+    return fim;
 }
 
+// Runs of plain bytes are copied whole, cut only where the line is full.
 void codificar_linha_qp(std::string_view linha, std::string& saida) {
     size_t coluna = 0;
-    for (size_t i = 0; i < linha.size(); ++i) {
-        const bool escape = precisa_escape_qp(linha, i);
-        const size_t largura = escape ? 3 : 1;
-        if (coluna + largura > COLUNAS_QP) {
+    for (size_t i = 0; i < linha.size();) {
+        const size_t fim = literal_ate(linha, i);
+        while (i < fim) {
+            if (coluna == COLUNAS_QP) {
+                saida += "=\r\n";
+                coluna = 0;
+            }
+            const size_t parte = std::min(fim - i, COLUNAS_QP - coluna);
+            saida.append(linha.substr(i, parte));
+            coluna += parte;
+            i += parte;
+        }
+        if (i == linha.size()) break;
+        if (coluna + 3 > COLUNAS_QP) {
             saida += "=\r\n";
             coluna = 0;
         }
-        if (escape) {
-            acrescentar_hex(saida, static_cast<unsigned char>(linha[i]));
-        } else {
-            saida += linha[i];
-        }
-        coluna += largura;
+        acrescentar_hex(saida, static_cast<unsigned char>(linha[i]));
+        coluna += 3;
+        ++i;
     }
 }
 
@@ -157,6 +183,42 @@ std::string codificar_qp(std::string_view dados) {
 
 std::string codificar_qp(std::span<const std::byte> dados) { return codificar_qp(como_texto_de(dados)); }
 
+namespace {
+
+#ifdef QUORIX_BASE64_VETORIAL
+#define QUORIX_ALVO_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// Sixteen groups of three bytes a step: vpermb puts each group's bytes in a
+// 32-bit lane as b a c b, vpmultishiftqb takes the four 6-bit fields out of
+// it, and a second vpermb looks them up in the alphabet. The last step loads
+// and stores only the groups that are left. Gives the bytes it encoded, a
+// multiple of three.
+QUORIX_ALVO_VBMI size_t base64_vbmi(std::string_view dados, char* destino) {
+    const __m512i alfabeto = _mm512_loadu_si512(ALFABETO_BASE64);
+    const __m512i espalhar = _mm512_setr_epi32(0x01020001, 0x04050304, 0x07080607, 0x0a0b090a, 0x0d0e0c0d, 0x10110f10,
+                                               0x13141213, 0x16171516, 0x191a1819, 0x1c1d1b1c, 0x1f201e1f, 0x22232122,
+                                               0x25262425, 0x28292728, 0x2b2c2a2b, 0x2e2f2d2e);
+    const __m512i campos = _mm512_set1_epi64(0x3036242a1016040a);
+    const auto mascara = [](size_t bits) { return bits >= 64 ? ~__mmask64{0} : (__mmask64{1} << bits) - 1; };
+    // The zero-masked forms with every lane on: the plain ones start from an
+    // undefined register, which GCC 12 warns of.
+    constexpr __mmask64 TODAS = ~__mmask64{0};
+    size_t feitos = 0;
+    while (dados.size() - feitos >= 3) {
+        const size_t grupos = std::min<size_t>(16, (dados.size() - feitos) / 3);
+        __m512i v = _mm512_maskz_loadu_epi8(mascara(grupos * 3), dados.data() + feitos);
+        v = _mm512_maskz_multishift_epi64_epi8(TODAS, campos, _mm512_maskz_permutexvar_epi8(TODAS, espalhar, v));
+        _mm512_mask_storeu_epi8(destino, mascara(grupos * 4), _mm512_maskz_permutexvar_epi8(TODAS, v, alfabeto));
+        feitos += grupos * 3;
+        destino += grupos * 4;
+    }
+    return feitos;
+}
+
+#endif
+
+}  // namespace
+
 void acrescentar_base64(std::string& saida, std::span<const std::byte> bytes) {
     const std::string_view dados = como_texto_de(bytes);
     const size_t inicio = saida.size();
@@ -164,6 +226,12 @@ void acrescentar_base64(std::string& saida, std::span<const std::byte> bytes) {
     char* destino = saida.data() + inicio;
     const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(dados[k])); };
     size_t i = 0;
+#ifdef QUORIX_BASE64_VETORIAL
+    if (nucleo::tem_avx512_vbmi()) {
+        i = base64_vbmi(dados, destino);
+        destino += i / 3 * 4;
+    }
+#endif
     for (; i + 3 <= dados.size(); i += 3) {
         const uint32_t grupo = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
         *destino++ = ALFABETO_BASE64[grupo >> 18];

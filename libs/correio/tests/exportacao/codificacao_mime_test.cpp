@@ -1,5 +1,7 @@
 #include "correio/exportacao/codificacao_mime.hpp"
 
+#include "correio/cabecalho.hpp"
+
 #include <gtest/gtest.h>
 
 namespace correio::exportacao {
@@ -40,12 +42,81 @@ TEST(CodificarQp, Casos) {
     for (const auto& c : casos) EXPECT_EQ(codificar_qp(std::string_view(c.entrada)), c.esperado) << c.entrada;
 }
 
+// The encoder copies runs of plain bytes whole; it must cut and escape exactly
+// where a byte-by-byte encoder would, wherever an escape meets a full line.
+std::string qp_byte_a_byte(std::string_view dados) {
+    std::string saida;
+    size_t inicio = 0;
+    while (true) {
+        const size_t lf = dados.find('\n', inicio);
+        std::string_view linha = dados.substr(inicio, lf == std::string_view::npos ? std::string_view::npos : lf - inicio);
+        const bool fim_cr = linha.ends_with('\r');
+        if (fim_cr) linha.remove_suffix(1);
+        size_t coluna = 0;
+        for (size_t i = 0; i < linha.size(); ++i) {
+            const auto b = static_cast<unsigned char>(linha[i]);
+            const bool ultimo = i + 1 == linha.size();
+            const bool escape = b == '=' || ((b == ' ' || b == '\t') ? ultimo
+                                             : (i == 0 && (b == '.' || linha.starts_with("From "))) ||
+                                                   b < 0x21 || b > 0x7E);
+            if (coluna + (escape ? 3 : 1) > 75) {
+                saida += "=\r\n";
+                coluna = 0;
+            }
+            if (escape) {
+                constexpr char hex[] = "0123456789ABCDEF";
+                saida += {'=', hex[b >> 4], hex[b & 15]};
+            } else {
+                saida += linha[i];
+            }
+            coluna += escape ? 3 : 1;
+        }
+        if (lf == std::string_view::npos) {
+            if (fim_cr) saida += "\r\n";
+            return saida;
+        }
+        saida += "\r\n";
+        inicio = lf + 1;
+    }
+}
+
+TEST(CodificarQp, IgualAoCodificadorByteAByte) {
+    // Mostly plain text with a sprinkle of every kind of escape, in lines of
+    // every length around the cut.
+    const std::string pecas[] = {"a", "b", " ", "\t", "=", "\xC3\xA9", ".", "From ", "\r", "\n", "\r\n", "xyz"};
+    uint32_t estado = 12345;
+    for (int vez = 0; vez < 2000; ++vez) {
+        std::string texto;
+        const size_t n = estado % 400;
+        while (texto.size() < n) {
+            estado = estado * 1103515245u + 12345u;
+            const uint32_t r = (estado >> 16) % 40;
+            texto += r < 12 ? pecas[r] : std::string(1, static_cast<char>('c' + r % 20));
+        }
+        ASSERT_EQ(codificar_qp(std::string_view(texto)), qp_byte_a_byte(texto)) << texto;
+    }
+}
+
 TEST(CodificarBase64, Padding) {
     EXPECT_EQ(codificar_base64(std::string_view("")), "");
     EXPECT_EQ(codificar_base64(std::string_view("f")), "Zg==");
     EXPECT_EQ(codificar_base64(std::string_view("fo")), "Zm8=");
     EXPECT_EQ(codificar_base64(std::string_view("foo")), "Zm9v");
     EXPECT_EQ(codificar_base64(std::string_view("\xFF\xFE\xFD")), "//79");
+}
+
+// Long inputs go sixteen groups at a time where the processor can: every
+// length around those steps, and every byte value, must still decode back.
+TEST(CodificarBase64, VoltaAosMesmosBytesEmQualquerTamanho) {
+    EXPECT_EQ(codificar_base64(std::string_view("The quick brown fox jumps over the lazy dog, twice: once more")),
+              "VGhlIHF1aWNrIGJyb3duIGZveCBqdW1wcyBvdmVyIHRoZSBsYXp5IGRvZywgdHdpY2U6IG9uY2UgbW9yZQ==");
+    for (size_t n = 0; n <= 200; ++n) {
+        std::string dados(n, '\0');
+        for (size_t i = 0; i < n; ++i) dados[i] = static_cast<char>(i * 37 + n);
+        const std::string texto = codificar_base64(std::string_view(dados));
+        ASSERT_EQ(texto.size(), (n + 2) / 3 * 4) << n;
+        EXPECT_EQ(decodificar_base64(std::string_view(texto)), dados) << n;
+    }
 }
 
 // An attachment's body: lines of 76 characters joined by CR LF, none after

@@ -14,6 +14,7 @@
 
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/layout.hpp"
+#include "nucleo/processador.hpp"
 
 namespace correio::pst {
 
@@ -98,17 +99,11 @@ QUORIX_ALVO_VBMI void trocar_vbmi(std::span<std::byte> dados, const std::array<u
         _mm512_mask_storeu_epi8(p, mascara, trocar_64(t, _mm512_maskz_loadu_epi8(mascara, p)));
     }
 }
-
-bool tem_vbmi() {
-    static const bool tem = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return tem;
-}
 #endif
 
 void trocar(std::span<std::byte> dados, const std::array<uint8_t, 256>& tabela) {
 #ifdef QUORIX_TROCA_VETORIAL
-    if (tem_vbmi()) return trocar_vbmi(dados, tabela);
+    if (nucleo::tem_avx512_vbmi()) return trocar_vbmi(dados, tabela);
 #endif
     trocar_simples(dados, tabela);
 }
