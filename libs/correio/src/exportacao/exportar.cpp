@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "correio/exportacao/mime.hpp"
+#include "entrada_mbox.hpp"
 #include "nucleo/descritor.hpp"
 #include "nucleo/em_ordem.hpp"
 #include "nucleo/erro.hpp"
@@ -112,22 +113,6 @@ std::string data_da_linha(const pst::ListaPropriedades& propriedades) {
     return texto;
 }
 
-// The message text with LF line ends and every "From " line, quoted or not, quoted once more.
-void acrescentar_entrada_mbox(std::string_view texto, std::string& saida) {
-    size_t inicio = 0;
-    while (true) {
-        const size_t lf = texto.find('\n', inicio);
-        std::string_view linha = texto.substr(inicio, lf == std::string_view::npos ? std::string_view::npos : lf - inicio);
-        if (linha.ends_with('\r')) linha.remove_suffix(1);
-        const size_t maiores = linha.find_first_not_of('>');
-        if (maiores != std::string_view::npos && linha.substr(maiores).starts_with("From ")) saida += '>';
-        saida.append(linha);
-        saida += '\n';
-        if (lf == std::string_view::npos) break;
-        inicio = lf + 1;
-    }
-}
-
 // A message as the workers leave it for the writer: its text ready, the message
 // itself already gone, so the window of messages in flight holds only text.
 struct MensagemPronta {
@@ -138,15 +123,17 @@ struct MensagemPronta {
 };
 
 MensagemPronta preparar(const pst::LeitorPst& leitor, uint32_t nid, FormatoExportacao formato) {
-    const auto mensagem = pst::ler_mensagem_por_nid(leitor, nid);
+    auto mensagem = pst::ler_mensagem_por_nid(leitor, nid);
     if (!mensagem) return {};
     MensagemPronta pronta{true, mensagem->danificada, {}, {}};
     if (formato == FormatoExportacao::Mbox) {
-        const std::string eml = escrever_eml(*mensagem);
-        pronta.texto.reserve(eml.size() + 128);
         pronta.texto.append("From ").append(remetente_da_linha(mensagem->propriedades)).append(" ");
         pronta.texto.append(data_da_linha(mensagem->propriedades)).append("\n");
-        acrescentar_entrada_mbox(eml, pronta.texto);
+        const size_t inicio = pronta.texto.size();
+        escrever_eml(*mensagem, pronta.texto);
+        // The message's own values can go before the text is turned.
+        mensagem.reset();
+        entrada_mbox_no_lugar(pronta.texto, inicio);
     } else {
         const auto assunto = pst::assunto_da_mensagem(mensagem->propriedades);
         if (assunto) pronta.assunto = *assunto;

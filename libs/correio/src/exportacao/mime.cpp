@@ -303,17 +303,29 @@ Fronteira::Fronteira(uint32_t nid) {
 }
 
 std::string escrever_eml(const pst::MensagemPst& mensagem) {
+    std::string saida;
+    escrever_eml(mensagem, saida);
+    return saida;
+}
+
+void escrever_eml(const pst::MensagemPst& mensagem, std::string& saida) {
     Fronteira fronteira(mensagem.nid);
-    return escrever_mensagem_mime(mensagem, fronteira, 0);
+    escrever_mensagem_mime(mensagem, fronteira, 0, saida);
 }
 
 std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade) {
+    std::string saida;
+    escrever_mensagem_mime(mensagem, fronteira, profundidade, saida);
+    return saida;
+}
+
+void escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade,
+                            std::string& saida) {
     std::vector<std::string> linhas;
     CabecalhosPresentes presentes;
     coletar_transporte(mensagem.propriedades, linhas, presentes);
     campos_gerados(mensagem, presentes, linhas);
 
-    std::string saida;
     for (auto& linha : linhas) {
         saida += limitar_linha(std::move(linha));
         saida += "\r\n";
@@ -324,7 +336,6 @@ std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& 
     escrever_parte(arvore, fronteira, profundidade, saida);
     // A message is whole lines: a body whose text has no line end of its own gets one.
     if (!saida.ends_with("\r\n")) saida += "\r\n";
-    return saida;
 }
 
 void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profundidade, std::string& saida) {

@@ -51,12 +51,16 @@ struct ParteMime {
 // The lower-cased names of the transport header fields a message keeps.
 using CabecalhosPresentes = std::unordered_set<std::string>;
 
-// The whole message, ending in CR LF.
+// The whole message, ending in CR LF; the second form writes it after what
+// `saida` already holds.
 std::string escrever_eml(const pst::MensagemPst& mensagem);
+void escrever_eml(const pst::MensagemPst& mensagem, std::string& saida);
 
 // One message at `profundidade` (0 for the top message, +1 per embedded level),
-// drawing boundary numbers from the shared `fronteira`.
+// drawing boundary numbers from the shared `fronteira`; likewise.
 std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade);
+void escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade,
+                            std::string& saida);
 
 // Writes a part and all its descendants to `saida`.
 void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profundidade, std::string& saida);

@@ -1,0 +1,17 @@
+// A message's text as an entry of an MBOX file: LF line ends, and every line
+// that would read as the start of the next message ("From " after any number
+// of ">") quoted with one more ">".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace correio::exportacao {
+
+// Appends the entry of `texto`, one LF after its last line, to `saida`.
+void acrescentar_entrada_mbox(std::string_view texto, std::string& saida);
+
+// The same for what `texto` holds from `inicio` on, in place.
+void entrada_mbox_no_lugar(std::string& texto, size_t inicio);
+
+}  // namespace correio::exportacao
