@@ -151,23 +151,43 @@ bool em_ordem_em_lotes(size_t n, size_t lote, Produzir produzir, Consumir consum
     }
     if (equipe.threads.empty()) return em_linha();
 
-    for (size_t i = 0; i < n; ++i) {
-        std::unique_lock trava(estado.trava);
-        Vaga& vaga = estado.vagas[i % janela];
-        estado.para_consumidor.wait(trava, [&] { return vaga.pronta; });
-        std::optional<Resultado> valor = std::move(vaga.valor);
-        const std::exception_ptr erro = std::move(vaga.erro);
-        estado.peso -= vaga.peso;
-        vaga = Vaga{};
-        trava.unlock();
+    // The consumer takes every made item in a row under one lock and gives
+    // their places back under the next, after consuming them: a lock per item
+    // kept the workers and the consumer waking each other. Until given back,
+    // taken items still count in the window and in the weight.
+    std::vector<std::pair<Resultado, size_t>> tomados;
+    tomados.reserve(janela);
+    for (size_t i = 0; i < n;) {
+        std::exception_ptr erro;
+        if (estado.consumidos != i) {
+            {
+                std::lock_guard trava(estado.trava);
+                for (const auto& tomado : tomados) estado.peso -= tomado.second;
+                estado.consumidos = i;
+            }
+            // Fewer items and less weight waiting may let several workers go on.
+            estado.para_trabalhadores.notify_all();
+            tomados.clear();
+        }
+        {
+            std::unique_lock trava(estado.trava);
+            estado.para_consumidor.wait(trava, [&] { return estado.vagas[i % janela].pronta; });
+            for (size_t k = i; k < n && tomados.size() < janela; ++k) {
+                Vaga& vaga = estado.vagas[k % janela];
+                if (!vaga.pronta) break;
+                if (vaga.erro) {
+                    erro = std::move(vaga.erro);
+                    break;
+                }
+                tomados.emplace_back(std::move(*vaga.valor), vaga.peso);
+                vaga = Vaga{};
+            }
+        }
+        for (auto& tomado : tomados) {
+            if (!consumir(i, std::move(tomado.first))) return false;
+            ++i;
+        }
         if (erro) std::rethrow_exception(erro);
-        if (!consumir(i, std::move(*valor))) return false;
-        // Counted only now, so the item being consumed still holds its place in the window.
-        trava.lock();
-        ++estado.consumidos;
-        trava.unlock();
-        // Less weight waiting may let several workers go on.
-        estado.para_trabalhadores.notify_all();
     }
     return true;
 }
