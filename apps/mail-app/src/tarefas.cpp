@@ -54,8 +54,9 @@ Resultado<tarefa::ResultadoDiagnostico> abrir_e_diagnosticar(const EmissorPtr& e
             mapa->liberar_paginas();
             if (emissor) emitir_progresso(*emissor, progresso);
         };
-        // The check reads every message, as a save does: on as many threads.
-        exame = tarefa::diagnosticar_pst(*leitor, diario, ao_progredir, nucleo::trabalhadores_padrao());
+        // The check reads every message and writes nothing: each worker
+        // holds little, so it takes more of them than a save.
+        exame = tarefa::diagnosticar_pst(*leitor, diario, ao_progredir, nucleo::trabalhadores_de_leitura());
         tentadas = leitor->contagem.mensagens;
         fonte.emplace(FontePst{std::move(*leitor)});
     }

@@ -25,6 +25,12 @@ namespace nucleo {
 inline constexpr unsigned TRABALHADORES_MAX = 2;
 unsigned trabalhadores_padrao();
 
+// Workers for reading that writes nothing, where each holds little: the cores
+// less one for the calling thread and one for the window, at least one and at
+// most LEITORES_MAX. Past six, a 1.6 GB store read hardly faster.
+inline constexpr unsigned LEITORES_MAX = 6;
+unsigned trabalhadores_de_leitura();
+
 // Items being made, waiting or being consumed, per worker: enough to keep every worker busy
 // while the consumer is on a slow item, few enough to bound the memory.
 inline constexpr size_t JANELA_POR_TRABALHADOR = 2;
