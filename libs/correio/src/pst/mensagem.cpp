@@ -142,13 +142,14 @@ bool ler_dados_do_objeto(const LeitorPst& leitor, std::optional<uint32_t> nid, c
                          Leitura& leitura, AnexoPst& anexo) {
     const EntradaSubno* sub = subnos.achar(nid);
     DadosLidos lidos;
+    std::vector<std::byte> dados;
     uint64_t tamanho = 0;
     if (sub != nullptr && leitura.primeira_vez(sub->bidData)) {
         if (sub->bidData != 0 && leitura.so_conferir) {
             tamanho = conferir_arvore_dados(leitor.ndb, sub->bidData, lidos);
         } else if (sub->bidData != 0) {
-            ler_arvore_dados(leitor.ndb, sub->bidData, lidos);
-            tamanho = lidos.tamanho();
+            dados = ler_arvore_dados_juntos(leitor.ndb, sub->bidData, lidos);
+            tamanho = dados.size();
         }
         if (!leitura.cabe(tamanho)) sub = nullptr;
     } else {
@@ -163,7 +164,7 @@ bool ler_dados_do_objeto(const LeitorPst& leitor, std::optional<uint32_t> nid, c
     // blocks failed their checks, though its bytes are kept.
     const bool danificado = lidos.faltando > 0 || lidos.ruins > 0;
     anexo.tamanho_dados = tamanho;
-    definir_propriedade(anexo.propriedades, {lidos.juntar(), NomePropriedade::Id{PR_ATTACH_DATA_OBJ}, PT_OBJECT});
+    definir_propriedade(anexo.propriedades, {std::move(dados), NomePropriedade::Id{PR_ATTACH_DATA_OBJ}, PT_OBJECT});
     return danificado;
 }
 

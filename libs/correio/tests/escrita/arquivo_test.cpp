@@ -113,9 +113,9 @@ TEST(GravarBloco, CodificaOsBlocosDeDadosPeloMetodoDoArquivo) {
         const Ndb ndb = teste::carregar(bytes);
         EXPECT_EQ(ndb.cripto(), cripto);
         DadosLidos lidos;
-        ler_arvore_dados(ndb, *bid, lidos);
+        const auto juntos = ler_arvore_dados_juntos(ndb, *bid, lidos);
         EXPECT_EQ(lidos.faltando + lidos.ruins, 0u);
-        EXPECT_EQ(lidos.juntar(), dados);
+        EXPECT_EQ(juntos, dados);
     }
 }
 
@@ -177,9 +177,9 @@ TEST(GravarDados, MontaArvoresDeDadosLegiveis) {
             EXPECT_EQ(*x.u32(4), caso.tamanho);
         }
         DadosLidos lidos;
-        ler_arvore_dados(ndb, *bid, lidos);
+        const auto juntos = ler_arvore_dados_juntos(ndb, *bid, lidos);
         EXPECT_EQ(lidos.faltando + lidos.ruins, 0u);
-        EXPECT_TRUE(lidos.juntar() == dados);
+        EXPECT_TRUE(juntos == dados);
     }
     ArquivoPst vazio = teste::arquivo_em_memoria();
     auto bid = gravar_dados(vazio, Pedacos{});

@@ -101,9 +101,9 @@ TEST(NovoPst, ModeloSemOrigemVoltaIgual) {
             continue;
         }
         DadosLidos antes, depois;
-        ler_arvore_dados(modelo->ndb, no.bidData, antes);
-        ler_arvore_dados(n.ndb, copia->bidData, depois);
-        EXPECT_EQ(antes.juntar(), como_no_modelo(depois.juntar(), uid)) << std::hex << nid;
+        EXPECT_EQ(ler_arvore_dados_juntos(modelo->ndb, no.bidData, antes),
+                  como_no_modelo(ler_arvore_dados_juntos(n.ndb, copia->bidData, depois), uid))
+            << std::hex << nid;
     }
 }
 

@@ -89,8 +89,7 @@ TEST(Modelo, UidSoOndeDeve) {
     for (const auto& [nid, no] : ndb.nos) {
         if (no.bidData == 0) continue;
         DadosLidos dados;
-        ler_arvore_dados(ndb, no.bidData, dados);
-        const auto bytes = dados.juntar();
+        const auto bytes = ler_arvore_dados_juntos(ndb, no.bidData, dados);
         size_t vezes = 0;
         for (auto it = bytes.begin();
              (it = std::search(it, bytes.end(), UID_MODELO.begin(), UID_MODELO.end())) != bytes.end(); ++it) {

@@ -150,9 +150,9 @@ TEST(GravarMapasECabecalho, ArquivoAlemDoIntervalo128) {
 
     const Ndb ndb = teste::carregar(bytes);
     DadosLidos lidos;
-    ler_arvore_dados(ndb, *bid, lidos);
+    const auto juntos = ler_arvore_dados_juntos(ndb, *bid, lidos);
     EXPECT_EQ(lidos.faltando + lidos.ruins, 0u);
-    EXPECT_TRUE(lidos.juntar() == dados);
+    EXPECT_TRUE(juntos == dados);
 }
 
 // Blocks, pages and maps past 4 GiB keep their 64-bit offsets. The space
@@ -183,8 +183,8 @@ TEST(GravarMapasECabecalho, ArquivoAlemDe4GiB) {
 
     const Ndb ndb = teste::carregar(bytes);
     DadosLidos lidos;
-    ler_arvore_dados(ndb, *bid, lidos);
-    EXPECT_TRUE(lidos.juntar() == dados);
+    const auto juntos = ler_arvore_dados_juntos(ndb, *bid, lidos);
+    EXPECT_TRUE(juntos == dados);
     MapaSubnos lidos_sub;
     ler_subnos(ndb, *sub, lidos_sub);
     EXPECT_EQ(lidos_sub.size(), 1u);

@@ -97,11 +97,9 @@ TEST(GravarSubnos, OrdenaPorNidEGravaFilhosAntes) {
     MapaSubnos netos;
     ler_subnos(e.ndb, filho, netos);
     DadosLidos longo;
-    ler_arvore_dados(e.ndb, netos.at(0x801F).bidData, longo);
-    EXPECT_EQ(longo.juntar(), padrao(9000, 0x801F));
+    EXPECT_EQ(ler_arvore_dados_juntos(e.ndb, netos.at(0x801F).bidData, longo), padrao(9000, 0x801F));
     DadosLidos curto;
-    ler_arvore_dados(e.ndb, mapa.at(0x692).bidData, curto);
-    EXPECT_EQ(curto.juntar(), padrao(300, 0x692));
+    EXPECT_EQ(ler_arvore_dados_juntos(e.ndb, mapa.at(0x692).bidData, curto), padrao(300, 0x692));
 }
 
 // Past one SLBLOCK an SIBLOCK indexes them, each entry with the first NID of its leaf.

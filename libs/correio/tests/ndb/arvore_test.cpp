@@ -20,6 +20,23 @@ std::vector<std::string> como_texto(const DadosLidos& d) {
     return textos;
 }
 
+// The tree read in pieces and read end to end: the same counts, one leaf
+// place per piece, the same bytes. Gives the pieces.
+DadosLidos ler_dos_dois_modos(const Ndb& ndb, uint64_t bid, uint64_t limite = LIMITE_BYTES_ARVORE) {
+    DadosLidos pedacos, juntos;
+    ler_arvore_dados(ndb, bid, pedacos, limite);
+    const auto bytes = ler_arvore_dados_juntos(ndb, bid, juntos, limite);
+    EXPECT_TRUE(juntos.pedacos.empty());
+    EXPECT_EQ(juntos.folhas, pedacos.pedacos.size());
+    EXPECT_EQ(pedacos.folhas, pedacos.pedacos.size());
+    EXPECT_EQ(juntos.faltando, pedacos.faltando);
+    EXPECT_EQ(juntos.ruins, pedacos.ruins);
+    std::string esperado;
+    for (const auto& texto : como_texto(pedacos)) esperado += texto;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), esperado);
+    return pedacos;
+}
+
 TEST(ArvoreDados, ReadsXblockAndXxblockTreesInOrderInBothWidths) {
     for (FormatoPst formato : {FormatoPst::Ansi, FormatoPst::Unicode, FormatoPst::Unicode4k}) {
         SCOPED_TRACE(int(formato));
@@ -31,13 +48,10 @@ TEST(ArvoreDados, ReadsXblockAndXxblockTreesInOrderInBothWidths) {
         const uint64_t xx = gerador.xblock({x1, x2}, 2);
         auto g = gerador.gerar();
         Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
-        DadosLidos dados;
-        ler_arvore_dados(ndb, xx, dados);
+        const DadosLidos dados = ler_dos_dois_modos(ndb, xx);
         EXPECT_EQ(como_texto(dados), (std::vector<std::string>{"a", "b", "c", "d"}));
         EXPECT_EQ(dados.faltando, 0u);
         EXPECT_EQ(dados.ruins, 0u);
-        EXPECT_EQ(dados.tamanho(), 4u);
-        EXPECT_EQ(dados.juntar(), bytes_de("abcd"));
     }
 }
 
@@ -86,8 +100,7 @@ TEST(ArvoreDados, DamageIsCountedAndTheRestStillRead) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        DadosLidos dados;
-        ler_arvore_dados(ndb, c.bid, dados);
+        const DadosLidos dados = ler_dos_dois_modos(ndb, c.bid);
         EXPECT_EQ(dados.pedacos.size(), c.pedacos);
         EXPECT_EQ(dados.faltando, c.faltando);
         EXPECT_EQ(dados.ruins, c.ruins);
@@ -170,16 +183,14 @@ TEST(ArvoreDados, RepeatedBlocksInOneTreeAreReadOnceAndCounted) {
     auto g = gerador.gerar();
     Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
 
-    DadosLidos voltas;
-    ler_arvore_dados(ndb, circular, voltas);
+    const DadosLidos voltas = ler_dos_dois_modos(ndb, circular);
     EXPECT_TRUE(voltas.pedacos.empty());
     EXPECT_EQ(voltas.ruins, 1000u);
 
-    DadosLidos muitos;
-    ler_arvore_dados(ndb, topo, muitos);
+    const DadosLidos muitos = ler_dos_dois_modos(ndb, topo);
     // The leaf once with its bytes; its repeats keep their places as empty pieces.
     ASSERT_EQ(muitos.pedacos.size(), 4000u);
-    EXPECT_EQ(muitos.tamanho(), 4u);
+    EXPECT_EQ(como_texto(muitos)[0], "leaf");
     // Both levels also fall short of the totals they state.
     EXPECT_EQ(muitos.ruins, 3999u + 3999u + 2u);
     EXPECT_EQ(muitos.faltando, 0u);
@@ -192,8 +203,7 @@ TEST(ArvoreDados, ReadEndsAtTheByteBoundCountingTheRestOnce) {
     const uint64_t x = gerador.xblock(folhas);
     auto g = gerador.gerar();
     Ndb ndb = teste::carregar_pelo_cabecalho(g.bytes);
-    DadosLidos dados;
-    ler_arvore_dados(ndb, x, dados, 10);
+    const DadosLidos dados = ler_dos_dois_modos(ndb, x, 10);
     EXPECT_EQ(como_texto(dados), (std::vector<std::string>{"aaaa", "bbbb"}));
     EXPECT_EQ(dados.faltando, 1u);
     EXPECT_EQ(dados.ruins, 0u);

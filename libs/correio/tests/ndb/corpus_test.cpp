@@ -24,10 +24,9 @@ Leitura ler_tudo(const Ndb& ndb) {
     Leitura l;
     auto somar = [&](uint64_t bid) {
         DadosLidos d;
-        ler_arvore_dados(ndb, bid, d);
+        l.bytes += ler_arvore_dados_juntos(ndb, bid, d).size();
         l.faltando += d.faltando;
         l.ruins += d.ruins;
-        l.bytes += d.tamanho();
     };
     for (const auto& [nid, no] : ndb.nos) {
         if (no.bidData != 0) {

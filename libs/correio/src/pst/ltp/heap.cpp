@@ -126,12 +126,13 @@ std::optional<ValorLido> ler_hnid(const HnLido& hn, uint32_t hnid, const Ndb& nd
     const auto achado = subnos.find(hnid);
     if (achado == subnos.end()) return std::nullopt;
     DadosLidos dados;
-    if (achado->second.bidData != 0) ler_arvore_dados(ndb, achado->second.bidData, dados);
-    const bool nada = dados.faltando == 0 && dados.pedacos.empty();
-    if (!nada && dados.faltando >= dados.pedacos.size()) return std::nullopt;
+    std::vector<std::byte> juntos;
+    if (achado->second.bidData != 0) juntos = ler_arvore_dados_juntos(ndb, achado->second.bidData, dados);
+    const bool nada = dados.faltando == 0 && dados.folhas == 0;
+    if (!nada && dados.faltando >= dados.folhas) return std::nullopt;
     // Blocks that failed their checks still give their bytes, but the value is
     // no longer known to be whole; missing ones shorten it.
-    return ValorLido{dados.juntar(), dados.faltando == 0 && dados.ruins == 0};
+    return ValorLido{std::move(juntos), dados.faltando == 0 && dados.ruins == 0};
 }
 
 LeitorDeValores::LeitorDeValores(const HnLido& hn, const Ndb& ndb, const MapaSubnos& subnos)

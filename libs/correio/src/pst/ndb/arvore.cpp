@@ -26,6 +26,7 @@ struct PasseioDados {
     std::unordered_set<uint64_t> vistos;
     uint64_t limite;
     bool guardar = true;  // keep the leaves' data, or only check their blocks
+    std::vector<std::byte>* juntos = nullptr;  // where kept data goes end to end, instead of pieces
     uint64_t bytes = 0;
     bool esgotado = false;  // the byte bound was reached; the rest counts once as missing
 };
@@ -51,6 +52,13 @@ std::optional<BlocoConferido> conferir_bloco_de_dados(const Ndb& ndb, uint64_t b
     return BlocoConferido{entrada->cb, bloco_confere(ndb, entrada->ib, entrada->cb, bid)};
 }
 
+// A leaf whose data is lost still takes its place, so that the pieces keep
+// lining up with the tree's leaf entries.
+void guardar_vazia(PasseioDados& p) {
+    ++p.dados.folhas;
+    if (p.juntos == nullptr) p.dados.pedacos.emplace_back();
+}
+
 // A leaf of the tree: its data kept, or only its block checked.
 void ler_folha(PasseioDados& p, uint64_t bid) {
     if (!p.guardar) {
@@ -71,7 +79,7 @@ void ler_folha(PasseioDados& p, uint64_t bid) {
     auto bloco = ver_bloco(p.ndb, bid);
     if (!bloco) {
         ++p.dados.faltando;
-        p.dados.pedacos.emplace_back();
+        guardar_vazia(p);
         return;
     }
     if (!bloco->integro) ++p.dados.ruins;
@@ -81,9 +89,15 @@ void ler_folha(PasseioDados& p, uint64_t bid) {
         return;
     }
     p.bytes += bloco->dados.size();
-    // The file's bytes are borrowed unless decoding made new ones.
-    if (bloco->proprios.empty()) p.dados.pedacos.push_back(Pedaco::emprestar(bloco->dados));
-    else p.dados.pedacos.emplace_back(std::move(bloco->proprios));
+    ++p.dados.folhas;
+    if (p.juntos != nullptr) {
+        p.juntos->insert(p.juntos->end(), bloco->dados.begin(), bloco->dados.end());
+    } else if (bloco->proprios.empty()) {
+        // The file's bytes are borrowed unless decoding made new ones.
+        p.dados.pedacos.push_back(Pedaco::emprestar(bloco->dados));
+    } else {
+        p.dados.pedacos.emplace_back(std::move(bloco->proprios));
+    }
 }
 
 void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade, int nivel) {
@@ -91,10 +105,8 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade, int nive
     // A lone data block (most nodes) needs no record of what was seen.
     const bool sozinho = profundidade == 0 && !bid_interno(bid);
     if (!sozinho && !p.vistos.insert(bid & ~uint64_t{1}).second) {
-        // A leaf still takes its place among the pieces, so that the pieces
-        // keep lining up with the tree's leaf entries.
         ++p.dados.ruins;
-        if (!bid_interno(bid) && p.guardar) p.dados.pedacos.emplace_back();
+        if (!bid_interno(bid) && p.guardar) guardar_vazia(p);
         return;
     }
     if (!bid_interno(bid)) {
@@ -106,7 +118,7 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade, int nive
     auto bloco = ver_bloco(p.ndb, bid);
     if (!bloco) {
         ++p.dados.faltando;
-        if (p.guardar) p.dados.pedacos.emplace_back();
+        if (p.guardar) guardar_vazia(p);
         return;
     }
     if (!bloco->integro) ++p.dados.ruins;
@@ -129,6 +141,11 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade, int nive
     const uint64_t lidas = std::min<uint64_t>(cEnt, cabem);
     p.dados.faltando += cEnt - lidas;
     const uint64_t antes = p.bytes;
+    // The total the top block states, as far as the bound allows: only room
+    // asked for, not touched, so a false total costs nothing.
+    if (p.juntos != nullptr && profundidade == 0) {
+        p.juntos->reserve(static_cast<size_t>(std::min<uint64_t>(lcbTotal, p.limite - p.bytes)));
+    }
     for (uint64_t i = 0; i < lidas && !p.esgotado; ++i) {
         const uint64_t filho = leitor.campo(CABECALHO_XBLOCK + tam * i, static_cast<unsigned>(tam)).value_or(0);
         ler_no_dados(p, filho, profundidade + 1, cLevel - 1);
@@ -187,22 +204,17 @@ void ler_no_subnos(PasseioSubnos& p, uint64_t bid, unsigned profundidade, int ni
 
 }  // namespace
 
-uint64_t DadosLidos::tamanho() const {
-    uint64_t total = 0;
-    for (const auto& p : pedacos) total += p.size();
-    return total;
-}
-
-std::vector<std::byte> DadosLidos::juntar() const {
-    std::vector<std::byte> tudo;
-    tudo.reserve(static_cast<size_t>(tamanho()));
-    for (const auto& p : pedacos) tudo.insert(tudo.end(), p.begin(), p.end());
-    return tudo;
-}
-
 void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, uint64_t limite_bytes) {
     PasseioDados passeio{ndb, dados, {}, limite_bytes};
     ler_no_dados(passeio, bid, 0, NIVEL_QUALQUER);
+}
+
+std::vector<std::byte> ler_arvore_dados_juntos(const Ndb& ndb, uint64_t bid, DadosLidos& dados,
+                                               uint64_t limite_bytes) {
+    std::vector<std::byte> juntos;
+    PasseioDados passeio{ndb, dados, {}, limite_bytes, true, &juntos};
+    ler_no_dados(passeio, bid, 0, NIVEL_QUALQUER);
+    return juntos;
 }
 
 uint64_t conferir_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, uint64_t limite_bytes) {

@@ -69,11 +69,9 @@ private:
 
 struct DadosLidos {
     std::vector<Pedaco> pedacos;  // leaf data in tree order
+    uint64_t folhas = 0;  // leaf entries met in a read that keeps data, lost ones included
     uint64_t faltando = 0;  // unreadable blocks, entries outside their block, data past the limit
     uint64_t ruins = 0;     // failed checks, unusable or repeated internal blocks
-
-    uint64_t tamanho() const;              // total bytes of the pieces
-    std::vector<std::byte> juntar() const;  // the pieces concatenated
 };
 
 struct EntradaSubno {
@@ -89,6 +87,10 @@ using MapaSubnos = std::unordered_map<uint32_t, EntradaSubno>;
 // past `limite_bytes` ends it, counted once in `faltando`.
 void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados,
                       uint64_t limite_bytes = LIMITE_BYTES_ARVORE);
+// The same read with the leaves' data laid end to end as it comes, so a large
+// value is never held both in pieces and whole; `pedacos` stays empty.
+std::vector<std::byte> ler_arvore_dados_juntos(const Ndb& ndb, uint64_t bid, DadosLidos& dados,
+                                               uint64_t limite_bytes = LIMITE_BYTES_ARVORE);
 // The same walk with the same counts, keeping no data: data blocks are checked
 // where they lie (trailer and CRC) without being copied or decoded; only
 // internal blocks, and compressed blocks whose size needs inflating, are read.
