@@ -2,6 +2,7 @@
 // from the two B-trees and, where those cannot be trusted, rebuilt by scans.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,13 +21,23 @@ inline constexpr uint8_t PTYPE_NBT = 0x81;
 // Deepest level a B-tree walk reads below the root.
 inline constexpr unsigned PROFUNDIDADE_MAX_ARVORE_B = 16;
 
+// Eight bytes, as a large store's block map holds millions of them.
 struct EntradaBloco {
-    uint64_t ib = 0;  // file offset of the block
-    uint16_t cb = 0;  // stored data size, without trailer and padding
-    bool pela_varredura = false;  // found by the scans, named by no B-tree walked
-    bool ambiguo = false;         // the scans also found another sound block under its BID
+    // Offsets from 64 TiB on, which only a damaged index names, are kept as
+    // the largest the field holds: still past the end of any file.
+    static constexpr uint64_t IB_MAX = (uint64_t{1} << 46) - 1;
+
+    constexpr EntradaBloco() = default;
+    constexpr EntradaBloco(uint64_t ib_, uint16_t cb_, bool pela_varredura_ = false)
+        : ib(std::min(ib_, IB_MAX)), cb(cb_), pela_varredura(pela_varredura_) {}
+
+    uint64_t ib : 46 = 0;  // file offset of the block
+    uint64_t cb : 16 = 0;  // stored data size, without trailer and padding
+    bool pela_varredura : 1 = false;  // found by the scans, named by no B-tree walked
+    bool ambiguo : 1 = false;         // the scans also found another sound block under its BID
     bool operator==(const EntradaBloco&) const = default;
 };
+static_assert(sizeof(EntradaBloco) == 8);
 
 struct EntradaNo {
     uint64_t bidData = 0;  // as on disk, bit 0 included
