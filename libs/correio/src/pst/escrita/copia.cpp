@@ -27,6 +27,21 @@ void juntar_chaves(const PastaLida& pasta, const std::unordered_map<const PastaL
     for (const auto& filha : pasta.filhas) juntar_chaves(filha, chaves, conjunto);
 }
 
+// After the last message of the source folder `chave`: the folder made for it
+// in the part is complete, so its contents table is written now and its rows
+// go. Not a folder that other source folders also fill, nor the one that takes
+// messages of folders without a place.
+nucleo::Resultado<void, std::error_code> fechar_pasta(ParteCopia::Estado& estado, uint32_t chave) {
+    const auto alvo = estado.pastas.find(chave);
+    if (alvo == estado.pastas.end() || alvo->second == estado.escritor.nid_ipm ||
+        !estado.escritor.pastas.contains(alvo->second)) {
+        return {};
+    }
+    const auto mesma_pasta = [&](const auto& par) { return par.second == alvo->second; };
+    if (std::count_if(estado.pastas.begin(), estado.pastas.end(), mesma_pasta) > 1) return {};
+    return fechar_conteudo(estado.escritor, alvo->second);
+}
+
 // Everything the format may refuse, checked before the first block is written,
 // so that a refused message leaves nothing of itself in the file.
 std::error_code conferir_no(const NoMontado& no) {
@@ -141,6 +156,11 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
         if (copiador.progresso) copiador.progresso(contagem);
     };
     const auto salvas = pastas_a_salvar(origem);
+    // A source folder's messages come one after another, and so they reach
+    // each part: a part's message from another folder ends the one before.
+    // Writing each folder's contents table then keeps only the rows of the
+    // folder being filled in memory, not those of the whole store.
+    std::unordered_map<ParteCopia::Estado*, uint32_t> ultima_chave;
     for (const auto& [chave, nid] : listar_mensagens(origem.raiz)) {
         if (!salvas.contains(chave)) {
             ++contagem.sistema;
@@ -155,6 +175,11 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
         auto parte = copiador.parte(*mensagem);
         if (!parte) return nucleo::falha(parte.erro());
         auto& estado = (*parte)->estado();
+        auto [ultima, primeira] = ultima_chave.try_emplace(&estado, chave);
+        if (!primeira && ultima->second != chave) {
+            if (auto fechada = fechar_pasta(estado, ultima->second); !fechada) return nucleo::falha(fechada.erro());
+            ultima->second = chave;
+        }
         auto gravada = gravar_mensagem(estado.escritor, estado.pastas, chave, std::move(*mensagem));
         if (!gravada) {
             if (!recusa_do_formato(gravada.erro())) return nucleo::falha(gravada.erro());

@@ -92,12 +92,7 @@ ResultadoVazio gravar_pasta(EscritorPst& escritor, const Contagens& contagens, u
         !r) {
         return r;
     }
-    if (auto r = gravar_tabela_de(escritor, nid_com_tipo(nid, NID_TIPO_CONTEUDO), pasta.colunas_conteudo,
-                                  std::move(pasta.linhas));
-        !r) {
-        return r;
-    }
-    pasta.linhas = {};
+    if (auto r = fechar_conteudo(escritor, nid); !r) return r;
     return gravar_tabela(escritor, nid_com_tipo(nid, NID_TIPO_ASSOCIADO), pasta.colunas_associado, {});
 }
 
@@ -143,6 +138,20 @@ void reescrever_entry_ids(EscritorPst& escritor) {
     }
 }
 
+nucleo::Resultado<void, std::error_code> fechar_conteudo(EscritorPst& escritor, uint32_t nid) {
+    PastaNova& pasta = escritor.pastas.at(nid);
+    if (pasta.conteudo_gravado) return {};
+    const uint64_t linhas = pasta.linhas.size();
+    if (auto r = gravar_tabela_de(escritor, nid_com_tipo(nid, NID_TIPO_CONTEUDO), pasta.colunas_conteudo,
+                                  std::move(pasta.linhas));
+        !r) {
+        return r;
+    }
+    pasta.linhas = {};
+    pasta.conteudo_gravado = linhas;
+    return {};
+}
+
 nucleo::Resultado<void, std::error_code> gravar_tabela(EscritorPst& escritor, uint32_t nid, const Colunas& colunas,
                                                        std::vector<LinhaTabela> linhas) {
     return gravar_tabela_de(escritor, nid, colunas, std::move(linhas));
@@ -152,7 +161,7 @@ nucleo::Resultado<PstFinalizado, std::error_code> finalizar_pst(EscritorPst escr
     reescrever_entry_ids(escritor);
     const uint64_t pastas = escritor.pastas.size();
     Contagens contagens;
-    for (const auto& [nid, pasta] : escritor.pastas) contagens[nid] = pasta.linhas.size();
+    for (const auto& [nid, pasta] : escritor.pastas) contagens[nid] = pasta.conteudo_gravado.value_or(pasta.linhas.size());
     for (auto& [nid, pasta] : escritor.pastas) {
         if (auto r = gravar_pasta(escritor, contagens, nid, pasta); !r) return nucleo::falha(r.erro());
     }

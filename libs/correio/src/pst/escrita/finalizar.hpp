@@ -18,6 +18,10 @@ namespace correio::pst::escrita {
 // Consumes the writer. After an error the file stays on disk without a header.
 nucleo::Resultado<PstFinalizado, std::error_code> finalizar_pst(EscritorPst escritor);
 
+// Writes a folder's contents table now, from the rows it has, and lets the
+// rows go: the folder must get no more messages. Does nothing a second time.
+nucleo::Resultado<void, std::error_code> fechar_conteudo(EscritorPst& escritor, uint32_t nid);
+
 // Writes one table context node and enters it in the node list.
 nucleo::Resultado<void, std::error_code> gravar_tabela(EscritorPst& escritor, uint32_t nid, const Colunas& colunas,
                                                        std::vector<LinhaTabela> linhas);

@@ -27,6 +27,9 @@ struct PastaNova {
     std::vector<PropriedadeNova> propriedades;
     std::vector<uint32_t> filhas;  // in linking order
     LinhasCompactas linhas;  // contents rows, one per message filed here
+    // Once its contents table is written ahead of the finish, how many rows
+    // it had; the rows are gone then.
+    std::optional<uint64_t> conteudo_gravado;
     Colunas colunas_hierarquia;
     Colunas colunas_conteudo;
     Colunas colunas_associado;
