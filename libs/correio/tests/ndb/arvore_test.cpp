@@ -34,6 +34,8 @@ DadosLidos ler_dos_dois_modos(const Ndb& ndb, uint64_t bid, uint64_t limite = LI
     std::string esperado;
     for (const auto& texto : como_texto(pedacos)) esperado += texto;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), esperado);
+    // Room asked for by a stated total that did not come is given back.
+    EXPECT_LE(bytes.capacity(), bytes.size() + bytes.size() / 8);
     return pedacos;
 }
 
@@ -73,6 +75,11 @@ TEST(ArvoreDados, DamageIsCountedAndTheRestStillRead) {
     bin::acrescentar<uint32_t>(x_total, 5);      // lcbTotal, where its one leaf holds 1 byte
     bin::acrescentar<uint64_t>(x_total, a);
     const uint64_t total_errado = gerador.bloco_interno(x_total);
+    Vetor x_enorme{std::byte{1}, std::byte{1}};
+    bin::acrescentar<uint16_t>(x_enorme, 1);
+    bin::acrescentar<uint32_t>(x_enorme, 0xFFFFFFFF);  // a total no file of this size could hold
+    bin::acrescentar<uint64_t>(x_enorme, a);
+    const uint64_t total_enorme = gerador.bloco_interno(x_enorme);
     const uint64_t xx_de_folhas = gerador.xblock({a, b}, 2);
     auto g = gerador.gerar();
     g.bytes[g.ib_por_bid.at(ruim)] ^= std::byte{1};
@@ -95,6 +102,7 @@ TEST(ArvoreDados, DamageIsCountedAndTheRestStillRead) {
         {"XBLOCKs under XBLOCKs", n1, 0, 0, 2},
         {"cEnt set to 0", sem_entradas, 0, 0, 1},
         {"lcbTotal other than its leaves", total_errado, 1, 0, 1},
+        {"lcbTotal of 4 GiB", total_enorme, 1, 0, 1},
         {"XXBLOCK naming data blocks", xx_de_folhas, 2, 0, 2},
         {"empty internal block", vazio, 0, 0, 1},
     };

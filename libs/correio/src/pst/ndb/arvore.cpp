@@ -141,10 +141,11 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade, int nive
     const uint64_t lidas = std::min<uint64_t>(cEnt, cabem);
     p.dados.faltando += cEnt - lidas;
     const uint64_t antes = p.bytes;
-    // The total the top block states, as far as the bound allows: only room
-    // asked for, not touched, so a false total costs nothing.
+    // Room for the total the top block states, within the bound and the
+    // file's size; a false total is given back when the read ends.
     if (p.juntos != nullptr && profundidade == 0) {
-        p.juntos->reserve(static_cast<size_t>(std::min<uint64_t>(lcbTotal, p.limite - p.bytes)));
+        const uint64_t previsto = std::min({uint64_t{lcbTotal}, p.limite - p.bytes, uint64_t{p.ndb.dados.size()}});
+        p.juntos->reserve(static_cast<size_t>(previsto));
     }
     for (uint64_t i = 0; i < lidas && !p.esgotado; ++i) {
         const uint64_t filho = leitor.campo(CABECALHO_XBLOCK + tam * i, static_cast<unsigned>(tam)).value_or(0);
@@ -214,6 +215,7 @@ std::vector<std::byte> ler_arvore_dados_juntos(const Ndb& ndb, uint64_t bid, Dad
     std::vector<std::byte> juntos;
     PasseioDados passeio{ndb, dados, {}, limite_bytes, true, &juntos};
     ler_no_dados(passeio, bid, 0, NIVEL_QUALQUER);
+    if (juntos.capacity() - juntos.size() > juntos.size() / 8) juntos.shrink_to_fit();
     return juntos;
 }
 
