@@ -4,11 +4,6 @@
 #include <array>
 #include <vector>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define QUORIX_BASE64_VETORIAL 1
-#endif
-
 #include "correio/codificacao.hpp"
 #include "correio/exportacao/utf8.hpp"
 #include "nucleo/processador.hpp"
@@ -185,8 +180,7 @@ std::string codificar_qp(std::span<const std::byte> dados) { return codificar_qp
 
 namespace {
 
-#ifdef QUORIX_BASE64_VETORIAL
-#define QUORIX_ALVO_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#ifdef QUORIX_VBMI
 
 // Sixteen groups of three bytes a step: vpermb puts each group's bytes in a
 // 32-bit lane as b a c b, vpmultishiftqb takes the four 6-bit fields out of
@@ -226,7 +220,7 @@ void acrescentar_base64(std::string& saida, std::span<const std::byte> bytes) {
     char* destino = saida.data() + inicio;
     const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(dados[k])); };
     size_t i = 0;
-#ifdef QUORIX_BASE64_VETORIAL
+#ifdef QUORIX_VBMI
     if (nucleo::tem_avx512_vbmi()) {
         i = base64_vbmi(dados, destino);
         destino += i / 3 * 4;

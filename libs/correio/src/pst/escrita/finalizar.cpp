@@ -161,7 +161,9 @@ nucleo::Resultado<PstFinalizado, std::error_code> finalizar_pst(EscritorPst escr
     reescrever_entry_ids(escritor);
     const uint64_t pastas = escritor.pastas.size();
     Contagens contagens;
-    for (const auto& [nid, pasta] : escritor.pastas) contagens[nid] = pasta.conteudo_gravado.value_or(pasta.linhas.size());
+    for (const auto& [nid, pasta] : escritor.pastas) {
+        contagens[nid] = pasta.conteudo_gravado.value_or(pasta.linhas.size());
+    }
     for (auto& [nid, pasta] : escritor.pastas) {
         if (auto r = gravar_pasta(escritor, contagens, nid, pasta); !r) return nucleo::falha(r.erro());
     }

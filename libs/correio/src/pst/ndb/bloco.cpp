@@ -7,11 +7,6 @@
 #include <limits>
 #include <memory>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define QUORIX_TROCA_VETORIAL 1
-#endif
-
 #include "correio/bin/leitor.hpp"
 #include "correio/pst/ndb/layout.hpp"
 #include "nucleo/processador.hpp"
@@ -73,8 +68,7 @@ void trocar_simples(std::span<std::byte> dados, const std::array<uint8_t, 256>& 
     for (auto& b : dados) b = static_cast<std::byte>(tabela[static_cast<uint8_t>(b)]);
 }
 
-#ifdef QUORIX_TROCA_VETORIAL
-#define QUORIX_ALVO_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#ifdef QUORIX_VBMI
 
 // One vpermi2b looks a byte up among 128 entries by its low seven bits; two of
 // them cover the table, and each byte's top bit picks between their answers.
@@ -102,7 +96,7 @@ QUORIX_ALVO_VBMI void trocar_vbmi(std::span<std::byte> dados, const std::array<u
 #endif
 
 void trocar(std::span<std::byte> dados, const std::array<uint8_t, 256>& tabela) {
-#ifdef QUORIX_TROCA_VETORIAL
+#ifdef QUORIX_VBMI
     if (nucleo::tem_avx512_vbmi()) return trocar_vbmi(dados, tabela);
 #endif
     trocar_simples(dados, tabela);
