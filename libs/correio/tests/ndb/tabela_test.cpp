@@ -1,7 +1,9 @@
 #include "correio/pst/ndb/tabela.hpp"
+#include "correio/pst/ndb/tabela_blocos.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -67,6 +69,64 @@ TEST(TabelaOrdenada, MuitasInsercoesAvulsas) {
         EXPECT_EQ(chave, esperada++);
         EXPECT_EQ(valor, chave < 1000 && chave % 2 == 0 ? chave : chave + 1);
     }
+}
+
+// Keys whose high halves differ: across the 32-bit edge and far apart, as a
+// damaged index may name any BID. Found the same before and after compacting.
+TEST(TabelaCompacta, ChavesDeSessentaEQuatroBits) {
+    using Par = std::pair<uint64_t, uint64_t>;
+    TabelaCompacta<uint64_t> t;
+    EXPECT_EQ(t.begin(), t.end());
+    EXPECT_EQ(t.procurar(0), nullptr);
+    t.reservar(4);
+    for (const uint64_t chave : {0x1'0000'0004ull, 0xFFFF'FFFCull, 0x10ull, 0x1'0000'0000ull}) {
+        t.acrescentar(chave, chave + 1);
+    }
+    t.acrescentar(0x10, 99);  // the first of a key wins
+    t.ordenar();
+    EXPECT_TRUE(t.inserir(0xFFFF'FFFF'FFFF'FFF0ull, 1));  // loose until compacted
+    EXPECT_TRUE(t.inserir(0x8000'0000'0000'0000ull, 2));
+    EXPECT_FALSE(t.inserir(0x1'0000'0000ull, 3));
+    const std::vector<Par> esperado{{0x10, 0x11},
+                                    {0xFFFF'FFFC, 0xFFFF'FFFD},
+                                    {0x1'0000'0000, 0x1'0000'0001},
+                                    {0x1'0000'0004, 0x1'0000'0005},
+                                    {0x8000'0000'0000'0000, 2},
+                                    {0xFFFF'FFFF'FFFF'FFF0, 1}};
+    const std::vector<uint64_t> ausentes{0,
+                                         0x8,
+                                         0xFFFF'FFF8,                 // between, in a run
+                                         0x1'0000'0002,               // between, in the next run
+                                         0x1'0000'0008,               // past the end of a run
+                                         0x2'0000'0000,               // a high half between runs
+                                         0x8000'0000'0000'0004,
+                                         0xFFFF'FFFF'0000'0000,       // the last run, before its key
+                                         0xFFFF'FFFF'FFFF'FFFE,       // past every key
+                                         0x0000'0010'0000'0010};      // the low half of a kept key
+    auto conferir = [&] {
+        ASSERT_EQ(t.size(), esperado.size());
+        for (const auto& [chave, valor] : esperado) {
+            ASSERT_NE(t.procurar(chave), nullptr) << std::hex << chave;
+            EXPECT_EQ(t.at(chave), valor) << std::hex << chave;
+        }
+        for (const uint64_t chave : ausentes) EXPECT_FALSE(t.contains(chave)) << std::hex << chave;
+    };
+    conferir();
+    t.compactar();
+    conferir();
+    EXPECT_EQ((std::vector<Par>(t.begin(), t.end())), esperado);
+    EXPECT_THROW((void)t.at(0x2'0000'0000), std::out_of_range);
+
+    *t.procurar(0x1'0000'0000) = 7;  // entries stay writable in place
+    EXPECT_EQ(t.at(0x1'0000'0000), 7u);
+    // A change after compacting still keeps the entries there first.
+    t.acrescentar(0x1'0000'0000, 8);
+    t.acrescentar(0x3'0000'0000, 9);
+    EXPECT_EQ(t.at(0x1'0000'0000), 7u);
+    t.compactar();
+    EXPECT_EQ(t.size(), esperado.size() + 1);
+    EXPECT_EQ(t.at(0x3'0000'0000), 9u);
+    EXPECT_EQ(t.at(0xFFFF'FFFF'FFFF'FFF0), 1u);
 }
 
 }  // namespace

@@ -270,8 +270,7 @@ Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabeca
     } else {
         tomar_adiadas(ndb);
     }
-    ndb.blocos.ordenar();
-    ndb.blocos.encolher();
+    ndb.blocos.compactar();
     ndb.nos.ordenar();
     ndb.nos.encolher();
     return ndb;

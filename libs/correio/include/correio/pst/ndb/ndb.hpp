@@ -13,6 +13,7 @@
 
 #include "correio/pst/ndb/cabecalho.hpp"
 #include "correio/pst/ndb/tabela.hpp"
+#include "correio/pst/ndb/tabela_blocos.hpp"
 
 namespace correio::pst {
 
@@ -84,7 +85,7 @@ struct Perdas {
 using LerTrecho = std::function<void(uint64_t posicao, std::span<std::byte> destino)>;
 
 struct Ndb {
-    TabelaOrdenada<uint64_t, EntradaBloco> blocos;  // key: BID with bit 0 cleared
+    TabelaCompacta<EntradaBloco> blocos;  // key: BID with bit 0 cleared
     Bytes dados;  // borrowed view of the file; its owner must outlive the Ndb
     // When given, blocks are read through it instead of from `dados`: a read
     // call per block costs less than the first touch of the view's pages. It

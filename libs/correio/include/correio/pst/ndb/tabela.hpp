@@ -1,5 +1,5 @@
-// A map kept as one sorted vector of (key, entry) pairs: the block and node
-// maps of the node database, a few dozen bytes an entry, ordered by key.
+// A map kept as one sorted vector of (key, entry) pairs: the node map of the
+// node database, and its block map while it loads, ordered by key.
 #pragma once
 
 #include <algorithm>
