@@ -20,24 +20,37 @@ struct Gravado {
     uint64_t trailer() const { return bloco.ib + tamanho_bloco(FormatoPst::Unicode, bloco.cb) - 16; }
 };
 
-// The compact block list gives back every entry as it was added: across runs
-// (past its capacity, an offset or BID step too wide for 32 bits, a BID below
-// the one before, which also marks the list out of order).
+// The compact block list gives back every entry as it was added, by index and
+// by a pass: across runs (past a run's capacity and a chunk of steps, a BID
+// step that is odd or not upward, an offset not above the one before or not a
+// multiple of 64 away), with steps of several bytes and cb at both ends.
 TEST(ListaBlocos, DevolveCadaEntradaComoDada) {
     std::vector<BlocoGravado> dadas;
     for (uint64_t i = 0; i < 20000; ++i) dadas.push_back({4 * (i + 1), PRIMEIRO_LIVRE + 192 * i, static_cast<uint16_t>(i % 8177)});
-    dadas.push_back({dadas.back().bid + 4, dadas.back().ib + (uint64_t{1} << 40), 17});
-    dadas.push_back({dadas.back().bid + (uint64_t{1} << 36), dadas.back().ib + 64, 0});
-    dadas.push_back({dadas.back().bid + 6, dadas.back().ib + 128, 8176});
+    struct Passo {
+        int64_t bid;
+        int64_t ib;
+        uint16_t cb;
+    };
+    const Passo passos[] = {
+        {4, int64_t{1} << 40, 17}, {int64_t{1} << 36, 64, 0}, {6, 128, 8176}, {2, 64, 65535}, {3, 64, 1},
+        {2, 64, 2},                {2, 0, 3},                 {4, -64, 4},    {4, 32, 5},     {4, 64, 6},
+        {-8, 64, 7},               {4, 64, 8},
+    };
     ListaBlocos lista;
     for (const auto& b : dadas) lista.push_back(b);
-    EXPECT_TRUE(lista.em_ordem());
+    bool em_ordem = true;
+    for (const Passo& p : passos) {
+        const BlocoGravado antes = dadas.back();
+        dadas.push_back({antes.bid + static_cast<uint64_t>(p.bid), antes.ib + static_cast<uint64_t>(p.ib), p.cb});
+        lista.push_back(dadas.back());
+        em_ordem = em_ordem && p.bid > 0;
+        EXPECT_EQ(lista.em_ordem(), em_ordem) << dadas.size();
+        EXPECT_EQ(lista.back(), dadas.back());
+    }
     ASSERT_EQ(lista.size(), dadas.size());
     for (size_t i = 0; i < dadas.size(); ++i) ASSERT_EQ(lista[i], dadas[i]) << i;
     EXPECT_TRUE(std::equal(lista.begin(), lista.end(), dadas.begin(), dadas.end()));
-    lista.push_back({8, 0x4800, 1});
-    EXPECT_FALSE(lista.em_ordem());
-    EXPECT_EQ(lista.back(), (BlocoGravado{8, 0x4800, 1}));
 }
 
 TEST(GravarBloco, PoeCadaBlocoNoLugarETamanhoDoFormato) {

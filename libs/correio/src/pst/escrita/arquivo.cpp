@@ -1,6 +1,7 @@
 #include "arquivo.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 
@@ -30,35 +31,86 @@ void codificar(std::span<std::byte> dados, uint8_t cripto, uint64_t numero) {
     else decodificar_ciclico(dados, static_cast<uint32_t>(numero * 4));
 }
 
+// A block list step: three LEB128 numbers of up to 64 bits, the last a cb.
+constexpr size_t PASSO_MAX = 10 + 10 + 3;
+
+size_t gravar_leb(std::array<std::byte, PASSO_MAX>& destino, size_t n, uint64_t valor) {
+    for (; valor >= 0x80; valor >>= 7) destino[n++] = static_cast<std::byte>((valor & 0x7F) | 0x80);
+    destino[n++] = static_cast<std::byte>(valor);
+    return n;
+}
+
+uint64_t ler_leb(const std::byte*& p) {
+    uint64_t valor = 0;
+    for (unsigned desloc = 0;; desloc += 7) {
+        const auto b = static_cast<uint8_t>(*p++);
+        valor |= uint64_t{b & 0x7Fu} << desloc;
+        if (b < 0x80) return valor;
+    }
+}
+
+// The entry after `bloco` in its run, from the step at `passo`; gives the next step.
+const std::byte* avancar(BlocoGravado& bloco, const std::byte* passo) {
+    bloco.bid += (ler_leb(passo) + 1) * 2;
+    bloco.ib += (ler_leb(passo) + 1) * 64;
+    bloco.cb = static_cast<uint16_t>(ler_leb(passo));
+    return passo;
+}
+
 }  // namespace
 
 void ListaBlocos::push_back(const BlocoGravado& bloco) {
-    if (quantos_ > 0 && bloco.bid <= back().bid) em_ordem_ = false;
-    const auto cabe = [&](const Trecho& t) {
-        return t.bids.size() < CAPACIDADE_TRECHO && bloco.bid >= t.bid && bloco.ib >= t.ib &&
-               (bloco.bid - t.bid) % 2 == 0 && (bloco.ib - t.ib) % 64 == 0 &&
-               (bloco.bid - t.bid) / 2 <= UINT32_MAX && (bloco.ib - t.ib) / 64 <= UINT32_MAX;
-    };
-    if (trechos_.empty() || !cabe(trechos_.back())) {
-        Trecho novo{quantos_, bloco.bid, bloco.ib, {}, {}, {}};
-        novo.bids.reserve(CAPACIDADE_TRECHO);
-        novo.ibs.reserve(CAPACIDADE_TRECHO);
-        novo.cbs.reserve(CAPACIDADE_TRECHO);
-        trechos_.push_back(std::move(novo));
+    std::array<std::byte, PASSO_MAX> passo;
+    size_t n = 0;
+    if (quantos_ > 0 && bloco.bid <= ultimo_.bid) em_ordem_ = false;
+    const bool segue = quantos_ > 0 && quantos_ - trechos_.back().primeiro < CAPACIDADE_TRECHO &&
+                       bloco.bid > ultimo_.bid && (bloco.bid - ultimo_.bid) % 2 == 0 && bloco.ib > ultimo_.ib &&
+                       (bloco.ib - ultimo_.ib) % 64 == 0;
+    if (segue) {
+        n = gravar_leb(passo, 0, (bloco.bid - ultimo_.bid) / 2 - 1);
+        n = gravar_leb(passo, n, (bloco.ib - ultimo_.ib) / 64 - 1);
+        n = gravar_leb(passo, n, bloco.cb);
     }
-    Trecho& t = trechos_.back();
-    t.bids.push_back(static_cast<uint32_t>((bloco.bid - t.bid) / 2));
-    t.ibs.push_back(static_cast<uint32_t>((bloco.ib - t.ib) / 64));
-    t.cbs.push_back(bloco.cb);
+    if (segue && TAMANHO_PEDACO - pedacos_.back().size() >= n) {
+        pedacos_.back().insert(pedacos_.back().end(), passo.begin(), passo.begin() + static_cast<std::ptrdiff_t>(n));
+    } else {
+        // A run starts where at least one step still fits, so its start fits 16 bits.
+        if (pedacos_.empty() || TAMANHO_PEDACO - pedacos_.back().size() < PASSO_MAX) {
+            pedacos_.emplace_back().reserve(TAMANHO_PEDACO);
+        }
+        trechos_.push_back({quantos_, bloco.bid, bloco.ib, static_cast<uint32_t>(pedacos_.size() - 1),
+                            static_cast<uint16_t>(pedacos_.back().size()), bloco.cb});
+    }
+    ultimo_ = bloco;
     ++quantos_;
 }
 
-BlocoGravado ListaBlocos::operator[](size_t i) const {
-    const auto depois = std::upper_bound(trechos_.begin(), trechos_.end(), i,
+BlocoGravado ListaBlocos::operator[](size_t i) const { return *Iterador(*this, i); }
+
+ListaBlocos::Iterador::Iterador(const ListaBlocos& lista, size_t i) : lista_(&lista), i_(std::min(i, lista.quantos_)) {
+    if (i_ == lista.quantos_) return;
+    const auto depois = std::upper_bound(lista.trechos_.begin(), lista.trechos_.end(), i_,
                                          [](size_t indice, const Trecho& t) { return indice < t.primeiro; });
-    const Trecho& t = *std::prev(depois);
-    const size_t j = i - t.primeiro;
-    return {t.bid + uint64_t{t.bids[j]} * 2, t.ib + uint64_t{t.ibs[j]} * 64, t.cbs[j]};
+    entrar(static_cast<size_t>(std::prev(depois) - lista.trechos_.begin()));
+    for (uint64_t j = lista.trechos_[trecho_].primeiro; j < i_; ++j) passo_ = avancar(atual_, passo_);
+}
+
+ListaBlocos::Iterador& ListaBlocos::Iterador::operator++() {
+    ++i_;
+    if (i_ >= lista_->quantos_) return *this;
+    if (trecho_ + 1 < lista_->trechos_.size() && lista_->trechos_[trecho_ + 1].primeiro == i_) {
+        entrar(trecho_ + 1);
+    } else {
+        passo_ = avancar(atual_, passo_);
+    }
+    return *this;
+}
+
+void ListaBlocos::Iterador::entrar(size_t t) {
+    const Trecho& trecho = lista_->trechos_[t];
+    trecho_ = t;
+    atual_ = {trecho.bid, trecho.ib, trecho.cb};
+    passo_ = lista_->pedacos_[trecho.pedaco].data() + trecho.inicio;
 }
 
 unsigned paginas_de_mapa(uint64_t k) {

@@ -57,9 +57,17 @@ struct BlocoGravado {
 };
 
 // The BBT entries of the blocks written, in writing order. A large store
-// writes millions: each is kept as 10 bytes (BID and offset as 32-bit steps
-// from the base of its run, and cb) instead of 24, in runs of fixed capacity
-// so the list grows without copying.
+// writes millions, and gravar_bloco numbers and places them one after another,
+// so each entry is kept as small steps from the one before: in runs of at most
+// CAPACIDADE_TRECHO entries, a run holds its first entry in full and, for each
+// entry after it, three LEB128 numbers: the BID step / 2 − 1, the offset step
+// / 64 − 1 and cb (less one, as no step is 0: a full block's offset step then
+// fits one byte). A typical entry takes 3 or 4 bytes in place of 24. An entry
+// whose BID is not above the one before, or an odd step away, or whose offset
+// is not above the one before, or not a multiple of 64 away, starts a new run.
+// The steps go into chunks of TAMANHO_PEDACO bytes, each allocated once, a run
+// never across two, so the list grows without copying. The last entry is also
+// kept in full for back().
 class ListaBlocos {
 public:
     void push_back(const BlocoGravado& bloco);
@@ -67,10 +75,13 @@ public:
     bool empty() const { return quantos_ == 0; }
     // Whether every BID is above the one before, as gravar_bloco numbers them.
     bool em_ordem() const { return em_ordem_; }
+    // Decodes from the start of entry i's run: for a pass over the list, use the iterator.
     BlocoGravado operator[](size_t i) const;
     BlocoGravado front() const { return (*this)[0]; }
-    BlocoGravado back() const { return (*this)[quantos_ - 1]; }
+    BlocoGravado back() const { return ultimo_; }
 
+    // Decodes the entries one after another, keeping its place in the run, so
+    // a whole pass costs one step per entry. push_back invalidates it.
     class Iterador {
     public:
         using iterator_category = std::input_iterator_tag;
@@ -80,37 +91,42 @@ public:
         using reference = BlocoGravado;
 
         Iterador() = default;
-        Iterador(const ListaBlocos& lista, size_t i) : lista_(&lista), i_(i) {}
-        BlocoGravado operator*() const { return (*lista_)[i_]; }
-        Iterador& operator++() {
-            ++i_;
-            return *this;
-        }
+        Iterador(const ListaBlocos& lista, size_t i);
+        BlocoGravado operator*() const { return atual_; }
+        Iterador& operator++();
         Iterador operator++(int) {
             Iterador antes = *this;
-            ++i_;
+            ++*this;
             return antes;
         }
-        bool operator==(const Iterador&) const = default;
+        bool operator==(const Iterador& outro) const { return lista_ == outro.lista_ && i_ == outro.i_; }
 
     private:
+        // To the first entry of run t.
+        void entrar(size_t t);
         const ListaBlocos* lista_ = nullptr;
         size_t i_ = 0;
+        size_t trecho_ = 0;                 // the run holding entry i_
+        const std::byte* passo_ = nullptr;  // the step to entry i_ + 1 when in the same run
+        BlocoGravado atual_;
     };
     Iterador begin() const { return {*this, 0}; }
     Iterador end() const { return {*this, quantos_}; }
 
 private:
-    static constexpr size_t CAPACIDADE_TRECHO = 16384;
+    static constexpr size_t CAPACIDADE_TRECHO = 256;
+    static constexpr size_t TAMANHO_PEDACO = size_t{1} << 16;
     struct Trecho {
-        size_t primeiro = 0;  // index of its first entry in the list
-        uint64_t bid = 0;     // of its first entry
+        uint64_t primeiro = 0;  // index of its first entry in the list
+        uint64_t bid = 0;       // of its first entry
         uint64_t ib = 0;
-        std::vector<uint32_t> bids;  // (bid - base) / 2: BIDs are even
-        std::vector<uint32_t> ibs;   // (ib - base) / 64: blocks are 64-byte aligned
-        std::vector<uint16_t> cbs;
+        uint32_t pedaco = 0;    // the chunk holding its steps,
+        uint16_t inicio = 0;    // from this byte on
+        uint16_t cb = 0;
     };
     std::vector<Trecho> trechos_;
+    std::vector<std::vector<std::byte>> pedacos_;
+    BlocoGravado ultimo_;
     size_t quantos_ = 0;
     bool em_ordem_ = true;
 };

@@ -31,6 +31,15 @@ Resultado<BREF> gravar_nbt(ArquivoPst& arquivo) {
     });
 }
 
+uint64_t escrever_bbtentry(const BlocoGravado& bloco, bin::Escritor& escritor) {
+    escritor.u64(bloco.bid);
+    escritor.u64(bloco.ib);
+    escritor.u16(bloco.cb);
+    escritor.u16(2);  // cRef
+    escritor.u32(0);
+    return bloco.bid;
+}
+
 Resultado<BREF> gravar_bbt(ArquivoPst& arquivo) {
     // Only a list filled out of BID order (never by gravar_bloco) is sorted, in a copy.
     std::vector<BlocoGravado> ordenados;
@@ -40,16 +49,17 @@ Resultado<BREF> gravar_bbt(ArquivoPst& arquivo) {
                          [](const BlocoGravado& a, const BlocoGravado& b) { return a.bid < b.bid; });
     }
     const auto& blocos = arquivo.blocos;
+    // gravar_arvore_b asks for each leaf entry once, i = 0, 1, 2, ... in order,
+    // so the compact list is read in one pass by its iterator; were it to ask
+    // out of order, the iterator is placed again, slower but still right.
+    auto proximo = blocos.begin();
+    uint64_t indice_proximo = 0;
     return gravar_arvore_b(arquivo, PTYPE_BBT, blocos.size(), TAMANHO_BBTENTRY,
-                           [&blocos, &ordenados](uint64_t i, bin::Escritor& escritor) {
-                               const BlocoGravado bloco = ordenados.empty() ? blocos[static_cast<size_t>(i)]
-                                                                            : ordenados[static_cast<size_t>(i)];
-                               escritor.u64(bloco.bid);
-                               escritor.u64(bloco.ib);
-                               escritor.u16(bloco.cb);
-                               escritor.u16(2);  // cRef
-                               escritor.u32(0);
-                               return bloco.bid;
+                           [&](uint64_t i, bin::Escritor& escritor) {
+                               if (!ordenados.empty()) return escrever_bbtentry(ordenados[static_cast<size_t>(i)], escritor);
+                               if (i != indice_proximo) proximo = ListaBlocos::Iterador(blocos, static_cast<size_t>(i));
+                               indice_proximo = i + 1;
+                               return escrever_bbtentry(*proximo++, escritor);
                            });
 }
 

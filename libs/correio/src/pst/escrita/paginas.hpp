@@ -25,7 +25,8 @@ inline constexpr uint8_t TAMANHO_BTENTRY = 24;
 
 using Rgnid = std::array<uint32_t, 32>;
 
-// Lays out leaf entry i (cbEnt bytes) and gives its key.
+// Lays out leaf entry i (cbEnt bytes) and gives its key. gravar_arvore_b asks
+// for each entry once, in order of i, so a list may be read in one pass.
 using EscreverEntrada = std::function<uint64_t(uint64_t i, bin::Escritor& escritor)>;
 
 // One B-tree, leaves first, from `total` entries already in key order, each
