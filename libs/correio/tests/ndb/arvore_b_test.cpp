@@ -38,6 +38,24 @@ TEST(ArvoreB, WalksMultiLevelTreesOfEveryFormatWithoutScanning) {
     }
 }
 
+// A sound store with an index of many pages: the walk tells the map's owner
+// every so many pages and after each tree, so the index read through the map
+// need not stay resident; what is loaded is the same either way.
+TEST(ArvoreB, WalksTellTheOwnerAsTheyGo) {
+    const auto g = loja(FormatoPst::Unicode, 6000);
+    ASSERT_GT(g.paginas_bbt.size(), 256u);
+    const auto cab = ler_cabecalho(g.bytes);
+    ASSERT_TRUE(cab.has_value());
+    uint64_t avisos = 0;
+    const Ndb ouvido = carregar_ndb(g.bytes, g.bytes.size(), *cab, false, [&avisos] { ++avisos; });
+    const Ndb mudo = carregar_ndb(g.bytes, g.bytes.size(), *cab, false);
+    EXPECT_FALSE(ouvido.saude.varredura);
+    EXPECT_GT(avisos, 2u);  // more than once per tree
+    EXPECT_EQ(ouvido.nos.size(), 6000u);
+    EXPECT_EQ(ouvido.nos.size(), mudo.nos.size());
+    EXPECT_EQ(ouvido.blocos.size(), mudo.blocos.size());
+}
+
 // One page of the generated Unicode store, changed and its CRC redone.
 struct CasoPagina {
     const char* nome;

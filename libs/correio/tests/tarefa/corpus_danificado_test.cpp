@@ -415,13 +415,14 @@ TEST(CorpusDanificado, MapaDeNomesForaDoIndice) {
     EXPECT_FALSE(tem_achado(achado.exame, nucleo::traduzir("correio-pst-indices")));
     conferir_promessa(antes, copia, "0x61 out of the NBT");
     // The search reads every block, and says so as it goes; a store whose
-    // index names its map is not searched.
+    // index names its map is not searched: only the walk of each of its two
+    // small B-trees tells, once.
     size_t lidos = 0;
     ASSERT_TRUE(pst::abrir_pst(copia, [&lidos] { ++lidos; }));
     EXPECT_GE(lidos, sadio->ndb.blocos.size());
     lidos = 0;
     ASSERT_TRUE(pst::abrir_pst(original, [&lidos] { ++lidos; }));
-    EXPECT_EQ(lidos, 0u);
+    EXPECT_EQ(lidos, 2u);
 
     const pst::EntradaBloco* bloco = sadio->ndb.bloco(sadio->ndb.no(pst::NID_MAPA_NOMES)->bidData);
     std::fill_n(copia.begin() + static_cast<std::ptrdiff_t>(bloco->ib), bloco->cb, std::byte{0});

@@ -102,6 +102,16 @@ bool entrada_bbt_plausivel(const Ndb& ndb, Bytes entrada) {
            trailer->wSig == assinatura_bloco(e->ib, trailer->bid);
 }
 
+// B-tree pages are read through the map. Every so many pages, and after each
+// tree's leaves are taken, the map's owner may give back what was read: a
+// large store's index would otherwise stay resident after its open, each page
+// touched bringing in the file's pages around it.
+constexpr uint64_t PAGINAS_POR_AVISO = 256;
+
+void avisar_a_cada(const Ndb& ndb, uint64_t paginas) {
+    if (paginas % PAGINAS_POR_AVISO == 0 && ndb.ao_avancar) ndb.ao_avancar();
+}
+
 uint64_t entradas_em(const std::vector<PaginaBt>& folhas) {
     uint64_t n = 0;
     for (const auto& folha : folhas) n += folha.entradas.size() / folha.tamanho_entrada;
@@ -118,7 +128,9 @@ void para_cada_entrada(const PaginaBt& pagina, F&& f) {
 // The block map from the BBT's leaves, sized by their entry counts.
 void tomar_folhas_bbt(Ndb& ndb, const std::vector<PaginaBt>& folhas) {
     ndb.blocos.reservar(entradas_em(folhas));
+    uint64_t tomadas = 0;
     for (const auto& folha : folhas) {
+        avisar_a_cada(ndb, ++tomadas);
         para_cada_entrada(folha, [&](Bytes entrada) {
             if (folha.integra || entrada_bbt_plausivel(ndb, entrada)) {
                 adicionar_entrada_bbt(ndb, entrada, folha.tamanho_entrada, false);
@@ -132,7 +144,9 @@ void tomar_folhas_bbt(Ndb& ndb, const std::vector<PaginaBt>& folhas) {
 // until every block is known. Sized for both.
 void tomar_folhas_nbt(Ndb& ndb, const std::vector<PaginaBt>& folhas, std::vector<PaginaBt>& adiadas) {
     ndb.nos.reservar(entradas_em(folhas));
+    uint64_t tomadas = 0;
     for (const auto& folha : folhas) {
+        avisar_a_cada(ndb, ++tomadas);
         if (!folha.integra) {
             adiadas.push_back(folha);
             continue;
@@ -151,6 +165,7 @@ void percorrer_arvore_b(Ndb& ndb, BREF ref, uint8_t ptype, std::unordered_set<ui
     const uint64_t ib = ref.ib;
     if (profundidade > PROFUNDIDADE_MAX_ARVORE_B) return;
     if (!visitadas_paginas.insert(ib).second) return;
+    avisar_a_cada(ndb, visitadas_paginas.size());
     auto pagina = ler_pagina_bt(ndb, ib, ptype, true, confiavel ? std::optional<uint64_t>{ref.bid} : std::nullopt);
     if (!pagina) {
         ++ndb.saude.paginas_ruins;
@@ -259,9 +274,11 @@ Ndb carregar_ndb(Bytes arquivo, uint64_t comprimento, const CabecalhoPst& cabeca
     percorrer_arvore_b(ndb, cabecalho.BREFBBT, PTYPE_BBT, visitadas_paginas, 0, raizes_confiaveis, folhas);
     tomar_folhas_bbt(ndb, folhas);
     folhas.clear();
+    if (ndb.ao_avancar) ndb.ao_avancar();
     std::vector<PaginaBt> nbt_adiadas;
     percorrer_arvore_b(ndb, cabecalho.BREFNBT, PTYPE_NBT, visitadas_paginas, 0, raizes_confiaveis, folhas);
     tomar_folhas_nbt(ndb, folhas, nbt_adiadas);
+    if (ndb.ao_avancar) ndb.ao_avancar();
     auto tomar_adiadas = [&](Ndb& n) {
         for (const auto& pagina : nbt_adiadas) adicionar_folha_nbt_suspeita(n, pagina);
     };
