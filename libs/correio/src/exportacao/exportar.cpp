@@ -22,7 +22,6 @@ namespace {
 
 using Resultado = nucleo::Resultado<void, std::error_code>;
 
-constexpr size_t BUFFER_MBOX = 8192;
 // Finished message texts waiting for the writer: past this, the workers wait
 // too, so a run of messages with large attachments does not pile up in memory.
 // With runs the window holds hundreds of messages, and this, not the window,
@@ -51,41 +50,6 @@ nucleo::Resultado<nucleo::Descritor, std::error_code> criar_arquivo(int pasta, c
     if (fd < 0) return nucleo::falha(nucleo::ultimo_erro());
     return nucleo::Descritor{fd};
 }
-
-// The MBOX file behind a buffer; the first error sticks and later writes do nothing.
-class SaidaMbox {
-public:
-    explicit SaidaMbox(nucleo::Descritor arquivo) : arquivo_(std::move(arquivo)) { buffer_.reserve(BUFFER_MBOX); }
-
-    void escrever(std::string_view texto) {
-        if (erro_) return;
-        if (buffer_.size() + texto.size() > BUFFER_MBOX) {
-            esvaziar();
-            if (texto.size() >= BUFFER_MBOX) {
-                if (!erro_) erro_ = arquivo_.escrever(texto);
-                return;
-            }
-        }
-        buffer_.append(texto);
-    }
-
-    std::error_code esvaziar() {
-        if (!erro_ && !buffer_.empty()) erro_ = arquivo_.escrever(std::string_view(buffer_));
-        buffer_.clear();
-        return erro_;
-    }
-
-    std::error_code fechar() {
-        esvaziar();
-        const auto erro = arquivo_.fechar();
-        return erro_ ? erro_ : erro;
-    }
-
-private:
-    nucleo::Descritor arquivo_;
-    std::string buffer_;
-    std::error_code erro_;
-};
 
 // The sender of the "From " line: the first text among the SMTP and email
 // addresses, when it is one printable ASCII word with an at sign.
@@ -194,16 +158,14 @@ Resultado exportar_mbox(ExportacaoPst& contexto, const pst::PastaLida& pasta, in
     const std::string nome = nome_da_pasta(pasta, usados, SUFIXO_SBD);
     auto arquivo = criar_arquivo(destino, nome);
     if (!arquivo) return nucleo::falha(arquivo.erro());
-    SaidaMbox saida(std::move(*arquivo));
+    // Each message goes out whole in one call, so it counts as saved only once the file has all of it.
     auto escritas = percorrer_mensagens(contexto, pasta, [&](const MensagemPronta& pronta) -> Resultado {
-        saida.escrever(pronta.texto);
-        // A message counts as saved only once its bytes have left the buffer.
-        if (auto erro = saida.esvaziar()) return nucleo::falha(erro);
+        if (auto erro = arquivo->escrever(std::string_view(pronta.texto))) return nucleo::falha(erro);
         return ok();
     });
     if (!escritas) return escritas;
     // Close before the children: a deferred write error belongs to this file.
-    if (auto erro = saida.fechar()) return nucleo::falha(erro);
+    if (auto erro = arquivo->fechar()) return nucleo::falha(erro);
     if (pasta.filhas.empty()) return ok();
     auto sbd = abrir_pasta(destino, nome + std::string(SUFIXO_SBD), true);
     if (!sbd) return nucleo::falha(sbd.erro());
