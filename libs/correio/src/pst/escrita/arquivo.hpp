@@ -60,9 +60,9 @@ struct BlocoGravado {
 // writes millions, and gravar_bloco numbers and places them one after another,
 // so each entry is kept as small steps from the one before: in runs of at most
 // CAPACIDADE_TRECHO entries, a run holds its first entry in full and, for each
-// entry after it, three LEB128 numbers: the BID step / 2 − 1, the offset step
-// / 64 − 1 and cb (less one, as no step is 0: a full block's offset step then
-// fits one byte). A typical entry takes 3 or 4 bytes in place of 24. An entry
+// entry after it, three LEB128 numbers: the BID step / 2 and the offset step
+// / 64, each less one (no step is 0, so a full block's offset step of 128
+// units fits one byte), and cb. A typical entry takes 3 or 4 bytes in place of 24. An entry
 // whose BID is not above the one before, or an odd step away, or whose offset
 // is not above the one before, or not a multiple of 64 away, starts a new run.
 // The steps go into chunks of TAMANHO_PEDACO bytes, each allocated once, a run
