@@ -148,41 +148,56 @@ TEST(Finalizar, ValoresLongosDaMensagemEntregueChegamATudo) {
     EXPECT_EQ(lidos->valor, dados);
 }
 
-// Counts come from what was filed, whatever the folder carried before.
+// Counts come from what was filed, whatever the folder carried before, and
+// the same whether the folder's contents table was written at the finish or
+// when the copy left the folder; a message sent to the folder after that is
+// refused before anything of it is written.
 TEST(Finalizar, ContagensETabelasDasPastas) {
-    auto e = teste::escritor_em_memoria();
-    const uint32_t pasta = criar_pasta_nova(e, e.nid_ipm, {}, std::nullopt);
-    e.pastas.at(pasta).propriedades.push_back({PR_CONTENT_COUNT, PT_LONG, Vetor(4, std::byte{9})});
-    for (const uint8_t flags : {1, 0, 1}) {
+    for (const bool fechada_antes : {false, true}) {
+        SCOPED_TRACE(fechada_antes);
+        auto e = teste::escritor_em_memoria();
+        const uint32_t pasta = criar_pasta_nova(e, e.nid_ipm, {}, std::nullopt);
+        e.pastas.at(pasta).propriedades.push_back({PR_CONTENT_COUNT, PT_LONG, Vetor(4, std::byte{9})});
         MensagemPst m;
-        m.propriedades.push_back({{std::byte{flags}, {}, {}, {}}, NomeId{PR_MESSAGE_FLAGS}, PT_LONG});
-        ASSERT_TRUE(gravar_mensagem(e, {{7, pasta}}, 7, m).ok());
+        for (const uint8_t flags : {1, 0, 1}) {
+            m = MensagemPst{};
+            m.propriedades.push_back({{std::byte{flags}, {}, {}, {}}, NomeId{PR_MESSAGE_FLAGS}, PT_LONG});
+            ASSERT_TRUE(gravar_mensagem(e, {{7, pasta}}, 7, m).ok());
+        }
+        if (fechada_antes) {
+            ASSERT_TRUE(fechar_conteudo(e, pasta).ok());
+            const auto nos = e.arquivo.nos.size();
+            const auto blocos = e.arquivo.blocos.size();
+            EXPECT_FALSE(gravar_mensagem(e, {{7, pasta}}, 7, m).ok());
+            EXPECT_EQ(e.arquivo.nos.size(), nos);
+            EXPECT_EQ(e.arquivo.blocos.size(), blocos);
+        }
+        const auto lido = teste::finalizar_e_ler(std::move(e));
+        ASSERT_NE(lido, nullptr);
+        const LeitorPst& l = lido->l();
+        EXPECT_EQ(inteiro(l, pasta, PR_CONTENT_COUNT), 3u);
+        EXPECT_EQ(inteiro(l, pasta, PR_CONTENT_UNREAD), 1u);
+        EXPECT_EQ(inteiro(l, pasta, PR_SUBFOLDERS), 0u);
+        EXPECT_EQ(inteiro(l, NID_IPM_MODELO, PR_SUBFOLDERS), 1u);
+        EXPECT_EQ(inteiro(l, NID_LIXEIRA_MODELO, PR_CONTENT_COUNT), 0u);
+        EXPECT_EQ(ids_da_tabela(l.ndb, com_tipo(pasta, 0x0E)), (std::vector<uint32_t>{0x200004, 0x200024, 0x200044}));
+        for (const auto& [nid, no] : l.ndb.nos) {
+            if (tipo_nid(nid) != NID_TIPO_PASTA) continue;
+            const auto associada = ler_tabela_por_nid(l.ndb, com_tipo(nid, 0x0F), false);
+            ASSERT_TRUE(associada.has_value()) << std::hex << nid;
+            EXPECT_TRUE(associada->linhas.empty());
+        }
+        // The hierarchy row of the new folder carries its fresh counts.
+        const auto hierarquia = ler_tabela_por_nid(l.ndb, com_tipo(NID_IPM_MODELO, 0x0D), true);
+        ASSERT_TRUE(hierarquia.has_value());
+        const auto linha = std::find_if(hierarquia->linhas.begin(), hierarquia->linhas.end(),
+                                        [&](const auto& x) { return x.id_linha == pasta; });
+        ASSERT_NE(linha, hierarquia->linhas.end());
+        const auto contagem = std::find_if(linha->celulas.begin(), linha->celulas.end(),
+                                           [](const auto& c) { return c.id == PR_CONTENT_COUNT; });
+        ASSERT_NE(contagem, linha->celulas.end());
+        EXPECT_EQ(contagem->valor, (Vetor{std::byte{3}, {}, {}, {}}));
     }
-    const auto lido = teste::finalizar_e_ler(std::move(e));
-    ASSERT_NE(lido, nullptr);
-    const LeitorPst& l = lido->l();
-    EXPECT_EQ(inteiro(l, pasta, PR_CONTENT_COUNT), 3u);
-    EXPECT_EQ(inteiro(l, pasta, PR_CONTENT_UNREAD), 1u);
-    EXPECT_EQ(inteiro(l, pasta, PR_SUBFOLDERS), 0u);
-    EXPECT_EQ(inteiro(l, NID_IPM_MODELO, PR_SUBFOLDERS), 1u);
-    EXPECT_EQ(inteiro(l, NID_LIXEIRA_MODELO, PR_CONTENT_COUNT), 0u);
-    EXPECT_EQ(ids_da_tabela(l.ndb, com_tipo(pasta, 0x0E)), (std::vector<uint32_t>{0x200004, 0x200024, 0x200044}));
-    for (const auto& [nid, no] : l.ndb.nos) {
-        if (tipo_nid(nid) != NID_TIPO_PASTA) continue;
-        const auto associada = ler_tabela_por_nid(l.ndb, com_tipo(nid, 0x0F), false);
-        ASSERT_TRUE(associada.has_value()) << std::hex << nid;
-        EXPECT_TRUE(associada->linhas.empty());
-    }
-    // The hierarchy row of the new folder carries its fresh counts.
-    const auto hierarquia = ler_tabela_por_nid(l.ndb, com_tipo(NID_IPM_MODELO, 0x0D), true);
-    ASSERT_TRUE(hierarquia.has_value());
-    const auto linha = std::find_if(hierarquia->linhas.begin(), hierarquia->linhas.end(),
-                                    [&](const auto& x) { return x.id_linha == pasta; });
-    ASSERT_NE(linha, hierarquia->linhas.end());
-    const auto contagem = std::find_if(linha->celulas.begin(), linha->celulas.end(),
-                                       [](const auto& c) { return c.id == PR_CONTENT_COUNT; });
-    ASSERT_NE(contagem, linha->celulas.end());
-    EXPECT_EQ(contagem->valor, (Vetor{std::byte{3}, {}, {}, {}}));
 }
 
 // Hierarchy rows of the template that are not folders (its search folder)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
 
 #include "erro.hpp"
 #include "finalizar.hpp"
@@ -120,9 +121,14 @@ nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst&
     }
     const auto alvo = mapa.find(chave_pasta);
     const uint32_t pai = alvo != mapa.end() ? alvo->second : escritor.nid_ipm;
-    const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
     const auto pasta = escritor.pastas.find(pai);
     const bool na_pasta = pasta != escritor.pastas.end();
+    // A folder whose contents table is written takes no more messages: one
+    // filed there now would be in the file but in no folder's table.
+    if (na_pasta && pasta->second.conteudo_gravado) {
+        return nucleo::falha(std::make_error_code(std::errc::invalid_argument));
+    }
+    const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
     auto no = montar_mensagem(escritor, std::move(mensagem),
                               na_pasta ? std::span<const ColunaTc>(pasta->second.colunas_conteudo.descritores)
                                        : std::span<const ColunaTc>{});
