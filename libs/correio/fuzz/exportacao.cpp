@@ -2,7 +2,8 @@
 // an Internet message, the way the EML and MBOX export do; the program's own
 // MIME reader then judges what was written: CR LF line ends, no line longer
 // than RFC 5322 allows, header fields it can read, and the plain text of the
-// message found again in the body.
+// message found again in the body. The export reads attachment data it finds
+// whole only as it writes it: that message must write the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,8 +45,9 @@ std::string linhas_lf(std::string_view texto) {
 
 bool so_espacos(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-void julgar(const pst::MensagemPst& mensagem) {
+void julgar(const pst::MensagemPst& mensagem, const pst::MensagemPst& adiada) {
     const std::string eml = exportacao::escrever_eml(mensagem);
+    if (exportacao::escrever_eml(adiada) != eml) falhar("leaving attachment data in the file changes the text", eml);
     if (eml.size() < 2 || eml.compare(eml.size() - 2, 2, "\r\n") != 0) falhar("does not end in CR LF", eml);
     size_t inicio = 0;
     for (size_t i = 0; i < eml.size(); ++i) {
@@ -79,7 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const auto leitor = pst::abrir_pst(bytes);
     if (!leitor) return 0;
     for (const auto& m : pst::escrita::listar_mensagens(leitor->raiz)) {
-        if (const auto mensagem = pst::ler_mensagem_por_nid(*leitor, m.nid)) julgar(*mensagem);
+        const auto mensagem = pst::ler_mensagem_por_nid(*leitor, m.nid);
+        const auto adiada = pst::ler_mensagem_adiando_dados(*leitor, m.nid);
+        if (mensagem.has_value() != adiada.has_value()) falhar("leaving attachment data in the file loses the message", {});
+        if (mensagem) julgar(*mensagem, *adiada);
     }
     return 0;
 }

@@ -110,6 +110,10 @@ std::optional<ParteDoAnexo> arquivo_anexo(const pst::AnexoPst& anexo, uint64_t p
     folha.cabecalhos.push_back(std::string(relacionada ? "Content-Disposition: inline;" : "Content-Disposition: attachment;") +
                                dobrar_cabecalho("filename", nome_final));
     folha.base64 = dados->valor;
+    if (anexo.adiados) {
+        folha.adiados = &*anexo.adiados;
+        folha.tamanho_adiado = anexo.tamanho_dados;
+    }
     return ParteDoAnexo{ParteMime{std::move(folha)}, relacionada};
 }
 

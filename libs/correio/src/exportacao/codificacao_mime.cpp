@@ -213,11 +213,10 @@ QUORIX_ALVO_VBMI size_t base64_vbmi(std::string_view dados, char* destino) {
 
 }  // namespace
 
-void acrescentar_base64(std::string& saida, std::span<const std::byte> bytes) {
-    const std::string_view dados = como_texto_de(bytes);
-    const size_t inicio = saida.size();
-    saida.resize(inicio + (dados.size() + 2) / 3 * 4);
-    char* destino = saida.data() + inicio;
+namespace {
+
+// Writes the base64 of `dados`, padded, at `destino`; gives the end of what it wrote.
+char* base64_em(std::string_view dados, char* destino) {
     const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(dados[k])); };
     size_t i = 0;
 #ifdef QUORIX_VBMI
@@ -241,18 +240,66 @@ void acrescentar_base64(std::string& saida, std::span<const std::byte> bytes) {
         *destino++ = resto == 2 ? ALFABETO_BASE64[(grupo >> 6) & 63] : '=';
         *destino++ = '=';
     }
+    return destino;
 }
 
-namespace {
-// Base64 body lines of 76 characters.
-constexpr size_t BYTES_POR_LINHA_BASE64 = 57;
+constexpr size_t CARACTERES_POR_LINHA_BASE64 = BYTES_POR_LINHA_BASE64 / 3 * 4;
+
 }  // namespace
 
+void acrescentar_base64(std::string& saida, std::span<const std::byte> bytes) {
+    const std::string_view dados = como_texto_de(bytes);
+    const size_t inicio = saida.size();
+    saida.resize(inicio + (dados.size() + 2) / 3 * 4);
+    base64_em(dados, saida.data() + inicio);
+}
+
 void acrescentar_corpo_base64(std::string& saida, std::span<const std::byte> dados) {
-    for (size_t i = 0; i < dados.size(); i += BYTES_POR_LINHA_BASE64) {
-        if (i > 0) saida += "\r\n";
-        acrescentar_base64(saida, dados.subspan(i, std::min(BYTES_POR_LINHA_BASE64, dados.size() - i)));
+    CorpoBase64 corpo(saida);
+    corpo.acrescentar(dados);
+    corpo.terminar();
+}
+
+// Whole lines are laid out at once, each after the line end of the one before.
+void CorpoBase64::escrever_linhas(const std::byte* dados, size_t linhas) {
+    if (linhas == 0) return;
+    const size_t inicio = saida_.size();
+    saida_.resize(inicio + linhas * (CARACTERES_POR_LINHA_BASE64 + 2) - (comecou_ ? 0 : 2));
+    char* destino = saida_.data() + inicio;
+    for (size_t i = 0; i < linhas; ++i) {
+        if (comecou_) {
+            *destino++ = '\r';
+            *destino++ = '\n';
+        }
+        comecou_ = true;
+        destino = base64_em(como_texto_de(std::span(dados + i * BYTES_POR_LINHA_BASE64, BYTES_POR_LINHA_BASE64)),
+                            destino);
     }
+}
+
+void CorpoBase64::acrescentar(std::span<const std::byte> dados) {
+    if (guardados_ > 0) {
+        const size_t faltam = std::min(BYTES_POR_LINHA_BASE64 - guardados_, dados.size());
+        std::copy_n(dados.begin(), faltam, resto_.begin() + static_cast<std::ptrdiff_t>(guardados_));
+        guardados_ += faltam;
+        dados = dados.subspan(faltam);
+        if (guardados_ < BYTES_POR_LINHA_BASE64) return;
+        escrever_linhas(resto_.data(), 1);
+        guardados_ = 0;
+    }
+    const size_t linhas = dados.size() / BYTES_POR_LINHA_BASE64;
+    escrever_linhas(dados.data(), linhas);
+    dados = dados.subspan(linhas * BYTES_POR_LINHA_BASE64);
+    std::copy(dados.begin(), dados.end(), resto_.begin());
+    guardados_ = dados.size();
+}
+
+void CorpoBase64::terminar() {
+    if (guardados_ == 0) return;
+    if (comecou_) saida_ += "\r\n";
+    comecou_ = true;
+    acrescentar_base64(saida_, std::span(resto_).first(guardados_));
+    guardados_ = 0;
 }
 
 size_t tamanho_corpo_base64(size_t bytes) {

@@ -87,7 +87,7 @@ struct MensagemPronta {
 };
 
 MensagemPronta preparar(const pst::LeitorPst& leitor, uint32_t nid, FormatoExportacao formato) {
-    auto mensagem = pst::ler_mensagem_por_nid(leitor, nid);
+    auto mensagem = pst::ler_mensagem_adiando_dados(leitor, nid);
     if (!mensagem) return {};
     MensagemPronta pronta{true, mensagem->danificada, {}, {}};
     if (formato == FormatoExportacao::Mbox) {

@@ -283,7 +283,8 @@ ParteMime arvore_de_partes(const pst::MensagemPst& mensagem, Fronteira& fronteir
 size_t tamanho_previsto(const ParteMime& parte) {
     constexpr size_t POR_DELIMITADOR = 64;  // a delimiter line with its line ends
     if (const auto* folha = std::get_if<Folha>(&parte.valor)) {
-        size_t n = folha->corpo.size() + tamanho_corpo_base64(folha->base64.size()) + 2;
+        const uint64_t bytes = folha->adiados != nullptr ? folha->tamanho_adiado : folha->base64.size();
+        size_t n = folha->corpo.size() + tamanho_corpo_base64(static_cast<size_t>(bytes)) + 2;
         for (const auto& linha : folha->cabecalhos) n += linha.size() + 2;
         return n;
     }
@@ -346,7 +347,17 @@ void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profu
         }
         saida += "\r\n";
         saida += folha->corpo;
-        acrescentar_corpo_base64(saida, folha->base64);
+        if (folha->adiados != nullptr) {
+            struct Codificar final : pst::ReceptorDeFolhas {
+                CorpoBase64 corpo;
+                explicit Codificar(std::string& s) : corpo(s) {}
+                void folha(std::span<const std::byte> dados) override { corpo.acrescentar(dados); }
+            } codificar(saida);
+            pst::passar_dados_adiados(*folha->adiados, codificar);
+            codificar.corpo.terminar();
+        } else {
+            acrescentar_corpo_base64(saida, folha->base64);
+        }
         return;
     }
     const auto& multipla = std::get<Multipla>(parte.valor);

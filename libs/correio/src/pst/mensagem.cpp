@@ -13,7 +13,8 @@ namespace correio::pst {
 AnexoPst::AnexoPst(const AnexoPst& outro)
     : propriedades(outro.propriedades),
       embutida(outro.embutida ? std::make_unique<MensagemPst>(*outro.embutida) : nullptr),
-      tamanho_dados(outro.tamanho_dados) {}
+      tamanho_dados(outro.tamanho_dados),
+      adiados(outro.adiados) {}
 
 AnexoPst& AnexoPst::operator=(const AnexoPst& outro) {
     if (this != &outro) *this = AnexoPst(outro);
@@ -62,8 +63,11 @@ struct Leitura {
     uint64_t limite = 0;
     // Attachment data is only checked, block by block, not kept.
     bool so_conferir = false;
+    // Attachment data found whole by that check is left in the file.
+    bool adiar = false;
 
-    Leitura(const LeitorPst& leitor, std::optional<uint64_t> limite_bytes, bool conferir) : so_conferir(conferir) {
+    Leitura(const LeitorPst& leitor, std::optional<uint64_t> limite_bytes, bool conferir, bool adiar_dados = false)
+        : so_conferir(conferir), adiar(adiar_dados) {
         // Compressed blocks of 4 KiB-page files may inflate far beyond their size.
         const uint64_t fator = leitor.formato == FormatoPst::Unicode4k ? 128 : 2;
         limite = limite_bytes.value_or(LIMITE_BYTES_MENSAGEM_MINIMO + fator * leitor.ndb.dados.size());
@@ -179,17 +183,39 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
     const SubnosLidos lidos_subnos = ler_mapa_de_subnos(leitor.ndb, entrada->second.bidSub);
     const MapaSubnos& subnos = lidos_subnos.mapa;
     auto pc = ler_pc(*hn, leitor.ndb, subnos,
-                     leitura.so_conferir ? std::optional<uint16_t>{PR_ATTACH_DATA_BIN} : std::nullopt);
+                     leitura.so_conferir || leitura.adiar ? std::optional<uint16_t>{PR_ATTACH_DATA_BIN} : std::nullopt);
     if (!pc) return {std::nullopt, true};
     // A readable attachment that lost a block or a value, or whose blocks failed
     // their checks, is still damage to its message.
     resultado.danificado = !hn->integro || !lidos_subnos.integro || pc->falhas > 0;
 
     AnexoPst anexo;
+    uint64_t tamanho_adiado = 0;
+    size_t postos = 0;  // values put back into `entradas` so far
     for (const ValorEmSubno& valor : pc->nao_lidos) {
-        if (!conferir_valor_em_subno(leitor.ndb, subnos, valor.nid, anexo.tamanho_dados)) {
-            resultado.danificado = true;
+        uint64_t tamanho = 0;
+        const bool inteiro =
+            conferir_valor_em_subno(leitor.ndb, subnos, valor.nid, leitura.so_conferir ? anexo.tamanho_dados : tamanho);
+        if (leitura.so_conferir) {
+            if (!inteiro) resultado.danificado = true;
+            continue;
         }
+        // Deferred data goes back to its place as a property without bytes;
+        // anything else is read here just as the whole read reads it.
+        const auto posicao = pc->entradas.begin() + static_cast<std::ptrdiff_t>(valor.posicao + postos);
+        const uint64_t bid = inteiro ? subnos.at(valor.nid).bidData : 0;
+        if (bid != 0 && valor.tipo == PT_BINARY && !anexo.adiados) {
+            pc->entradas.insert(posicao, PropriedadeBruta{{}, valor.id, valor.tipo});
+            anexo.adiados = DadosAdiados{&leitor.ndb, bid};
+            tamanho_adiado = tamanho;
+        } else if (auto lido = ler_hnid(*hn, valor.nid, leitor.ndb, subnos)) {
+            if (!lido->completo) resultado.danificado = true;
+            pc->entradas.insert(posicao, PropriedadeBruta{std::move(lido->bytes), valor.id, valor.tipo});
+        } else {
+            resultado.danificado = true;
+            continue;
+        }
+        ++postos;
     }
     resultado.sem_nomes = perde_nomes(leitor, pc->entradas);
     if (resultado.sem_nomes) resultado.danificado = true;
@@ -197,7 +223,9 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
     const Propriedade* metodo = primeira_propriedade(anexo.propriedades, PR_ATTACH_METHOD);
     const bool embutida = metodo != nullptr && valor_inteiro(*metodo) == ATTACH_EMBEDDED_MSG;
     const Propriedade* dados = primeira_propriedade(anexo.propriedades, PR_ATTACH_DATA_OBJ);
-    if (dados != nullptr && dados->tipo == PT_BINARY) anexo.tamanho_dados = dados->valor.size();
+    if (dados != nullptr && dados->tipo == PT_BINARY) {
+        anexo.tamanho_dados = anexo.adiados ? tamanho_adiado : dados->valor.size();
+    }
 
     const SubnosDoAnexo onde{subnos, subnos_mensagem};
     if (embutida && profundidade <= PROFUNDIDADE_MAX_EMBUTIDA) {
@@ -282,6 +310,19 @@ std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_
     const EntradaNo* no = leitor.ndb.no(nid);
     if (no == nullptr) return std::nullopt;
     return ler_mensagem_pst(leitor, nid, no->bidData, no->bidSub, 0);
+}
+
+std::optional<MensagemPst> ler_mensagem_adiando_dados(const LeitorPst& leitor, uint32_t nid) {
+    const EntradaNo* no = leitor.ndb.no(nid);
+    if (no == nullptr) return std::nullopt;
+    Leitura leitura(leitor, std::nullopt, false, true);
+    leitura.primeira_vez(no->bidData);
+    return ler_mensagem(leitor, nid, no->bidData, no->bidSub, 0, leitura);
+}
+
+void passar_dados_adiados(const DadosAdiados& adiados, ReceptorDeFolhas& receptor) {
+    DadosLidos lidos;
+    passar_arvore_dados(*adiados.ndb, adiados.bid, lidos, receptor);
 }
 
 }  // namespace correio::pst

@@ -143,6 +143,28 @@ TEST(CorpoBase64, LinhasETamanhoPrevisto) {
     }
 }
 
+// Given in pieces that cut lines anywhere (empty pieces, pieces shorter and
+// longer than a line, a line's exact end), the body is the one given whole.
+TEST(CorpoBase64, EmPedacosComoInteiro) {
+    std::string dados(1000, '\0');
+    for (size_t i = 0; i < dados.size(); ++i) dados[i] = static_cast<char>(i * 31 + 7);
+    const auto bytes = std::as_bytes(std::span(dados.data(), dados.size()));
+    for (const size_t n : {0, 1, 56, 57, 58, 114, 1000}) {
+        for (const size_t pedaco : {1, 3, 20, 56, 57, 58, 200, 1000}) {
+            SCOPED_TRACE(std::to_string(n) + "/" + std::to_string(pedaco));
+            std::string inteiro = "x";
+            acrescentar_corpo_base64(inteiro, bytes.first(n));
+            std::string em_pedacos = "x";
+            CorpoBase64 corpo(em_pedacos);
+            corpo.acrescentar({});
+            for (size_t i = 0; i < n; i += pedaco) corpo.acrescentar(bytes.subspan(i, std::min(pedaco, n - i)));
+            corpo.acrescentar({});
+            corpo.terminar();
+            EXPECT_EQ(em_pedacos, inteiro);
+        }
+    }
+}
+
 TEST(PalavraCodificada, Casos) {
     EXPECT_EQ(palavra_codificada("Weekly report"), "Weekly report");
     EXPECT_EQ(palavra_codificada("Relat\xC3\xB3rio mensal"), "=?UTF-8?B?UmVsYXTDs3JpbyBtZW5zYWw=?=");

@@ -310,8 +310,40 @@ std::optional<MensagemPst> ler_sem_dados(const LeitorPst& leitor, uint32_t nid) 
     return ler_mensagem_sem_dados_pst(leitor, nid, no->bidData, no->bidSub);
 }
 
+// A message read with its whole attachment data left in the file against the
+// same message read whole: once the data left there is passed in, everything
+// is the same, order of properties and damage included; only data found whole
+// was left behind.
+void conferir_adiada(MensagemPst adiada, const MensagemPst& inteira) {
+    EXPECT_EQ(adiada.danificada, inteira.danificada);
+    ASSERT_EQ(adiada.anexos.size(), inteira.anexos.size());
+    for (size_t i = 0; i < adiada.anexos.size(); ++i) {
+        SCOPED_TRACE(i);
+        AnexoPst& a = adiada.anexos[i];
+        const AnexoPst& b = inteira.anexos[i];
+        EXPECT_EQ(a.tamanho_dados, b.tamanho_dados);
+        if (a.adiados) {
+            struct Juntar final : ReceptorDeFolhas {
+                std::vector<std::byte> bytes;
+                void folha(std::span<const std::byte> d) override { bytes.insert(bytes.end(), d.begin(), d.end()); }
+            } juntar;
+            passar_dados_adiados(*a.adiados, juntar);
+            auto dados = std::find_if(a.propriedades.begin(), a.propriedades.end(),
+                                       [](const Propriedade& p) { return p.nome.e_id(PR_ATTACH_DATA_BIN); });
+            ASSERT_NE(dados, a.propriedades.end());
+            EXPECT_TRUE(dados->valor.empty());
+            dados->valor = std::move(juntar.bytes);
+        }
+        EXPECT_TRUE(iguais(a.propriedades, b.propriedades));
+        ASSERT_EQ(a.embutida != nullptr, b.embutida != nullptr);
+        if (a.embutida) conferir_adiada(std::move(*a.embutida), *b.embutida);
+    }
+    adiada.anexos.clear();
+    EXPECT_TRUE(iguais(adiada.propriedades, inteira.propriedades));
+}
+
 // Read for listing, the message is marked exactly as a whole read marks it,
-// whatever part was damaged.
+// whatever part was damaged; read for export, it gives the same message.
 TEST(LerMensagem, SemDadosDizOMesmoQueALeituraInteira) {
     for (int d = static_cast<int>(Dano::Nenhum); d <= static_cast<int>(Dano::SubnosComCrcRuim); ++d) {
         SCOPED_TRACE(d);
@@ -323,6 +355,16 @@ TEST(LerMensagem, SemDadosDizOMesmoQueALeituraInteira) {
         ASSERT_EQ(lista.has_value(), inteira.has_value());
         if (!lista) continue;
         conferir_sem_dados(*lista, *inteira);
+        auto adiada = ler_mensagem_adiando_dados(*leitor, MSG);
+        ASSERT_TRUE(adiada.has_value());
+        // Only the binary data in a subnode is left behind, and only when whole.
+        const bool bin_inteiro = static_cast<Dano>(d) != Dano::BlocoDosDadosBinFalta &&
+                                 static_cast<Dano>(d) != Dano::DadosBinSemSubno &&
+                                 static_cast<Dano>(d) != Dano::DadosBinComCrcRuim;
+        if (!adiada->anexos.empty()) {
+            EXPECT_EQ(adiada->anexos[0].adiados.has_value(), bin_inteiro);
+        }
+        conferir_adiada(std::move(*adiada), *inteira);
         if (static_cast<Dano>(d) == Dano::Nenhum) {
             EXPECT_EQ(lista->anexos[0].tamanho_dados, 5u);   // "dados"
             EXPECT_EQ(lista->anexos[1].tamanho_dados, 28u);  // "primeira parte segunda parte"
@@ -334,6 +376,7 @@ TEST(LerMensagem, SemDadosDizOMesmoQueALeituraInteira) {
 // data comes in every size, method and block layout.
 TEST(LerMensagem, SemDadosDizOMesmoNoCorpus) {
     uint64_t grandes = 0;
+    uint64_t adiados = 0;
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QUORIX_CORPUS) / "pst")) {
         SCOPED_TRACE(e.path().filename().string());
         const auto bytes = correio::teste::ler_arquivo(e.path());
@@ -348,11 +391,16 @@ TEST(LerMensagem, SemDadosDizOMesmoNoCorpus) {
             ASSERT_EQ(lista.has_value(), inteira.has_value());
             if (!lista) continue;
             conferir_sem_dados(*lista, *inteira);
+            auto adiada = ler_mensagem_adiando_dados(*leitor, nid);
+            ASSERT_TRUE(adiada.has_value());
+            for (const AnexoPst& a : adiada->anexos) adiados += a.adiados.has_value();
+            conferir_adiada(std::move(*adiada), *inteira);
             for (const AnexoPst& a : lista->anexos) grandes += a.tamanho_dados > 64 * 1024;
         }
     }
     // Data this large lies in a subnode over many blocks.
     EXPECT_GT(grandes, 0u);
+    EXPECT_GT(adiados, 0u);
 }
 
 // A lost or repeated block of the row matrix must not shift the rows after it.

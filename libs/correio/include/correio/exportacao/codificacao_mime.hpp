@@ -1,8 +1,9 @@
 // The byte-level pieces of an Internet message: quoted-printable and base64
 // bodies, header text as encoded words, header parameters and display names.
-// None of them fails or keeps state.
+// None of them fails; only a base64 body that comes in pieces keeps state.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -29,6 +30,27 @@ void acrescentar_base64(std::string& saida, std::span<const std::byte> dados);
 // line end after the last; and how many characters it takes.
 void acrescentar_corpo_base64(std::string& saida, std::span<const std::byte> dados);
 size_t tamanho_corpo_base64(size_t bytes);
+
+// Base64 body lines of 76 characters.
+inline constexpr size_t BYTES_POR_LINHA_BASE64 = 57;
+
+// The same body, given in pieces of any size: once `terminar` is called,
+// `saida` has what `acrescentar_corpo_base64` would append for all the pieces
+// joined, without them ever being joined.
+class CorpoBase64 {
+public:
+    explicit CorpoBase64(std::string& saida) : saida_(saida) {}
+    void acrescentar(std::span<const std::byte> dados);
+    void terminar();
+
+private:
+    void escrever_linhas(const std::byte* dados, size_t linhas);
+
+    std::string& saida_;
+    std::array<std::byte, BYTES_POR_LINHA_BASE64> resto_{};  // the start of a line not yet whole
+    size_t guardados_ = 0;
+    bool comecou_ = false;
+};
 
 // A subject or display name made header-safe: control characters become spaces;
 // plain short ASCII stays as it is, anything else becomes UTF-8 base64 encoded

@@ -31,11 +31,14 @@ struct ParteMime;
 // A leaf part: whole header lines without line ends (folded values may hold
 // CR LF and white space) and the body, already transfer-encoded, or bytes of
 // the source message to write as a base64 body: a large attachment is then
-// encoded straight into the message text, never into a copy of its own.
+// encoded straight into the message text, never into a copy of its own. Data
+// the read left in the file is encoded block by block as it is read.
 struct Folha {
     std::vector<std::string> cabecalhos;
     std::string corpo;
     std::span<const std::byte> base64 = {};  // the message outlives the part
+    const pst::DadosAdiados* adiados = nullptr;
+    uint64_t tamanho_adiado = 0;
 };
 
 // A multipart part: "mixed", "related" or "alternative", with its children in order.

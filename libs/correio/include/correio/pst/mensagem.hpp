@@ -11,6 +11,7 @@
 #include "correio/pst/ltp/tags.hpp"
 #include "correio/pst/leitor.hpp"
 #include "correio/pst/ltp/propriedade.hpp"
+#include "correio/pst/ndb/arvore.hpp"
 
 namespace correio::pst {
 
@@ -23,12 +24,23 @@ inline constexpr uint64_t LIMITE_BYTES_MENSAGEM_MINIMO = uint64_t{256} << 20;
 
 struct MensagemPst;
 
+// Attachment data left where it lies in the file, found whole by its read:
+// `passar_dados_adiados` hands it over block by block, the bytes a whole read
+// would have kept. Valid while the reader that read it lives.
+struct DadosAdiados {
+    const Ndb* ndb = nullptr;
+    uint64_t bid = 0;  // the root of its data tree
+};
+
 struct AnexoPst {
     ListaPropriedades propriedades;
     std::unique_ptr<MensagemPst> embutida;  // the attached message, when read
     // Bytes of its data (PR_ATTACH_DATA_BIN or _OBJ), also when the read only
     // checked them and left them out of `propriedades`.
     uint64_t tamanho_dados = 0;
+    // Set when the read left the data of PR_ATTACH_DATA_BIN in the file: the
+    // property is there, without bytes.
+    std::optional<DadosAdiados> adiados;
 
     AnexoPst() = default;
     AnexoPst(const AnexoPst& outro);
@@ -79,6 +91,15 @@ EstadoMensagem conferir_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint
 
 // The message of a folder by its NID, looked up in the node map.
 std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_t nid);
+
+// The same message, but attachment data that lies in a subnode and is found
+// whole when checked block by block is left in the file (`AnexoPst::adiados`):
+// a writer then takes it a block at a time instead of holding it whole and
+// again encoded. Everything else, damage included, is as the whole read gives it.
+std::optional<MensagemPst> ler_mensagem_adiando_dados(const LeitorPst& leitor, uint32_t nid);
+
+// Hands deferred attachment data to `receptor`, leaf by leaf.
+void passar_dados_adiados(const DadosAdiados& adiados, ReceptorDeFolhas& receptor);
 
 // When several threads read a store's messages, each reads this many
 // neighbouring ones in a row, so the blocks it reads ahead are its own and

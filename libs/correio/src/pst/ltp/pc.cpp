@@ -57,7 +57,7 @@ std::optional<PcLido> ler_pc(const HnLido& hn, const Ndb& ndb, const MapaSubnos&
         if (deixar == id && hnid_valor != 0 && !e_hid(hnid_valor)) {
             // A subnode named twice is refused here just as a second read of it would be.
             if (valores.reservar(hnid_valor)) {
-                pc.nao_lidos.push_back({id, tipo, hnid_valor});
+                pc.nao_lidos.push_back({id, tipo, hnid_valor, pc.entradas.size()});
             } else {
                 ++pc.falhas;
             }

@@ -26,7 +26,7 @@ struct PasseioDados {
     std::unordered_set<uint64_t> vistos;
     uint64_t limite;
     bool guardar = true;  // keep the leaves' data, or only check their blocks
-    std::vector<std::byte>* juntos = nullptr;  // where kept data goes end to end, instead of pieces
+    ReceptorDeFolhas* receptor = nullptr;  // who takes kept data as it comes, instead of pieces
     uint64_t bytes = 0;
     bool esgotado = false;  // the byte bound was reached; the rest counts once as missing
 };
@@ -56,7 +56,7 @@ std::optional<BlocoConferido> conferir_bloco_de_dados(const Ndb& ndb, uint64_t b
 // lining up with the tree's leaf entries.
 void guardar_vazia(PasseioDados& p) {
     ++p.dados.folhas;
-    if (p.juntos == nullptr) p.dados.pedacos.emplace_back();
+    if (p.receptor == nullptr) p.dados.pedacos.emplace_back();
 }
 
 // A leaf of the tree: its data kept, or only its block checked.
@@ -90,8 +90,8 @@ void ler_folha(PasseioDados& p, uint64_t bid) {
     }
     p.bytes += bloco->dados.size();
     ++p.dados.folhas;
-    if (p.juntos != nullptr) {
-        p.juntos->insert(p.juntos->end(), bloco->dados.begin(), bloco->dados.end());
+    if (p.receptor != nullptr) {
+        p.receptor->folha(bloco->dados);
     } else if (bloco->proprios.empty()) {
         // The file's bytes are borrowed unless decoding made new ones.
         p.dados.pedacos.push_back(Pedaco::emprestar(bloco->dados));
@@ -143,9 +143,8 @@ void ler_no_dados(PasseioDados& p, uint64_t bid, unsigned profundidade, int nive
     const uint64_t antes = p.bytes;
     // Room for the total the top block states, within the bound and the
     // file's size; a false total is given back when the read ends.
-    if (p.juntos != nullptr && profundidade == 0) {
-        const uint64_t previsto = std::min({uint64_t{lcbTotal}, p.limite - p.bytes, uint64_t{p.ndb.dados.size()}});
-        p.juntos->reserve(static_cast<size_t>(previsto));
+    if (p.receptor != nullptr && profundidade == 0) {
+        p.receptor->previsto(std::min({uint64_t{lcbTotal}, p.limite - p.bytes, uint64_t{p.ndb.dados.size()}}));
     }
     for (uint64_t i = 0; i < lidas && !p.esgotado; ++i) {
         const uint64_t filho = leitor.campo(CABECALHO_XBLOCK + tam * i, static_cast<unsigned>(tam)).value_or(0);
@@ -212,11 +211,20 @@ void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, uint64_t 
 
 std::vector<std::byte> ler_arvore_dados_juntos(const Ndb& ndb, uint64_t bid, DadosLidos& dados,
                                                uint64_t limite_bytes) {
-    std::vector<std::byte> juntos;
-    PasseioDados passeio{ndb, dados, {}, limite_bytes, true, &juntos};
+    struct Juntos final : ReceptorDeFolhas {
+        std::vector<std::byte> bytes;
+        void previsto(uint64_t total) override { bytes.reserve(static_cast<size_t>(total)); }
+        void folha(std::span<const std::byte> dados) override { bytes.insert(bytes.end(), dados.begin(), dados.end()); }
+    } juntos;
+    passar_arvore_dados(ndb, bid, dados, juntos, limite_bytes);
+    if (juntos.bytes.capacity() - juntos.bytes.size() > juntos.bytes.size() / 8) juntos.bytes.shrink_to_fit();
+    return std::move(juntos.bytes);
+}
+
+void passar_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, ReceptorDeFolhas& receptor,
+                         uint64_t limite_bytes) {
+    PasseioDados passeio{ndb, dados, {}, limite_bytes, true, &receptor};
     ler_no_dados(passeio, bid, 0, NIVEL_QUALQUER);
-    if (juntos.capacity() - juntos.size() > juntos.size() / 8) juntos.shrink_to_fit();
-    return juntos;
 }
 
 uint64_t conferir_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, uint64_t limite_bytes) {

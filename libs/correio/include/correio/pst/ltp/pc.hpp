@@ -1,6 +1,7 @@
 // Property contexts: a heap whose BTH maps 16-bit property ids to typed values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@ struct ValorEmSubno {
     uint16_t id = 0;
     uint16_t tipo = 0;
     uint32_t nid = 0;  // the subnode, not yet looked up in the map
+    size_t posicao = 0;  // where in `entradas` the value would have gone
 };
 
 struct PcLido {

@@ -91,6 +91,22 @@ void ler_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados,
 // value is never held both in pieces and whole; `pedacos` stays empty.
 std::vector<std::byte> ler_arvore_dados_juntos(const Ndb& ndb, uint64_t bid, DadosLidos& dados,
                                                uint64_t limite_bytes = LIMITE_BYTES_ARVORE);
+// Takes a data tree's leaves as a read hands them over, in tree order.
+class ReceptorDeFolhas {
+public:
+    // The total the top block states, within the bound and the file's size:
+    // only a hint, as a damaged block may state anything.
+    virtual void previsto(uint64_t) {}
+    // One leaf's data, valid during the call only.
+    virtual void folha(std::span<const std::byte> dados) = 0;
+
+protected:
+    ~ReceptorDeFolhas() = default;
+};
+// The same read, each leaf handed to `receptor` and then let go, so a value
+// of any size takes one block's room; `pedacos` stays empty.
+void passar_arvore_dados(const Ndb& ndb, uint64_t bid, DadosLidos& dados, ReceptorDeFolhas& receptor,
+                         uint64_t limite_bytes = LIMITE_BYTES_ARVORE);
 // The same walk with the same counts, keeping no data: data blocks are checked
 // where they lie (trailer and CRC) without being copied or decoded; only
 // internal blocks, and compressed blocks whose size needs inflating, are read.
