@@ -191,6 +191,7 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
 
     AnexoPst anexo;
     uint64_t tamanho_adiado = 0;
+    size_t indice_adiado = 0;
     size_t postos = 0;  // values put back into `entradas` so far
     for (const ValorEmSubno& valor : pc->nao_lidos) {
         uint64_t tamanho = 0;
@@ -208,6 +209,7 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
             pc->entradas.insert(posicao, PropriedadeBruta{{}, valor.id, valor.tipo});
             anexo.adiados = DadosAdiados{&leitor.ndb, bid};
             tamanho_adiado = tamanho;
+            indice_adiado = valor.posicao + postos;
         } else if (auto lido = ler_hnid(*hn, valor.nid, leitor.ndb, subnos)) {
             if (!lido->completo) resultado.danificado = true;
             pc->entradas.insert(posicao, PropriedadeBruta{std::move(lido->bytes), valor.id, valor.tipo});
@@ -216,6 +218,15 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
             continue;
         }
         ++postos;
+    }
+    // A writer takes the first value of the id: data behind another is read now.
+    if (anexo.adiados) {
+        const auto primeira = std::ranges::find(pc->entradas, PR_ATTACH_DATA_BIN, &PropriedadeBruta::id);
+        if (primeira != pc->entradas.begin() + static_cast<std::ptrdiff_t>(indice_adiado)) {
+            DadosLidos lidos;
+            pc->entradas[indice_adiado].valor = ler_arvore_dados_juntos(leitor.ndb, anexo.adiados->bid, lidos);
+            anexo.adiados.reset();
+        }
     }
     resultado.sem_nomes = perde_nomes(leitor, pc->entradas);
     if (resultado.sem_nomes) resultado.danificado = true;

@@ -49,6 +49,9 @@ enum class Dano {
     AnexoComCrcRuim,         // an attachment's property context
     EmbutidaComCrcRuim,      // the attached message's property context
     SubnosComCrcRuim,        // the message's subnode block (a padding byte)
+    // Not damage to the reader: a binary attachment's data property twice,
+    // first with bytes of the heap, then with the data in its subnode.
+    DadosBinRepetidos,
 };
 
 Vetor texto(std::string_view t) { return teste::bytes_de(t); }
@@ -104,9 +107,11 @@ Montada montar(Dano dano) {
     const uint64_t arvore_bin = g.xblock({d1, dano == Dano::BlocoDosDadosBinFalta ? BID_AUSENTE : d2});
     const uint64_t sub_bin =
         g.slblock({{dano == Dano::DadosBinSemSubno ? DADOS_BIN + 0x20 : DADOS_BIN, arvore_bin, 0}});
-    const uint64_t bid_bin = g.bloco(teste::pc({{0x3705, PT_LONG, le<uint32_t>(1)},
-                                                {0x3701, PT_BINARY, {}, DADOS_BIN},
-                                                {0x3704, PT_UNICODE, teste::utf16("a.txt")}}));
+    std::vector<teste::Prop> props_bin = {{0x3705, PT_LONG, le<uint32_t>(1)},
+                                          {0x3701, PT_BINARY, {}, DADOS_BIN},
+                                          {0x3704, PT_UNICODE, teste::utf16("a.txt")}};
+    if (dano == Dano::DadosBinRepetidos) props_bin.insert(props_bin.begin() + 1, {0x3701, PT_BINARY, texto("ab")});
+    const uint64_t bid_bin = g.bloco(teste::pc(props_bin));
 
     const uint64_t p1 = g.bloco(texto("primeira parte "));
     const uint64_t p2 = g.bloco(texto("segunda parte"));
@@ -345,7 +350,7 @@ void conferir_adiada(MensagemPst adiada, const MensagemPst& inteira) {
 // Read for listing, the message is marked exactly as a whole read marks it,
 // whatever part was damaged; read for export, it gives the same message.
 TEST(LerMensagem, SemDadosDizOMesmoQueALeituraInteira) {
-    for (int d = static_cast<int>(Dano::Nenhum); d <= static_cast<int>(Dano::SubnosComCrcRuim); ++d) {
+    for (int d = static_cast<int>(Dano::Nenhum); d <= static_cast<int>(Dano::DadosBinRepetidos); ++d) {
         SCOPED_TRACE(d);
         const auto m = montar(static_cast<Dano>(d));
         const auto leitor = abrir_pst(m.gerado.vista());
@@ -357,10 +362,12 @@ TEST(LerMensagem, SemDadosDizOMesmoQueALeituraInteira) {
         conferir_sem_dados(*lista, *inteira);
         auto adiada = ler_mensagem_adiando_dados(*leitor, MSG);
         ASSERT_TRUE(adiada.has_value());
-        // Only the binary data in a subnode is left behind, and only when whole.
+        // Only the binary data in a subnode is left behind, only when whole,
+        // and only when it is the value a writer takes, the first of its id.
         const bool bin_inteiro = static_cast<Dano>(d) != Dano::BlocoDosDadosBinFalta &&
                                  static_cast<Dano>(d) != Dano::DadosBinSemSubno &&
-                                 static_cast<Dano>(d) != Dano::DadosBinComCrcRuim;
+                                 static_cast<Dano>(d) != Dano::DadosBinComCrcRuim &&
+                                 static_cast<Dano>(d) != Dano::DadosBinRepetidos;
         if (!adiada->anexos.empty()) {
             EXPECT_EQ(adiada->anexos[0].adiados.has_value(), bin_inteiro);
         }
