@@ -98,7 +98,9 @@ std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_
 // again encoded. Everything else, damage included, is as the whole read gives it.
 std::optional<MensagemPst> ler_mensagem_adiando_dados(const LeitorPst& leitor, uint32_t nid);
 
-// Hands deferred attachment data to `receptor`, leaf by leaf.
+// Hands deferred attachment data to `receptor`, leaf by leaf. The read found
+// every block whole; only a file changed since could now read otherwise, and
+// the save's second digest of the original tells of that.
 void passar_dados_adiados(const DadosAdiados& adiados, ReceptorDeFolhas& receptor);
 
 // When several threads read a store's messages, each reads this many
