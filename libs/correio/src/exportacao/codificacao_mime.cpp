@@ -264,13 +264,11 @@ void acrescentar_corpo_base64(std::string& saida, std::span<const std::byte> dad
 void CorpoBase64::escrever_linhas(const std::byte* dados, size_t linhas) {
     if (linhas == 0) return;
     const size_t inicio = saida_.size();
-    saida_.resize(inicio + linhas * (CARACTERES_POR_LINHA_BASE64 + 2) - (comecou_ ? 0 : 2));
+    const size_t fim = fim_de_linha_.size();
+    saida_.resize(inicio + linhas * (CARACTERES_POR_LINHA_BASE64 + fim) - (comecou_ ? 0 : fim));
     char* destino = saida_.data() + inicio;
     for (size_t i = 0; i < linhas; ++i) {
-        if (comecou_) {
-            *destino++ = '\r';
-            *destino++ = '\n';
-        }
+        if (comecou_) destino = std::copy(fim_de_linha_.begin(), fim_de_linha_.end(), destino);
         comecou_ = true;
         destino = base64_em(como_texto_de(std::span(dados + i * BYTES_POR_LINHA_BASE64, BYTES_POR_LINHA_BASE64)),
                             destino);
@@ -296,7 +294,7 @@ void CorpoBase64::acrescentar(std::span<const std::byte> dados) {
 
 void CorpoBase64::terminar() {
     if (guardados_ == 0) return;
-    if (comecou_) saida_ += "\r\n";
+    if (comecou_) saida_ += fim_de_linha_;
     comecou_ = true;
     acrescentar_base64(saida_, std::span(resto_).first(guardados_));
     guardados_ = 0;

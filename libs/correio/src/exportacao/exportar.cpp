@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,26 +85,52 @@ struct MensagemPronta {
     bool danificada = false;
     std::string assunto;  // for the EML file name
     std::string texto;
+    // Large bodies of attachment data, encoded from the file only as the text is written.
+    std::vector<CorpoPendente> pendentes;
 };
 
 MensagemPronta preparar(const pst::LeitorPst& leitor, uint32_t nid, FormatoExportacao formato) {
     auto mensagem = pst::ler_mensagem_adiando_dados(leitor, nid);
     if (!mensagem) return {};
-    MensagemPronta pronta{true, mensagem->danificada, {}, {}};
+    MensagemPronta pronta{true, mensagem->danificada, {}, {}, {}};
     if (formato == FormatoExportacao::Mbox) {
         pronta.texto.append("From ").append(remetente_da_linha(mensagem->propriedades)).append(" ");
         pronta.texto.append(data_da_linha(mensagem->propriedades)).append("\n");
         const size_t inicio = pronta.texto.size();
-        escrever_eml(*mensagem, pronta.texto);
+        escrever_eml(*mensagem, pronta.texto, &pronta.pendentes);
         // The message's own values can go before the text is turned.
         mensagem.reset();
-        entrada_mbox_no_lugar(pronta.texto, inicio);
+        if (pronta.pendentes.empty()) {
+            entrada_mbox_no_lugar(pronta.texto, inicio);
+        } else {
+            entrada_mbox_com_pendentes(pronta.texto, inicio, pronta.pendentes);
+        }
     } else {
         const auto assunto = pst::assunto_da_mensagem(mensagem->propriedades);
         if (assunto) pronta.assunto = *assunto;
-        pronta.texto = escrever_eml(*mensagem);
+        escrever_eml(*mensagem, pronta.texto, &pronta.pendentes);
     }
     return pronta;
+}
+
+// Writes a ready message to `arquivo`, its pending bodies encoded from the
+// file as they go out, their lines joined by `fim_de_linha`.
+std::error_code escrever_pronta(nucleo::Descritor& arquivo, const MensagemPronta& pronta,
+                                std::string_view fim_de_linha) {
+    const std::string_view texto(pronta.texto);
+    size_t de = 0;
+    std::error_code erro;
+    const std::function<void(std::string&)> escoar = [&](std::string& codificado) {
+        if (!erro) erro = arquivo.escrever(std::string_view(codificado));
+        codificado.clear();
+    };
+    for (const CorpoPendente& corpo : pronta.pendentes) {
+        if (auto e = arquivo.escrever(texto.substr(de, corpo.posicao - de))) return e;
+        codificar_corpo_pendente(corpo, fim_de_linha, escoar);
+        if (erro) return erro;
+        de = corpo.posicao;
+    }
+    return arquivo.escrever(texto.substr(de));
 }
 
 void avisar(ExportacaoPst& contexto) {
@@ -158,9 +185,9 @@ Resultado exportar_mbox(ExportacaoPst& contexto, const pst::PastaLida& pasta, in
     const std::string nome = nome_da_pasta(pasta, usados, SUFIXO_SBD);
     auto arquivo = criar_arquivo(destino, nome);
     if (!arquivo) return nucleo::falha(arquivo.erro());
-    // Each message goes out whole in one call, so it counts as saved only once the file has all of it.
+    // A message counts as saved only once the file has all of it.
     auto escritas = percorrer_mensagens(contexto, pasta, [&](const MensagemPronta& pronta) -> Resultado {
-        if (auto erro = arquivo->escrever(std::string_view(pronta.texto))) return nucleo::falha(erro);
+        if (auto erro = escrever_pronta(*arquivo, pronta, "\n")) return nucleo::falha(erro);
         return ok();
     });
     if (!escritas) return escritas;
@@ -188,7 +215,7 @@ Resultado exportar_eml(ExportacaoPst& contexto, const pst::PastaLida& pasta, int
         auto arquivo = criar_arquivo(diretorio->fd(), nome_arquivo);
         if (!arquivo) return nucleo::falha(arquivo.erro());
         usados_filhas.reservar(nome_arquivo);
-        if (auto erro = arquivo->escrever(std::string_view(pronta.texto))) return nucleo::falha(erro);
+        if (auto erro = escrever_pronta(*arquivo, pronta, "\r\n")) return nucleo::falha(erro);
         if (auto erro = arquivo->fechar()) return nucleo::falha(erro);
         return ok();
     });

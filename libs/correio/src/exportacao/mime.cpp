@@ -277,20 +277,48 @@ ParteMime arvore_de_partes(const pst::MensagemPst& mensagem, Fronteira& fronteir
     return ParteMime{std::move(mista)};
 }
 
+// A data tree's leaves encoded as base64 body lines as they come; with
+// `escoar`, what is encoded goes out each time it passes CORPO_PENDENTE_MIN.
+class CodificarFolhas final : public pst::ReceptorDeFolhas {
+public:
+    CodificarFolhas(std::string& saida, std::string_view fim_de_linha,
+                    const std::function<void(std::string&)>* escoar = nullptr)
+        : saida_(saida), corpo_(saida, fim_de_linha), escoar_(escoar) {}
+    void folha(std::span<const std::byte> dados) override {
+        corpo_.acrescentar(dados);
+        if (escoar_ != nullptr && saida_.size() >= CORPO_PENDENTE_MIN) (*escoar_)(saida_);
+    }
+    void terminar() {
+        corpo_.terminar();
+        if (escoar_ != nullptr) (*escoar_)(saida_);
+    }
+
+private:
+    std::string& saida_;
+    CorpoBase64 corpo_;
+    const std::function<void(std::string&)>* escoar_;
+};
+
+bool fica_pendente(const Folha& folha, const std::vector<CorpoPendente>* pendentes) {
+    return pendentes != nullptr && folha.adiados != nullptr && folha.tamanho_adiado >= CORPO_PENDENTE_MIN;
+}
+
 // Near what `escrever_parte` adds for this part, so the text is reserved at
 // once: growing it by doubling would copy a large attachment's encoded body
 // several times over, into fresh pages each time.
-size_t tamanho_previsto(const ParteMime& parte) {
+size_t tamanho_previsto(const ParteMime& parte, const std::vector<CorpoPendente>* pendentes) {
     constexpr size_t POR_DELIMITADOR = 64;  // a delimiter line with its line ends
     if (const auto* folha = std::get_if<Folha>(&parte.valor)) {
-        const uint64_t bytes = folha->adiados != nullptr ? folha->tamanho_adiado : folha->base64.size();
+        const uint64_t bytes = fica_pendente(*folha, pendentes) ? 0
+                               : folha->adiados != nullptr      ? folha->tamanho_adiado
+                                                                : folha->base64.size();
         size_t n = folha->corpo.size() + tamanho_corpo_base64(static_cast<size_t>(bytes)) + 2;
         for (const auto& linha : folha->cabecalhos) n += linha.size() + 2;
         return n;
     }
     const auto& multipla = std::get<Multipla>(parte.valor);
     size_t n = 2 * POR_DELIMITADOR + multipla.subtipo.size();
-    for (const auto& filha : multipla.partes) n += tamanho_previsto(filha) + POR_DELIMITADOR;
+    for (const auto& filha : multipla.partes) n += tamanho_previsto(filha, pendentes) + POR_DELIMITADOR;
     return n;
 }
 
@@ -309,9 +337,9 @@ std::string escrever_eml(const pst::MensagemPst& mensagem) {
     return saida;
 }
 
-void escrever_eml(const pst::MensagemPst& mensagem, std::string& saida) {
+void escrever_eml(const pst::MensagemPst& mensagem, std::string& saida, std::vector<CorpoPendente>* pendentes) {
     Fronteira fronteira(mensagem.nid);
-    escrever_mensagem_mime(mensagem, fronteira, 0, saida);
+    escrever_mensagem_mime(mensagem, fronteira, 0, saida, pendentes);
 }
 
 std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade) {
@@ -321,7 +349,7 @@ std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& 
 }
 
 void escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade,
-                            std::string& saida) {
+                            std::string& saida, std::vector<CorpoPendente>* pendentes) {
     std::vector<std::string> linhas;
     CabecalhosPresentes presentes;
     coletar_transporte(mensagem.propriedades, linhas, presentes);
@@ -333,13 +361,16 @@ void escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& frontei
     }
     saida += "MIME-Version: 1.0\r\n";
     const ParteMime arvore = arvore_de_partes(mensagem, fronteira, profundidade);
-    saida.reserve(saida.size() + tamanho_previsto(arvore) + 2);
-    escrever_parte(arvore, fronteira, profundidade, saida);
-    // A message is whole lines: a body whose text has no line end of its own gets one.
-    if (!saida.ends_with("\r\n")) saida += "\r\n";
+    saida.reserve(saida.size() + tamanho_previsto(arvore, pendentes) + 2);
+    escrever_parte(arvore, fronteira, profundidade, saida, pendentes);
+    // A message is whole lines: a body whose text has no line end of its own
+    // gets one, a pending body too.
+    const bool acaba_pendente = pendentes != nullptr && !pendentes->empty() && pendentes->back().posicao == saida.size();
+    if (acaba_pendente || !saida.ends_with("\r\n")) saida += "\r\n";
 }
 
-void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profundidade, std::string& saida) {
+void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profundidade, std::string& saida,
+                    std::vector<CorpoPendente>* pendentes) {
     if (const auto* folha = std::get_if<Folha>(&parte.valor)) {
         for (const auto& linha : folha->cabecalhos) {
             saida += linha;
@@ -347,14 +378,12 @@ void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profu
         }
         saida += "\r\n";
         saida += folha->corpo;
-        if (folha->adiados != nullptr) {
-            struct Codificar final : pst::ReceptorDeFolhas {
-                CorpoBase64 corpo;
-                explicit Codificar(std::string& s) : corpo(s) {}
-                void folha(std::span<const std::byte> dados) override { corpo.acrescentar(dados); }
-            } codificar(saida);
+        if (fica_pendente(*folha, pendentes)) {
+            pendentes->push_back({saida.size(), *folha->adiados});
+        } else if (folha->adiados != nullptr) {
+            CodificarFolhas codificar(saida, "\r\n");
             pst::passar_dados_adiados(*folha->adiados, codificar);
-            codificar.corpo.terminar();
+            codificar.terminar();
         } else {
             acrescentar_corpo_base64(saida, folha->base64);
         }
@@ -376,11 +405,19 @@ void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profu
         saida += "--";
         saida += fronteira_texto;
         saida += "\r\n";
-        escrever_parte(multipla.partes[i], fronteira, profundidade, saida);
+        escrever_parte(multipla.partes[i], fronteira, profundidade, saida, pendentes);
     }
     saida += "\r\n--";
     saida += fronteira_texto;
     saida += "--";
+}
+
+void codificar_corpo_pendente(const CorpoPendente& corpo, std::string_view fim_de_linha,
+                              const std::function<void(std::string&)>& escoar) {
+    std::string texto;
+    CodificarFolhas codificar(texto, fim_de_linha, &escoar);
+    pst::passar_dados_adiados(corpo.dados, codificar);
+    codificar.terminar();
 }
 
 std::optional<std::string> formatar_endereco(std::optional<std::string_view> nome,

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "exportacao/comum.hpp"
+#include "exportacao/entrada_mbox.hpp"
 #include "exportacao/fabrica.hpp"
 #include "comum/montador.hpp"
 
@@ -203,6 +204,68 @@ TEST(ExportarPasta, LinhaFromDoMbox) {
                           "From MAILER-DAEMON Mon Jan  1 00:00:00 1601",
                           "From MAILER-DAEMON Sun Feb 25 14:07:09 2024",
                       }));
+}
+
+// Attachment data of a megabyte or more goes from the file straight into the
+// output as the message is written; the files hold what the message read whole
+// and written at once gives: two such attachments around a small one, lines
+// that must be quoted in the MBOX entry before and after them, a body that
+// ends on a line's end and one that ends mid-line.
+TEST(ExportarPasta, AnexosGrandesSaemDoArquivoComoOsOutros) {
+    using pst::teste::Vetor;
+    constexpr size_t BLOCO = 8176;  // the data a Unicode block holds
+    Loja l;
+    l.caixa("Caixa", IPM);
+    l.pasta(pst::NID_RAIZ, std::nullopt, pst::NID_RAIZ, {IPM}, {});
+    l.pasta(IPM, "IPM_SUBTREE", pst::NID_RAIZ, {nid_pasta(0)}, {});
+    auto& g = l.g;
+    const uint32_t msg = nid_mensagem(0);
+    const std::vector<uint32_t> anexos = {0x8025, 0x8045, 0x8065};
+    const size_t tamanhos[] = {BLOCO * 140 + 19, 700, 57 * 18504};  // the last ends a base64 line
+    std::vector<pst::teste::EntradaSl> subnos_msg = {{pst::NID_TABELA_ANEXOS, g.bloco(pst::teste::tabela_de_ids(anexos)), 0}};
+    for (size_t a = 0; a < anexos.size(); ++a) {
+        Vetor dados(tamanhos[a]);
+        for (size_t i = 0; i < dados.size(); ++i) dados[i] = static_cast<std::byte>((i * 131 + a * 7) >> 3);
+        std::vector<uint64_t> blocos;
+        for (size_t i = 0; i < dados.size(); i += BLOCO) {
+            const size_t fim = std::min(dados.size(), i + BLOCO);
+            blocos.push_back(g.bloco(Vetor(dados.begin() + static_cast<std::ptrdiff_t>(i),
+                                           dados.begin() + static_cast<std::ptrdiff_t>(fim))));
+        }
+        const uint32_t sub = 0x8C61 + 0x20 * static_cast<uint32_t>(a);
+        const uint64_t arvore = blocos.size() == 1 ? blocos[0] : g.xblock(blocos);
+        const uint64_t bid_anexo = g.bloco(pc({{0x3705, pst::PT_LONG, pst::teste::le<uint32_t>(1)},
+                                               {0x3701, pst::PT_BINARY, {}, sub},
+                                               {0x3707, pst::PT_UNICODE, utf16("a" + std::to_string(a) + ".bin")}}));
+        subnos_msg.push_back({anexos[a], bid_anexo, g.slblock({{sub, arvore, 0}})});
+    }
+    g.no_com_dados(msg,
+                   pc({{0x0037, pst::PT_UNICODE, utf16("grande")},
+                       {0x1000, pst::PT_UNICODE, utf16("From the start\r\n>From quoted\r\nend")}}),
+                   nid_pasta(0), g.slblock(subnos_msg));
+    l.pasta(nid_pasta(0), "Caixa", IPM, {}, {msg});
+    const auto gerado = g.gerar();
+    const auto leitor = pst::abrir_pst(gerado.vista());
+    ASSERT_TRUE(leitor);
+    const auto inteira = pst::ler_mensagem_por_nid(*leitor, msg);
+    ASSERT_TRUE(inteira);
+    ASSERT_EQ(inteira->anexos.size(), 3u);
+    const std::string eml = escrever_eml(*inteira);
+    for (auto formato : {FormatoExportacao::Mbox, FormatoExportacao::Eml}) {
+        SCOPED_TRACE(formato == FormatoExportacao::Mbox ? "mbox" : "eml");
+        PastaTemporaria tmp;
+        ExportacaoPst contexto{*leitor, formato, 0, {}, {}};
+        NomesUsados usados;
+        ASSERT_TRUE(exportar_pasta(contexto, pst::pasta_por_nid(IPM, leitor->raiz)->filhas[0], tmp.caminho(), usados));
+        EXPECT_EQ(contexto.contagem.salvas, 1u);
+        if (formato == FormatoExportacao::Eml) {
+            EXPECT_EQ(correio::teste::ler_texto(tmp.caminho() / "Caixa" / "00001 grande.eml"), eml);
+        } else {
+            std::string entrada = "From MAILER-DAEMON Mon Jan  1 00:00:00 2001\n";
+            acrescentar_entrada_mbox(eml, entrada);
+            EXPECT_EQ(correio::teste::ler_texto(tmp.caminho() / "Caixa"), entrada);
+        }
+    }
 }
 
 // A write error stops the export with that error; only what reached the file counts as saved.

@@ -36,10 +36,13 @@ inline constexpr size_t BYTES_POR_LINHA_BASE64 = 57;
 
 // The same body, given in pieces of any size: once `terminar` is called,
 // `saida` has what `acrescentar_corpo_base64` would append for all the pieces
-// joined, without them ever being joined.
+// joined, without them ever being joined; with `fim_de_linha` "\n", the lines
+// are joined as an MBOX entry's are. What `saida` holds may be taken away
+// between pieces: the body goes on where it left off.
 class CorpoBase64 {
 public:
-    explicit CorpoBase64(std::string& saida) : saida_(saida) {}
+    explicit CorpoBase64(std::string& saida, std::string_view fim_de_linha = "\r\n")
+        : saida_(saida), fim_de_linha_(fim_de_linha) {}
     void acrescentar(std::span<const std::byte> dados);
     void terminar();
 
@@ -47,6 +50,7 @@ private:
     void escrever_linhas(const std::byte* dados, size_t linhas);
 
     std::string& saida_;
+    std::string_view fim_de_linha_;
     std::array<std::byte, BYTES_POR_LINHA_BASE64> resto_{};  // the start of a line not yet whole
     size_t guardados_ = 0;
     bool comecou_ = false;

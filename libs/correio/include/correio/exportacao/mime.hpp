@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,22 +52,43 @@ struct ParteMime {
     std::variant<Folha, Multipla> valor;
 };
 
+// A large base64 body of attachment data left in the file, not yet encoded:
+// it belongs at `posicao` of the message text, before the byte there, and is
+// encoded only as the text is written out, so no message holds it.
+struct CorpoPendente {
+    size_t posicao = 0;
+    pst::DadosAdiados dados;
+};
+// Deferred data from this size on is left pending when the caller takes
+// pending bodies; below it, the text is cheaper to keep whole.
+inline constexpr uint64_t CORPO_PENDENTE_MIN = uint64_t{1} << 20;
+
+// Encodes a pending body as it reads it, its lines joined by `fim_de_linha`:
+// `escoar` is handed the text encoded so far each time it passes
+// CORPO_PENDENTE_MIN, and the rest at the end, and may take it away.
+void codificar_corpo_pendente(const CorpoPendente& corpo, std::string_view fim_de_linha,
+                              const std::function<void(std::string&)>& escoar);
+
 // The lower-cased names of the transport header fields a message keeps.
 using CabecalhosPresentes = std::unordered_set<std::string>;
 
 // The whole message, ending in CR LF; the second form writes it after what
-// `saida` already holds.
+// `saida` already holds and, given `pendentes`, leaves the large bodies of its
+// own attachments' deferred data out of it (an attached message's are always
+// written in), listed there in order.
 std::string escrever_eml(const pst::MensagemPst& mensagem);
-void escrever_eml(const pst::MensagemPst& mensagem, std::string& saida);
+void escrever_eml(const pst::MensagemPst& mensagem, std::string& saida,
+                  std::vector<CorpoPendente>* pendentes = nullptr);
 
 // One message at `profundidade` (0 for the top message, +1 per embedded level),
 // drawing boundary numbers from the shared `fronteira`; likewise.
 std::string escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade);
 void escrever_mensagem_mime(const pst::MensagemPst& mensagem, Fronteira& fronteira, uint64_t profundidade,
-                            std::string& saida);
+                            std::string& saida, std::vector<CorpoPendente>* pendentes = nullptr);
 
 // Writes a part and all its descendants to `saida`.
-void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profundidade, std::string& saida);
+void escrever_parte(const ParteMime& parte, Fronteira& fronteira, uint64_t profundidade, std::string& saida,
+                    std::vector<CorpoPendente>* pendentes = nullptr);
 
 // One mailbox for From, To, Cc or Bcc; nothing when there is neither name nor address.
 std::optional<std::string> formatar_endereco(std::optional<std::string_view> nome,
