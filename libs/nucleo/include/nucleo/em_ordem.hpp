@@ -19,10 +19,10 @@
 namespace nucleo {
 
 // Workers for a save: the cores less one for the writer and one for the digest
-// that runs beside it, at least one and at most TRABALHADORES_MAX. Two keep
-// one writer busy; more made a 1.6 GB export no faster, while each kept an
-// allocator arena of its own holding what large messages had needed.
-inline constexpr unsigned TRABALHADORES_MAX = 2;
+// that runs beside it, at least one and at most TRABALHADORES_MAX. With large
+// attachment bodies encoded by the writer, four made a 1.6 GB export a ninth
+// faster than two for 2 MB more; six were slower than four.
+inline constexpr unsigned TRABALHADORES_MAX = 4;
 unsigned trabalhadores_padrao();
 
 // Workers for reading that writes nothing, where each holds little: the cores
