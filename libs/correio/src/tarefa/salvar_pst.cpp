@@ -162,6 +162,7 @@ uint64_t estimar_tamanho(const pst::MensagemPst& mensagem) {
     for (const auto& linha : mensagem.destinatarios) total += estimar_propriedades(linha);
     for (const auto& anexo : mensagem.anexos) {
         total += estimar_propriedades(anexo.propriedades);
+        if (anexo.adiados) total += anexo.tamanho_dados;  // its data, left in the source
         if (anexo.embutida) total += estimar_tamanho(*anexo.embutida);
     }
     return total;

@@ -30,6 +30,7 @@ struct MensagemPst;
 struct DadosAdiados {
     const Ndb* ndb = nullptr;
     uint64_t bid = 0;  // the root of its data tree
+    bool operator==(const DadosAdiados&) const = default;
 };
 
 struct AnexoPst {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "correio/pst/escrita/saida.hpp"
+#include "correio/pst/mensagem.hpp"
 #include "erro.hpp"
 #include "correio/pst/ndb/cabecalho.hpp"
 #include "correio/pst/ndb/layout.hpp"
@@ -197,12 +198,17 @@ ResultadoBid gravar_xbloco(ArquivoPst& arquivo, uint8_t cLevel, std::span<const 
 std::error_code conferir_dados(std::span<const std::vector<std::byte>> pedacos);
 // The same for a stream in one buffer, as gravar_fluxo cuts it.
 std::error_code conferir_fluxo(Bytes fluxo);
+// The same for a stream of `bytes` bytes cut that way.
+std::error_code conferir_tamanho_fluxo(uint64_t bytes);
 // A stream given as pieces of at most BLOCO_ESCRITO_MAX bytes: one data block, or the
 // data blocks and the XBLOCK/XXBLOCK over them. 0 for no pieces. A stream a
 // data tree cannot hold is refused with DadosDemais before anything is written.
 ResultadoBid gravar_dados(ArquivoPst& arquivo, std::span<const std::vector<std::byte>> pedacos);
 // The same for a stream in one buffer, cut into BLOCO_ESCRITO_MAX pieces without copying them.
 ResultadoBid gravar_fluxo(ArquivoPst& arquivo, Bytes fluxo);
+// The same for data left in the source file, cut the same way as its blocks
+// are read: one block's room at a time.
+ResultadoBid gravar_adiados(ArquivoPst& arquivo, const DadosAdiados& adiados);
 // Pieces of BLOCO_ESCRITO_MAX bytes, the last one holding the rest; none for no bytes.
 Pedacos dividir_em_blocos(Bytes dados);
 

@@ -19,11 +19,15 @@ namespace correio::pst::escrita {
 // cCols and iBit are 8-bit: row id and row version included.
 inline constexpr size_t MAX_COLUNAS = 255;
 
-// A property to write: the value exactly as stored (little-endian, strings unchanged).
+// A property to write: the value exactly as stored (little-endian, strings
+// unchanged), or, for attachment data the read left in the source file, where
+// it lies and its size: it goes to a subnode, copied block by block.
 struct PropriedadeNova {
     uint16_t id = 0;
     uint16_t tipo = 0;
     std::vector<std::byte> valor;
+    std::optional<DadosAdiados> adiados = std::nullopt;
+    uint64_t tamanho_adiado = 0;
 
     uint32_t tag() const { return static_cast<uint32_t>(id) << 16 | tipo; }
     bool operator==(const PropriedadeNova&) const = default;

@@ -172,7 +172,8 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
             ++contagem.sistema;
             continue;
         }
-        auto mensagem = ler_mensagem_por_nid(origem, nid);
+        // Attachment data found whole stays in the source until its blocks are copied.
+        auto mensagem = ler_mensagem_adiando_dados(origem, nid);
         if (!mensagem) {
             ++contagem.ilegiveis;
             progredir();

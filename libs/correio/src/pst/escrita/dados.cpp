@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <numeric>
 #include <limits>
 
 #include "arquivo.hpp"
@@ -23,32 +24,40 @@ std::error_code conferir(std::span<const Pedaco> pedacos) {
     return {};
 }
 
-// One stream as views of its pieces: the data tree written over them.
-ResultadoBid gravar_arvore(ArquivoPst& arquivo, std::span<const Bytes> pedacos) {
-    if (pedacos.empty()) return uint64_t{0};
-    if (const auto erro = conferir(pedacos)) return nucleo::falha(erro);
-    if (pedacos.size() == 1) return gravar_bloco(arquivo, pedacos[0], false);
-
-    std::vector<uint64_t> bids;
-    bids.reserve(pedacos.size());
-    for (Bytes pedaco : pedacos) {
-        auto bid = gravar_bloco(arquivo, pedaco, false);
-        if (!bid) return bid;
-        bids.push_back(*bid);
-    }
+// The XBLOCKs, and the XXBLOCK over them, of data blocks already written, with
+// the size of each; a lone block is the tree.
+ResultadoBid fechar_arvore(ArquivoPst& arquivo, std::span<const uint64_t> bids, std::span<const uint64_t> tamanhos) {
+    if (bids.size() == 1) return bids[0];
     std::vector<uint64_t> xblocos;
+    uint64_t total = 0;
     for (size_t i = 0; i < bids.size(); i += XBLOCO_MAX_BIDS) {
         const size_t fim = std::min<size_t>(bids.size(), i + XBLOCO_MAX_BIDS);
         uint64_t soma = 0;
-        for (size_t j = i; j < fim; ++j) soma += pedacos[j].size();
-        auto bid = gravar_xbloco(arquivo, 1, std::span(bids).subspan(i, fim - i), static_cast<uint32_t>(soma));
+        for (size_t j = i; j < fim; ++j) soma += tamanhos[j];
+        total += soma;
+        auto bid = gravar_xbloco(arquivo, 1, bids.subspan(i, fim - i), static_cast<uint32_t>(soma));
         if (!bid) return bid;
         xblocos.push_back(*bid);
     }
     if (xblocos.size() == 1) return xblocos[0];
-    uint64_t total = 0;
-    for (Bytes pedaco : pedacos) total += pedaco.size();
     return gravar_xbloco(arquivo, 2, xblocos, static_cast<uint32_t>(total));
+}
+
+// One stream as views of its pieces: the data tree written over them.
+ResultadoBid gravar_arvore(ArquivoPst& arquivo, std::span<const Bytes> pedacos) {
+    if (pedacos.empty()) return uint64_t{0};
+    if (const auto erro = conferir(pedacos)) return nucleo::falha(erro);
+    std::vector<uint64_t> bids;
+    std::vector<uint64_t> tamanhos;
+    bids.reserve(pedacos.size());
+    tamanhos.reserve(pedacos.size());
+    for (Bytes pedaco : pedacos) {
+        auto bid = gravar_bloco(arquivo, pedaco, false);
+        if (!bid) return bid;
+        bids.push_back(*bid);
+        tamanhos.push_back(pedaco.size());
+    }
+    return fechar_arvore(arquivo, bids, tamanhos);
 }
 
 // Views of BLOCO_ESCRITO_MAX bytes over `dados`, the last one holding the rest.
@@ -65,9 +74,15 @@ std::vector<Bytes> fatiar(Bytes dados) {
 
 std::error_code conferir_dados(std::span<const std::vector<std::byte>> pedacos) { return conferir(pedacos); }
 
-std::error_code conferir_fluxo(Bytes fluxo) {
-    const auto vistas = fatiar(fluxo);
-    return conferir(std::span<const Bytes>(vistas));
+std::error_code conferir_fluxo(Bytes fluxo) { return conferir_tamanho_fluxo(fluxo.size()); }
+
+std::error_code conferir_tamanho_fluxo(uint64_t bytes) {
+    const uint64_t pedacos = (bytes + BLOCO_ESCRITO_MAX - 1) / BLOCO_ESCRITO_MAX;
+    if (pedacos <= 1) return {};
+    if (pedacos > XBLOCO_MAX_BIDS * XBLOCO_MAX_BIDS || bytes > std::numeric_limits<uint32_t>::max()) {
+        return make_error_code(ErroEscrita::DadosDemais);
+    }
+    return {};
 }
 
 ResultadoBid gravar_dados(ArquivoPst& arquivo, std::span<const std::vector<std::byte>> pedacos) {
@@ -76,6 +91,48 @@ ResultadoBid gravar_dados(ArquivoPst& arquivo, std::span<const std::vector<std::
 }
 
 ResultadoBid gravar_fluxo(ArquivoPst& arquivo, Bytes fluxo) { return gravar_arvore(arquivo, fatiar(fluxo)); }
+
+ResultadoBid gravar_adiados(ArquivoPst& arquivo, const DadosAdiados& adiados) {
+    // The source's leaves come in blocks of their own size: they are cut
+    // again into blocks of this file's, as the whole value would be.
+    struct Recortar final : ReceptorDeFolhas {
+        ArquivoPst& arquivo;
+        std::vector<std::byte> bloco;
+        std::vector<uint64_t> bids;
+        std::vector<uint64_t> tamanhos;
+        std::error_code erro;
+
+        explicit Recortar(ArquivoPst& a) : arquivo(a) { bloco.reserve(BLOCO_ESCRITO_MAX); }
+        void gravar() {
+            if (erro) return;
+            auto bid = gravar_bloco(arquivo, bloco, false);
+            if (!bid) {
+                erro = bid.erro();
+                return;
+            }
+            bids.push_back(*bid);
+            tamanhos.push_back(bloco.size());
+            bloco.clear();
+        }
+        void folha(std::span<const std::byte> dados) override {
+            while (!dados.empty()) {
+                const size_t cabe = std::min<size_t>(BLOCO_ESCRITO_MAX - bloco.size(), dados.size());
+                bloco.insert(bloco.end(), dados.begin(), dados.begin() + static_cast<std::ptrdiff_t>(cabe));
+                dados = dados.subspan(cabe);
+                if (bloco.size() == BLOCO_ESCRITO_MAX) gravar();
+            }
+        }
+    } recortar(arquivo);
+    passar_dados_adiados(adiados, recortar);
+    // The last piece, or the one empty block of an empty stream.
+    if (!recortar.bloco.empty() || recortar.bids.empty()) recortar.gravar();
+    if (recortar.erro) return nucleo::falha(recortar.erro);
+    if (const auto erro = conferir_tamanho_fluxo(std::accumulate(recortar.tamanhos.begin(), recortar.tamanhos.end(),
+                                                                 uint64_t{0}))) {
+        return nucleo::falha(erro);
+    }
+    return fechar_arvore(arquivo, recortar.bids, recortar.tamanhos);
+}
 
 Pedacos dividir_em_blocos(Bytes dados) {
     Pedacos pedacos;

@@ -76,6 +76,7 @@ struct Montagem {
             const uint32_t nid = no.subnos.novo_nid(0x05);
             ListaSubnos filhos;
             auto propriedades_anexo = converter(anexo.propriedades);
+            if (anexo.adiados) tomar_adiados(*anexo.adiados, anexo.tamanho_dados, propriedades_anexo);
             if (anexo.embutida) {
                 if (auto erro = embutir(*anexo.embutida, propriedades_anexo, filhos)) return nucleo::falha(erro);
             } else {
@@ -123,6 +124,25 @@ struct Montagem {
         auto tc = construir_tc(colunas, linhas, filhos);
         if (!tc) return nucleo::falha(tc.erro());
         return Subno{std::move(*tc), NID_TABELA_DESTINATARIOS, std::move(filhos)};
+    }
+
+    // Attachment data the read left in the source file stays there until its
+    // subnode is written, unless the heap takes it or the attachment table
+    // has a column for it: then it is read now. The read left the first data
+    // value of the attachment, the one conversion keeps.
+    void tomar_adiados(const DadosAdiados& adiados, uint64_t tamanho, std::vector<PropriedadeNova>& propriedades) {
+        const auto dados = std::find_if(propriedades.begin(), propriedades.end(),
+                                        [](const PropriedadeNova& p) { return p.id == PR_ATTACH_DATA_BIN; });
+        if (dados == propriedades.end() || dados->tipo != PT_BINARY || !dados->valor.empty()) return;
+        const bool coluna = std::any_of(escritor.colunas_anexos.begin(), escritor.colunas_anexos.end(),
+                                        [](uint32_t tag) { return tag >> 16 == PR_ATTACH_DATA_BIN; });
+        if (tamanho <= MAX_ALOCACAO || coluna) {
+            DadosLidos lidos;
+            dados->valor = ler_arvore_dados_juntos(*adiados.ndb, adiados.bid, lidos);
+            return;
+        }
+        dados->adiados = adiados;
+        dados->tamanho_adiado = tamanho;
     }
 
     // An embedded message becomes a subnode of its attachment, with a NID of

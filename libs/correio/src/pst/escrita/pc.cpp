@@ -21,6 +21,16 @@ ResultadoLtp<uint32_t> colocar_valor(HnNovo& heap, ListaSubnos& subnos, std::spa
 
 namespace {
 
+// Data left in the source file is past the heap's room: a subnode it is copied into.
+uint32_t subno_adiado(ListaSubnos& subnos, const PropriedadeNova& p) {
+    const uint32_t nid = subnos.novo_nid(NID_TIPO_LTP);
+    Subno subno{{}, nid, {}};
+    subno.adiados = p.adiados;
+    subno.tamanho_adiado = p.tamanho_adiado;
+    subnos.subnos.push_back(std::move(subno));
+    return nid;
+}
+
 ResultadoLtp<uint32_t> tomar_valor(HnNovo& heap, ListaSubnos& subnos, std::vector<std::byte>& valor) {
     if (valor.size() <= MAX_ALOCACAO) return colocar_valor(heap, subnos, valor);
     const uint32_t nid = subnos.novo_nid(NID_TIPO_LTP);
@@ -46,7 +56,9 @@ ResultadoLtp<Pedacos> construir(std::vector<PropriedadeNova>& propriedades, List
             std::copy_n(p.valor.begin(), std::min(*n, p.valor.size()), celula.begin());
             e.bytes(celula);
         } else {
-            auto hnid = tomar ? tomar_valor(heap, subnos, p.valor) : colocar_valor(heap, subnos, p.valor);
+            auto hnid = p.adiados ? subno_adiado(subnos, p)
+                        : tomar      ? tomar_valor(heap, subnos, p.valor)
+                                     : colocar_valor(heap, subnos, p.valor);
             if (!hnid) return nucleo::falha(hnid.erro());
             e.u32(*hnid);
         }

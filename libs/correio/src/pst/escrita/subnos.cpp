@@ -38,6 +38,7 @@ ResultadoBid gravar_nivel(const ListaSubnos& lista, ArquivoPst& arquivo) {
         // Every SLENTRY names a data block, which other readers open: an
         // empty stream is one empty block, never BID 0.
         auto bidData = !subno.pedacos.empty() ? gravar_dados(arquivo, subno.pedacos)
+                       : subno.adiados        ? gravar_adiados(arquivo, *subno.adiados)
                        : !subno.fluxo.empty() ? gravar_fluxo(arquivo, subno.fluxo)
                                               : gravar_bloco(arquivo, Bytes{}, false);
         if (!bidData) return bidData;
@@ -93,6 +94,7 @@ std::error_code conferir_subnos(const ListaSubnos& lista) {
     for (const Subno& subno : lista.subnos) {
         if (auto erro = conferir_dados(subno.pedacos)) return erro;
         if (auto erro = conferir_fluxo(subno.fluxo)) return erro;
+        if (auto erro = conferir_tamanho_fluxo(subno.tamanho_adiado)) return erro;
         if (auto erro = conferir_subnos(subno.filhos)) return erro;
     }
     return {};

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "arquivo.hpp"
+#include "correio/pst/mensagem.hpp"
 
 namespace correio::pst::escrita {
 
@@ -37,6 +39,10 @@ struct Subno {
     // A long value given up whole: the stream when `pedacos` is empty, cut
     // into blocks only as it is written, so it is never held twice.
     std::vector<std::byte> fluxo = {};
+    // Or data left in the source file, of this size: the stream copied from
+    // it block by block as it is written.
+    std::optional<DadosAdiados> adiados = std::nullopt;
+    uint64_t tamanho_adiado = 0;
 };
 
 // Why the format cannot hold the tree (a level of more than SUBNOS_MAX
