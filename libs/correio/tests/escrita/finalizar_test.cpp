@@ -230,10 +230,18 @@ namespace {
 TEST(Finalizar, MensagemGrandeDemaisERecusadaSozinha) {
     auto e = teste::escritor_em_memoria();
     MensagemPst demais;
+    demais.propriedades.push_back({texto_para_utf16("demais"), NomeId{0x0037}, PT_UNICODE});
     demais.anexos.resize(SUBNOS_MAX);  // with the tables: past what one subnode tree holds
     const auto recusada = gravar_mensagem(e, {}, 0, demais);
     ASSERT_FALSE(recusada.ok());
     EXPECT_EQ(recusada.erro(), make_error_code(ErroEscrita::SubnosDemais));
+
+    // Written, it would read back as no message at all.
+    MensagemPst sem_tipos;
+    sem_tipos.propriedades.push_back({{std::byte{1}}, NomeId{0x0037}, 0x0000});
+    const auto vazia = gravar_mensagem(e, {}, 0, sem_tipos);
+    ASSERT_FALSE(vazia.ok());
+    EXPECT_EQ(vazia.erro(), make_error_code(ErroEscrita::SemPropriedades));
 
     e.proximos_indices[NID_TIPO_MENSAGEM] = INDICE_NID_MAX;
     const auto sem_nid = gravar_mensagem(e, {}, 0, MensagemPst{});

@@ -128,6 +128,10 @@ nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst&
     if (na_pasta && pasta->second.conteudo_gravado) {
         return nucleo::falha(std::make_error_code(std::errc::invalid_argument));
     }
+    if (std::none_of(mensagem.propriedades.begin(), mensagem.propriedades.end(),
+                     [](const Propriedade& p) { return tipo_gravavel(p.tipo); })) {
+        return nucleo::falha(make_error_code(ErroEscrita::SemPropriedades));
+    }
     const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
     auto no = montar_mensagem(escritor, std::move(mensagem),
                               na_pasta ? std::span<const ColunaTc>(pasta->second.colunas_conteudo.descritores)

@@ -14,6 +14,7 @@ public:
             case ErroEscrita::ForaDoFormato: return "deslocamento ou tamanho fora do que o formato PST comporta";
             case ErroEscrita::DadosDemais: return "dados longos demais para uma árvore de dados PST";
             case ErroEscrita::SubnosDemais: return "subnós demais para uma árvore de subnós PST";
+            case ErroEscrita::SemPropriedades: return "mensagem sem nenhuma propriedade que o formato PST comporte";
         }
         return "erro de escrita PST " + std::to_string(codigo);
     }

@@ -16,6 +16,9 @@ enum class ErroEscrita {
     DadosDemais,
     // More subnodes in one node than a two-level subnode tree holds (173,400).
     SubnosDemais,
+    // A message none of whose properties a PST can hold: its property context
+    // would be empty, and a message without a property reads as none at all.
+    SemPropriedades,
 };
 
 const std::error_category& categoria_escrita();
