@@ -51,17 +51,8 @@ void entrada_mbox_com_pendentes(std::string& texto, size_t inicio, std::span<Cor
 }
 
 void acrescentar_entrada_mbox(std::string_view texto, std::string& saida) {
-    size_t inicio = 0;
-    while (true) {
-        const size_t lf = texto.find('\n', inicio);
-        std::string_view linha = texto.substr(inicio, lf == std::string_view::npos ? std::string_view::npos : lf - inicio);
-        if (linha.ends_with('\r')) linha.remove_suffix(1);
-        if (linha_a_citar(linha)) saida += '>';
-        saida.append(linha);
-        saida += '\n';
-        if (lf == std::string_view::npos) break;
-        inicio = lf + 1;
-    }
+    acrescentar_trecho(texto, false, true, saida);
+    saida += '\n';
 }
 
 // In place, so a message with a large attachment is not held twice. Where

@@ -223,8 +223,7 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
     if (anexo.adiados) {
         const auto primeira = std::ranges::find(pc->entradas, PR_ATTACH_DATA_BIN, &PropriedadeBruta::id);
         if (primeira != pc->entradas.begin() + static_cast<std::ptrdiff_t>(indice_adiado)) {
-            DadosLidos lidos;
-            pc->entradas[indice_adiado].valor = ler_arvore_dados_juntos(leitor.ndb, anexo.adiados->bid, lidos);
+            pc->entradas[indice_adiado].valor = ler_dados_adiados(*anexo.adiados);
             anexo.adiados.reset();
         }
     }
@@ -334,6 +333,11 @@ std::optional<MensagemPst> ler_mensagem_adiando_dados(const LeitorPst& leitor, u
 void passar_dados_adiados(const DadosAdiados& adiados, ReceptorDeFolhas& receptor) {
     DadosLidos lidos;
     passar_arvore_dados(*adiados.ndb, adiados.bid, lidos, receptor);
+}
+
+std::vector<std::byte> ler_dados_adiados(const DadosAdiados& adiados) {
+    DadosLidos lidos;
+    return ler_arvore_dados_juntos(*adiados.ndb, adiados.bid, lidos);
 }
 
 }  // namespace correio::pst

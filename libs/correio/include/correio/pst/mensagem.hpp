@@ -103,6 +103,8 @@ std::optional<MensagemPst> ler_mensagem_adiando_dados(const LeitorPst& leitor, u
 // every block whole; only a file changed since could now read otherwise, and
 // the save's second digest of the original tells of that.
 void passar_dados_adiados(const DadosAdiados& adiados, ReceptorDeFolhas& receptor);
+// The same data read whole, for where it is wanted in one piece after all.
+std::vector<std::byte> ler_dados_adiados(const DadosAdiados& adiados);
 
 // When several threads read a store's messages, each reads this many
 // neighbouring ones in a row, so the blocks it reads ahead are its own and

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <numeric>
 #include <limits>
 
 #include "arquivo.hpp"
@@ -8,6 +7,17 @@ namespace correio::pst::escrita {
 
 namespace {
 
+// Whether one data tree holds a stream of this many pieces and bytes.
+std::error_code conferir_arvore(uint64_t pedacos, uint64_t total) {
+    if (pedacos <= 1) return {};
+    // lcbTotal of the top block is 32-bit: a longer stream would be stored
+    // with a wrapped length that readers then believe.
+    if (pedacos > XBLOCO_MAX_BIDS * XBLOCO_MAX_BIDS || total > std::numeric_limits<uint32_t>::max()) {
+        return make_error_code(ErroEscrita::DadosDemais);
+    }
+    return {};
+}
+
 template <typename Pedaco>
 std::error_code conferir(std::span<const Pedaco> pedacos) {
     uint64_t total = 0;
@@ -15,13 +25,7 @@ std::error_code conferir(std::span<const Pedaco> pedacos) {
         if (pedaco.size() > BLOCO_ESCRITO_MAX) return make_error_code(ErroEscrita::ForaDoFormato);
         total += pedaco.size();
     }
-    if (pedacos.size() <= 1) return {};
-    // lcbTotal of the top block is 32-bit: a longer stream would be stored
-    // with a wrapped length that readers then believe.
-    if (pedacos.size() > XBLOCO_MAX_BIDS * XBLOCO_MAX_BIDS || total > std::numeric_limits<uint32_t>::max()) {
-        return make_error_code(ErroEscrita::DadosDemais);
-    }
-    return {};
+    return conferir_arvore(pedacos.size(), total);
 }
 
 // The XBLOCKs, and the XXBLOCK over them, of data blocks already written, with
@@ -77,12 +81,7 @@ std::error_code conferir_dados(std::span<const std::vector<std::byte>> pedacos) 
 std::error_code conferir_fluxo(Bytes fluxo) { return conferir_tamanho_fluxo(fluxo.size()); }
 
 std::error_code conferir_tamanho_fluxo(uint64_t bytes) {
-    const uint64_t pedacos = (bytes + BLOCO_ESCRITO_MAX - 1) / BLOCO_ESCRITO_MAX;
-    if (pedacos <= 1) return {};
-    if (pedacos > XBLOCO_MAX_BIDS * XBLOCO_MAX_BIDS || bytes > std::numeric_limits<uint32_t>::max()) {
-        return make_error_code(ErroEscrita::DadosDemais);
-    }
-    return {};
+    return conferir_arvore((bytes + BLOCO_ESCRITO_MAX - 1) / BLOCO_ESCRITO_MAX, bytes);
 }
 
 ResultadoBid gravar_dados(ArquivoPst& arquivo, std::span<const std::vector<std::byte>> pedacos) {
@@ -103,34 +102,42 @@ ResultadoBid gravar_adiados(ArquivoPst& arquivo, const DadosAdiados& adiados) {
         std::error_code erro;
 
         explicit Recortar(ArquivoPst& a) : arquivo(a) { bloco.reserve(BLOCO_ESCRITO_MAX); }
-        void gravar() {
+        void gravar(Bytes dados) {
             if (erro) return;
-            auto bid = gravar_bloco(arquivo, bloco, false);
+            auto bid = gravar_bloco(arquivo, dados, false);
             if (!bid) {
                 erro = bid.erro();
                 return;
             }
             bids.push_back(*bid);
-            tamanhos.push_back(bloco.size());
-            bloco.clear();
+            tamanhos.push_back(dados.size());
         }
         void folha(std::span<const std::byte> dados) override {
             while (!dados.empty()) {
+                // A whole block's worth with nothing gathered goes out as it is.
+                if (bloco.empty() && dados.size() >= BLOCO_ESCRITO_MAX) {
+                    gravar(dados.first(BLOCO_ESCRITO_MAX));
+                    dados = dados.subspan(BLOCO_ESCRITO_MAX);
+                    continue;
+                }
                 const size_t cabe = std::min<size_t>(BLOCO_ESCRITO_MAX - bloco.size(), dados.size());
                 bloco.insert(bloco.end(), dados.begin(), dados.begin() + static_cast<std::ptrdiff_t>(cabe));
                 dados = dados.subspan(cabe);
-                if (bloco.size() == BLOCO_ESCRITO_MAX) gravar();
+                if (bloco.size() == BLOCO_ESCRITO_MAX) {
+                    gravar(bloco);
+                    bloco.clear();
+                }
             }
         }
     } recortar(arquivo);
+    // The walk stops at LIMITE_BYTES_ARVORE, within what one data tree holds,
+    // so the stream needs no check of its size here.
+    static_assert(LIMITE_BYTES_ARVORE <= std::numeric_limits<uint32_t>::max() &&
+                  LIMITE_BYTES_ARVORE / BLOCO_ESCRITO_MAX + 1 <= XBLOCO_MAX_BIDS * XBLOCO_MAX_BIDS);
     passar_dados_adiados(adiados, recortar);
     // The last piece, or the one empty block of an empty stream.
-    if (!recortar.bloco.empty() || recortar.bids.empty()) recortar.gravar();
+    if (!recortar.bloco.empty() || recortar.bids.empty()) recortar.gravar(recortar.bloco);
     if (recortar.erro) return nucleo::falha(recortar.erro);
-    if (const auto erro = conferir_tamanho_fluxo(std::accumulate(recortar.tamanhos.begin(), recortar.tamanhos.end(),
-                                                                 uint64_t{0}))) {
-        return nucleo::falha(erro);
-    }
     return fechar_arvore(arquivo, recortar.bids, recortar.tamanhos);
 }
 

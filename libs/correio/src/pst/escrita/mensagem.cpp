@@ -137,8 +137,7 @@ struct Montagem {
         const bool coluna = std::any_of(escritor.colunas_anexos.begin(), escritor.colunas_anexos.end(),
                                         [](uint32_t tag) { return tag >> 16 == PR_ATTACH_DATA_BIN; });
         if (tamanho <= MAX_ALOCACAO || coluna) {
-            DadosLidos lidos;
-            dados->valor = ler_arvore_dados_juntos(*adiados.ndb, adiados.bid, lidos);
+            dados->valor = ler_dados_adiados(adiados);
             return;
         }
         dados->adiados = adiados;
