@@ -148,94 +148,173 @@ void contar_salva(ExportacaoPst& contexto, bool danificada) {
     avisar(contexto);
 }
 
-// Reads and encodes the folder's messages on the workers and hands each to
-// `gravar` on this thread, in the folder's order; the counts and the progress
-// stay on this thread too. An unreadable message is counted and skipped.
-template <class Gravar>
-Resultado percorrer_mensagens(ExportacaoPst& contexto, const pst::PastaLida& pasta, Gravar gravar) {
+// The export as one run of steps, in the order the writer takes them: for
+// each folder, its output made, its messages, the turn to its subfolders, the
+// subfolders' own steps and the folder left. The messages of every folder are
+// read and encoded ahead as one stream, so the workers go on into the next
+// folder while the writer ends the last; a folder at a time kept them idle at
+// each folder's end. A folder's steps are its mark and then its messages.
+struct Marca {
+    enum class Tipo : uint8_t { Entrar, Filhas, Sair };
+    Tipo tipo;
+    const pst::PastaLida* pasta;
+    size_t indice;  // the step's place in the run
+};
+
+void planejar(const pst::PastaLida& pasta, std::vector<Marca>& marcas, size_t& passos) {
+    marcas.push_back({Marca::Tipo::Entrar, &pasta, passos});
+    passos += 1 + pasta.mensagens.size();
+    marcas.push_back({Marca::Tipo::Filhas, &pasta, passos++});
+    for (const auto& filha : pasta.filhas) planejar(filha, marcas, passos);
+    marcas.push_back({Marca::Tipo::Sair, &pasta, passos++});
+}
+
+// A folder whose output is open, with where its subfolders go.
+struct Nivel {
+    std::string nome;
+    nucleo::Descritor arquivo;     // MBOX: the folder's file, while its messages are written
+    nucleo::Descritor diretorio;   // the folder's EML directory, or its MBOX ".sbd" directory
+    NomesUsados usados_filhas;     // names taken in `diretorio`
+    uint64_t numero = 0;           // EML: messages written so far
+};
+
+// Takes the steps in order on the caller's thread: makes the outputs, writes
+// each message and keeps the counts.
+class Gravador {
+public:
+    Gravador(ExportacaoPst& contexto, int destino, NomesUsados& usados)
+        : contexto_(contexto), destino_(destino), usados_(usados) {}
+
+    Resultado marca(const Marca& marca) {
+        switch (marca.tipo) {
+            case Marca::Tipo::Entrar: return entrar(*marca.pasta);
+            case Marca::Tipo::Filhas: return abrir_filhas(*marca.pasta);
+            case Marca::Tipo::Sair: niveis_.pop_back(); return ok();
+        }
+        return ok();
+    }
+
+    // A message counts as saved only once its file has all of it.
+    Resultado mensagem(const MensagemPronta& pronta) {
+        if (!pronta.lida) {
+            contar_ilegivel(contexto_);
+            return ok();
+        }
+        auto escrita = mbox() ? escrever_mbox(pronta) : escrever_eml(pronta);
+        if (escrita) contar_salva(contexto_, pronta.danificada);
+        return escrita;
+    }
+
+private:
+    bool mbox() const { return contexto_.formato == FormatoExportacao::Mbox; }
+
+    // The directory and names a new folder's output goes in: its parent's.
+    int destino_atual() const { return niveis_.size() < 2 ? destino_ : niveis_[niveis_.size() - 2].diretorio.fd(); }
+    NomesUsados& usados_atuais() { return niveis_.size() < 2 ? usados_ : niveis_[niveis_.size() - 2].usados_filhas; }
+
+    Resultado entrar(const pst::PastaLida& pasta) {
+        niveis_.emplace_back();
+        Nivel& nivel = niveis_.back();
+        if (mbox()) {
+            nivel.nome = nome_da_pasta(pasta, usados_atuais(), SUFIXO_SBD);
+            auto arquivo = criar_arquivo(destino_atual(), nivel.nome);
+            if (!arquivo) return nucleo::falha(arquivo.erro());
+            nivel.arquivo = std::move(*arquivo);
+        } else {
+            // The message files share the directory with the subfolders, which must not take their names.
+            nivel.nome = nome_da_pasta(pasta, usados_atuais());
+            auto diretorio = abrir_pasta(destino_atual(), nivel.nome, true);
+            if (!diretorio) return nucleo::falha(diretorio.erro());
+            nivel.diretorio = std::move(*diretorio);
+        }
+        return ok();
+    }
+
+    Resultado abrir_filhas(const pst::PastaLida& pasta) {
+        if (!mbox()) return ok();
+        Nivel& nivel = niveis_.back();
+        // Close before the children: a deferred write error belongs to this file.
+        if (auto erro = nivel.arquivo.fechar()) return nucleo::falha(erro);
+        if (pasta.filhas.empty()) return ok();
+        auto sbd = abrir_pasta(destino_atual(), nivel.nome + std::string(SUFIXO_SBD), true);
+        if (!sbd) return nucleo::falha(sbd.erro());
+        nivel.diretorio = std::move(*sbd);
+        return ok();
+    }
+
+    Resultado escrever_mbox(const MensagemPronta& pronta) {
+        if (auto erro = escrever_pronta(niveis_.back().arquivo, pronta, "\n")) return nucleo::falha(erro);
+        return ok();
+    }
+
+    Resultado escrever_eml(const MensagemPronta& pronta) {
+        Nivel& nivel = niveis_.back();
+        char prefixo[32];
+        std::snprintf(prefixo, sizeof prefixo, "%05llu ", static_cast<unsigned long long>(++nivel.numero));
+        const std::string nome_arquivo = prefixo + nome_pelo_assunto(pronta.assunto) + ".eml";
+        auto arquivo = criar_arquivo(nivel.diretorio.fd(), nome_arquivo);
+        if (!arquivo) return nucleo::falha(arquivo.erro());
+        nivel.usados_filhas.reservar(nome_arquivo);
+        if (auto erro = escrever_pronta(*arquivo, pronta, "\r\n")) return nucleo::falha(erro);
+        if (auto erro = arquivo->fechar()) return nucleo::falha(erro);
+        return ok();
+    }
+
+    ExportacaoPst& contexto_;
+    int destino_;
+    NomesUsados& usados_;
+    std::vector<Nivel> niveis_;
+};
+
+// Reads and encodes the messages on the workers and hands every step to the
+// writer on this thread, in order. An unreadable message is counted and skipped.
+Resultado exportar_em(ExportacaoPst& contexto, std::span<const pst::PastaLida* const> pastas, int destino,
+                      NomesUsados& usados) {
+    std::vector<Marca> marcas;
+    size_t passos = 0;
+    for (const pst::PastaLida* pasta : pastas) planejar(*pasta, marcas, passos);
+    // The mark a step is, or the one its message follows.
+    const auto marca_de = [&marcas](size_t passo) {
+        return std::prev(std::upper_bound(marcas.begin(), marcas.end(), passo,
+                                          [](size_t i, const Marca& marca) { return i < marca.indice; }));
+    };
+    Gravador gravador{contexto, destino, usados};
     Resultado resultado = ok();
+    auto proxima = marcas.begin();
     nucleo::em_ordem_em_lotes(
-        pasta.mensagens.size(), pst::MENSAGENS_POR_LOTE,
-        [&](size_t i) { return preparar(contexto.leitor, pasta.mensagens[i], contexto.formato); },
-        [&](size_t, MensagemPronta pronta) {
-            if (!pronta.lida) {
-                contar_ilegivel(contexto);
-                return true;
+        passos, pst::MENSAGENS_POR_LOTE,
+        [&](size_t passo) {
+            const auto marca = marca_de(passo);
+            if (marca->indice == passo) return MensagemPronta{};
+            return preparar(contexto.leitor, marca->pasta->mensagens[passo - marca->indice - 1], contexto.formato);
+        },
+        [&](size_t passo, MensagemPronta pronta) {
+            if (proxima != marcas.end() && proxima->indice == passo) {
+                resultado = gravador.marca(*proxima++);
+            } else {
+                resultado = gravador.mensagem(pronta);
             }
-            resultado = gravar(pronta);
-            if (!resultado) return false;
-            contar_salva(contexto, pronta.danificada);
-            return true;
+            return static_cast<bool>(resultado);
         },
         contexto.trabalhadores, [](const MensagemPronta& pronta) { return pronta.texto.size(); },
         TEXTO_EM_ESPERA_MAX);
     return resultado;
 }
 
-Resultado exportar_em(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados);
-
-Resultado exportar_filhas(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados) {
-    for (const auto& filha : pasta.filhas) {
-        if (auto r = exportar_em(contexto, filha, destino, usados); !r) return r;
-    }
-    return ok();
-}
-
-Resultado exportar_mbox(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados) {
-    const std::string nome = nome_da_pasta(pasta, usados, SUFIXO_SBD);
-    auto arquivo = criar_arquivo(destino, nome);
-    if (!arquivo) return nucleo::falha(arquivo.erro());
-    // A message counts as saved only once the file has all of it.
-    auto escritas = percorrer_mensagens(contexto, pasta, [&](const MensagemPronta& pronta) -> Resultado {
-        if (auto erro = escrever_pronta(*arquivo, pronta, "\n")) return nucleo::falha(erro);
-        return ok();
-    });
-    if (!escritas) return escritas;
-    // Close before the children: a deferred write error belongs to this file.
-    if (auto erro = arquivo->fechar()) return nucleo::falha(erro);
-    if (pasta.filhas.empty()) return ok();
-    auto sbd = abrir_pasta(destino, nome + std::string(SUFIXO_SBD), true);
-    if (!sbd) return nucleo::falha(sbd.erro());
-    NomesUsados usados_filhas;
-    return exportar_filhas(contexto, pasta, sbd->fd(), usados_filhas);
-}
-
-Resultado exportar_eml(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados) {
-    const std::string nome = nome_da_pasta(pasta, usados);
-    auto diretorio = abrir_pasta(destino, nome, true);
-    if (!diretorio) return nucleo::falha(diretorio.erro());
-    // The message files share the directory with the subfolders, which must not take their names.
-    NomesUsados usados_filhas;
-    uint64_t numero = 0;
-    auto escritas = percorrer_mensagens(contexto, pasta, [&](const MensagemPronta& pronta) -> Resultado {
-        ++numero;
-        char prefixo[32];
-        std::snprintf(prefixo, sizeof prefixo, "%05llu ", static_cast<unsigned long long>(numero));
-        const std::string nome_arquivo = prefixo + nome_pelo_assunto(pronta.assunto) + ".eml";
-        auto arquivo = criar_arquivo(diretorio->fd(), nome_arquivo);
-        if (!arquivo) return nucleo::falha(arquivo.erro());
-        usados_filhas.reservar(nome_arquivo);
-        if (auto erro = escrever_pronta(*arquivo, pronta, "\r\n")) return nucleo::falha(erro);
-        if (auto erro = arquivo->fechar()) return nucleo::falha(erro);
-        return ok();
-    });
-    if (!escritas) return escritas;
-    return exportar_filhas(contexto, pasta, diretorio->fd(), usados_filhas);
-}
-
-Resultado exportar_em(ExportacaoPst& contexto, const pst::PastaLida& pasta, int destino, NomesUsados& usados) {
-    return contexto.formato == FormatoExportacao::Mbox ? exportar_mbox(contexto, pasta, destino, usados)
-                                                      : exportar_eml(contexto, pasta, destino, usados);
-}
-
 }  // namespace
 
-Resultado exportar_pasta(ExportacaoPst& contexto, const pst::PastaLida& pasta, const std::filesystem::path& destino,
-                         NomesUsados& usados) {
+Resultado exportar_pastas(ExportacaoPst& contexto, std::span<const pst::PastaLida* const> pastas,
+                          const std::filesystem::path& destino, NomesUsados& usados) {
     const int fd = ::open(destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nucleo::falha(nucleo::ultimo_erro());
     nucleo::Descritor diretorio{fd};
-    return exportar_em(contexto, pasta, diretorio.fd(), usados);
+    return exportar_em(contexto, pastas, diretorio.fd(), usados);
+}
+
+Resultado exportar_pasta(ExportacaoPst& contexto, const pst::PastaLida& pasta, const std::filesystem::path& destino,
+                         NomesUsados& usados) {
+    const pst::PastaLida* const uma[] = {&pasta};
+    return exportar_pastas(contexto, uma, destino, usados);
 }
 
 }  // namespace correio::exportacao

@@ -66,16 +66,10 @@ ResultadoEstrada exportar_pst(const Estrada& estrada, const pst::LeitorPst& leit
     };
     exportacao::NomesUsados usados;
     const Exportadas escolha = escolher(leitor);
-    if (escolha.propria) {
-        if (auto r = exportacao::exportar_pasta(contexto, *escolha.propria, *pasta, usados); !r) {
-            return nucleo::falha(r.erro());
-        }
-    }
-    for (const pst::PastaLida* inteira : escolha.inteiras) {
-        if (auto r = exportacao::exportar_pasta(contexto, *inteira, *pasta, usados); !r) {
-            return nucleo::falha(r.erro());
-        }
-    }
+    std::vector<const pst::PastaLida*> pastas;
+    if (escolha.propria) pastas.push_back(&*escolha.propria);
+    pastas.insert(pastas.end(), escolha.inteiras.begin(), escolha.inteiras.end());
+    if (auto r = exportacao::exportar_pastas(contexto, pastas, *pasta, usados); !r) return nucleo::falha(r.erro());
 
     auto publicado = estrada.rascunho.publicar(*pasta, nome_pasta, "");
     if (!publicado) return nucleo::falha(publicado.erro());

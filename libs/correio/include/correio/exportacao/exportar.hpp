@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -43,9 +44,15 @@ struct ExportacaoPst {
     unsigned trabalhadores = 1;
 };
 
-// Writes `pasta` and everything below it into the directory `destino` (which
-// must exist), under a name not yet in `usados`. Stops at the first I/O error
-// and gives it; what was written stays. Never writes over a file it did not create.
+// Writes each of `pastas` and everything below it, in order, into the
+// directory `destino` (which must exist), each under a name not yet in
+// `usados`. Stops at the first I/O error and gives it; what was written stays.
+// Never writes over a file it did not create.
+nucleo::Resultado<void, std::error_code> exportar_pastas(ExportacaoPst& contexto,
+                                                         std::span<const pst::PastaLida* const> pastas,
+                                                         const std::filesystem::path& destino, NomesUsados& usados);
+
+// The same for one folder.
 nucleo::Resultado<void, std::error_code> exportar_pasta(ExportacaoPst& contexto, const pst::PastaLida& pasta,
                                                         const std::filesystem::path& destino, NomesUsados& usados);
 
