@@ -153,7 +153,7 @@ void contar_salva(ExportacaoPst& contexto, bool danificada) {
 // subfolders' own steps and the folder left. The messages of every folder are
 // read and encoded ahead as one stream, so the workers go on into the next
 // folder while the writer ends the last; a folder at a time kept them idle at
-// each folder's end. A folder's steps are its mark and then its messages.
+// each folder's end. A folder's Entrar mark is followed by its messages.
 struct Marca {
     enum class Tipo : uint8_t { Entrar, Filhas, Sair };
     Tipo tipo;
@@ -172,10 +172,10 @@ void planejar(const pst::PastaLida& pasta, std::vector<Marca>& marcas, size_t& p
 // A folder whose output is open, with where its subfolders go.
 struct Nivel {
     std::string nome;
-    nucleo::Descritor arquivo;     // MBOX: the folder's file, while its messages are written
-    nucleo::Descritor diretorio;   // the folder's EML directory, or its MBOX ".sbd" directory
-    NomesUsados usados_filhas;     // names taken in `diretorio`
-    uint64_t numero = 0;           // EML: messages written so far
+    nucleo::Descritor arquivo;    // MBOX: the folder's file, while its messages are written
+    nucleo::Descritor diretorio;  // the folder's EML directory, or its MBOX ".sbd" directory
+    NomesUsados usados_filhas;    // names taken in `diretorio`
+    uint64_t numero = 0;          // EML: messages written so far
 };
 
 // Takes the steps in order on the caller's thread: makes the outputs, writes

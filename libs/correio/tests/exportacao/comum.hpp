@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -32,6 +33,18 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 using nucleo::teste::PastaTemporaria;
+
+// Every entry below `raiz` by its path under it: a file with its bytes, a
+// folder with a slash after its name and no bytes.
+inline std::map<std::string, std::vector<std::byte>> arvore(const fs::path& raiz) {
+    std::map<std::string, std::vector<std::byte>> entradas;
+    for (const auto& e : fs::recursive_directory_iterator(raiz)) {
+        const std::string nome = fs::relative(e.path(), raiz).string();
+        if (e.is_directory()) entradas[nome + "/"];
+        else entradas[nome] = correio::teste::ler_arquivo(e.path());
+    }
+    return entradas;
+}
 
 // The exit status of a program run with these arguments (no shell), its output in `saida`.
 inline int executar(const std::vector<std::string>& argumentos, const fs::path& saida) {

@@ -3,8 +3,6 @@
 // same bytes whether one thread or several read and encode the messages.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "correio/exportacao/exportar.hpp"
 #include "correio/pst/leitor.hpp"
 #include "exportacao/comum.hpp"
@@ -58,15 +56,6 @@ TEST_P(ExportacaoDoCorpus, PythonLeCadaMensagem) {
         }
     }
     EXPECT_EQ(julgar(manifesto, tmp.caminho()), "");
-}
-
-// Every file below `raiz`, by its path under it, with its bytes.
-std::map<std::string, std::vector<std::byte>> arvore(const fs::path& raiz) {
-    std::map<std::string, std::vector<std::byte>> arquivos;
-    for (const auto& e : fs::recursive_directory_iterator(raiz)) {
-        if (e.is_regular_file()) arquivos[fs::relative(e.path(), raiz).string()] = correio::teste::ler_arquivo(e.path());
-    }
-    return arquivos;
 }
 
 // The workers only read and encode ahead: the files, their names and their

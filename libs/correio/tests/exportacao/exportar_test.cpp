@@ -141,6 +141,19 @@ TEST(ExportarPasta, NomesEAssuntosHostis) {
         EXPECT_EQ(contexto.contagem.salvas, 12u);
         EXPECT_EQ(contexto.contagem.ilegiveis, 1u);
         tudo_dentro(destino);
+
+        // All the folders in one call, read ahead by workers across the
+        // folders' ends: the same names and bytes.
+        std::vector<const pst::PastaLida*> todas;
+        for (const auto& filha : f.ipm().filhas) todas.push_back(&filha);
+        PastaTemporaria outra;
+        const fs::path junto = outra.caminho();
+        ExportacaoPst de_uma_vez{*f.leitor, formato, 0, {}, {}, 4};
+        NomesUsados usados_junto;
+        ASSERT_TRUE(exportar_pastas(de_uma_vez, todas, junto, usados_junto));
+        EXPECT_EQ(de_uma_vez.contagem.salvas, 12u);
+        EXPECT_EQ(de_uma_vez.contagem.ilegiveis, 1u);
+        EXPECT_TRUE(teste::arvore(junto) == teste::arvore(destino));
         if (eml) {
             const fs::path numeracao = destino / "Numera\xC3\xA7\xC3\xA3o";
             for (const char* nome : {"00001 um.eml", "00002 dois.eml", "00003 tres.eml"}) {
