@@ -15,9 +15,11 @@ TEST(SaidaBuffer, GuardaOPrimeiroErro) {
     nucleo::Descritor cheio(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     if (!cheio.aberto()) GTEST_SKIP() << "/dev/full is not available";
     correio::tarefa::SaidaBuffer saida{std::move(cheio)};
-    // More than the buffer holds, so it reaches the file at once.
+    // More than the buffer holds, so a full buffer goes to the file. It is
+    // written behind the caller: its error answers the next call at the latest.
     const std::string grande(correio::pst::escrita::TAMANHO_BUFFER + 1, 'x');
-    const auto erro = saida.escrever(grande);
+    auto erro = saida.escrever(grande);
+    if (!erro) erro = saida.escrever(grande);
     ASSERT_EQ(erro, std::errc::no_space_on_device);
     EXPECT_EQ(saida.escrever(std::string_view("depois")), erro);
     EXPECT_EQ(saida.fechar(), erro);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -14,14 +15,17 @@
 namespace correio::pst::escrita {
 
 // Where a PST goes: an open file (written through a buffer, zero runs left as
-// holes) or a byte buffer in memory (the built-in template store).
+// holes) or a byte buffer in memory (the built-in template store). A file's
+// full buffers are written by a thread of its own while the next one fills,
+// so a write error may be reported by a later call; `fechar` reports any.
 class SaidaPst {
 public:
     static SaidaPst arquivo(nucleo::Descritor descritor);
     static SaidaPst memoria();
 
-    SaidaPst(SaidaPst&&) noexcept = default;
-    SaidaPst& operator=(SaidaPst&&) noexcept = default;
+    SaidaPst(SaidaPst&&) noexcept;
+    SaidaPst& operator=(SaidaPst&&) noexcept;
+    ~SaidaPst();
 
     bool em_memoria() const { return !descritor_.aberto(); }
     // Length of the output as written so far, buffered bytes included.
@@ -38,16 +42,20 @@ public:
 
     // The file output: flushes, then closes, reporting a deferred write error.
     std::error_code fechar();
-    nucleo::Descritor& descritor() { return descritor_; }
     // The memory output.
     const std::vector<std::byte>& bytes() const { return memoria_; }
     std::vector<std::byte> soltar_bytes() { return std::move(memoria_); }
 
 private:
-    SaidaPst() = default;
+    struct Escoamento;
+
+    SaidaPst();
     std::error_code gravar_buffer();
+    // Waits for the bytes handed over to reach the file; the first error of theirs.
+    std::error_code esperar_escoamento();
 
     nucleo::Descritor descritor_;
+    std::unique_ptr<Escoamento> escoamento_;  // declared after the descriptor: it goes first
     std::vector<std::byte> memoria_;  // the whole output, for the memory kind
     std::vector<std::byte> buffer_;   // bytes not yet in the file
     uint64_t no_arquivo_ = 0;         // bytes of the file already written out
