@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     if (!leitor) return 0;
     for (const auto& m : pst::escrita::listar_mensagens(leitor->raiz)) {
         const auto mensagem = pst::ler_mensagem_por_nid(*leitor, m.nid);
-        const auto adiada = pst::ler_mensagem_adiando_dados(*leitor, m.nid);
+        const auto adiada = pst::ler_mensagem_adiando_dados(*leitor, m.nid, 0);
         if (mensagem.has_value() != adiada.has_value()) falhar("leaving attachment data in the file loses the message", {});
         if (mensagem) julgar(*mensagem, *adiada);
     }

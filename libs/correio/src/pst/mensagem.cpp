@@ -63,8 +63,11 @@ struct Leitura {
     uint64_t limite = 0;
     // Attachment data is only checked, block by block, not kept.
     bool so_conferir = false;
-    // Attachment data found whole by that check is left in the file.
+    // Attachment data found whole by that check is left in the file, once
+    // the data read with the message would pass `com_a_mensagem_max`.
     bool adiar = false;
+    uint64_t com_a_mensagem = 0;
+    uint64_t com_a_mensagem_max = 0;
 
     Leitura(const LeitorPst& leitor, std::optional<uint64_t> limite_bytes, bool conferir, bool adiar_dados = false)
         : so_conferir(conferir), adiar(adiar_dados) {
@@ -205,7 +208,9 @@ AnexoLido ler_anexo(const LeitorPst& leitor, uint32_t id_linha, const MapaSubnos
         // anything else is read here just as the whole read reads it.
         const auto posicao = pc->entradas.begin() + static_cast<std::ptrdiff_t>(valor.posicao + postos);
         const uint64_t bid = inteiro ? subnos.at(valor.nid).bidData : 0;
-        if (bid != 0 && valor.tipo == PT_BINARY && !anexo.adiados) {
+        const bool cabe_na_mensagem = leitura.com_a_mensagem + tamanho <= leitura.com_a_mensagem_max;
+        if (inteiro && cabe_na_mensagem) leitura.com_a_mensagem += tamanho;
+        if (bid != 0 && valor.tipo == PT_BINARY && !anexo.adiados && !cabe_na_mensagem) {
             pc->entradas.insert(posicao, PropriedadeBruta{{}, valor.id, valor.tipo});
             anexo.adiados = DadosAdiados{&leitor.ndb, bid};
             tamanho_adiado = tamanho;
@@ -322,10 +327,12 @@ std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_
     return ler_mensagem_pst(leitor, nid, no->bidData, no->bidSub, 0);
 }
 
-std::optional<MensagemPst> ler_mensagem_adiando_dados(const LeitorPst& leitor, uint32_t nid) {
+std::optional<MensagemPst> ler_mensagem_adiando_dados(const LeitorPst& leitor, uint32_t nid,
+                                                      uint64_t com_a_mensagem_max) {
     const EntradaNo* no = leitor.ndb.no(nid);
     if (no == nullptr) return std::nullopt;
     Leitura leitura(leitor, std::nullopt, false, true);
+    leitura.com_a_mensagem_max = com_a_mensagem_max;
     leitura.primeira_vez(no->bidData);
     return ler_mensagem(leitor, nid, no->bidData, no->bidSub, 0, leitura);
 }

@@ -360,7 +360,8 @@ TEST(LerMensagem, SemDadosDizOMesmoQueALeituraInteira) {
         ASSERT_EQ(lista.has_value(), inteira.has_value());
         if (!lista) continue;
         conferir_sem_dados(*lista, *inteira);
-        auto adiada = ler_mensagem_adiando_dados(*leitor, MSG);
+        // No data read with the message: whatever is found whole stays in the file.
+        auto adiada = ler_mensagem_adiando_dados(*leitor, MSG, 0);
         ASSERT_TRUE(adiada.has_value());
         // Only the binary data in a subnode is left behind, only when whole,
         // and only when it is the value a writer takes, the first of its id.
@@ -375,6 +376,13 @@ TEST(LerMensagem, SemDadosDizOMesmoQueALeituraInteira) {
         if (static_cast<Dano>(d) == Dano::Nenhum) {
             EXPECT_EQ(lista->anexos[0].tamanho_dados, 5u);   // "dados"
             EXPECT_EQ(lista->anexos[1].tamanho_dados, 28u);  // "primeira parte segunda parte"
+            // Whole data is read with the message while it fits in the limit.
+            for (const uint64_t limite : {4u, 5u}) {
+                auto com_limite = ler_mensagem_adiando_dados(*leitor, MSG, limite);
+                ASSERT_TRUE(com_limite.has_value());
+                EXPECT_EQ(com_limite->anexos[0].adiados.has_value(), limite < 5) << limite;
+                conferir_adiada(std::move(*com_limite), *inteira);
+            }
         }
     }
 }
@@ -398,7 +406,7 @@ TEST(LerMensagem, SemDadosDizOMesmoNoCorpus) {
             ASSERT_EQ(lista.has_value(), inteira.has_value());
             if (!lista) continue;
             conferir_sem_dados(*lista, *inteira);
-            auto adiada = ler_mensagem_adiando_dados(*leitor, nid);
+            auto adiada = ler_mensagem_adiando_dados(*leitor, nid, 0);
             ASSERT_TRUE(adiada.has_value());
             for (const AnexoPst& a : adiada->anexos) adiados += a.adiados.has_value();
             conferir_adiada(std::move(*adiada), *inteira);

@@ -93,11 +93,18 @@ EstadoMensagem conferir_mensagem_pst(const LeitorPst& leitor, uint32_t nid, uint
 // The message of a folder by its NID, looked up in the node map.
 std::optional<MensagemPst> ler_mensagem_por_nid(const LeitorPst& leitor, uint32_t nid);
 
+// Small attachment data is read with its message, as its blocks were just
+// read for the check: left in the file, it was read a second time, by the
+// thread that writes, for little memory saved.
+inline constexpr uint64_t DADOS_COM_A_MENSAGEM_MAX = uint64_t{1} << 20;
+
 // The same message, but attachment data that lies in a subnode and is found
-// whole when checked block by block is left in the file (`AnexoPst::adiados`):
+// whole when checked block by block is left in the file (`AnexoPst::adiados`)
+// once the data read with the message would pass `com_a_mensagem_max` bytes:
 // a writer then takes it a block at a time instead of holding it whole and
 // again encoded. Everything else, damage included, is as the whole read gives it.
-std::optional<MensagemPst> ler_mensagem_adiando_dados(const LeitorPst& leitor, uint32_t nid);
+std::optional<MensagemPst> ler_mensagem_adiando_dados(const LeitorPst& leitor, uint32_t nid,
+                                                      uint64_t com_a_mensagem_max = DADOS_COM_A_MENSAGEM_MAX);
 
 // Hands deferred attachment data to `receptor`, leaf by leaf. The read found
 // every block whole; only a file changed since could now read otherwise, and
