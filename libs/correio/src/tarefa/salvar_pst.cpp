@@ -9,6 +9,7 @@
 #include <correio/pst/datas.hpp>
 #include <correio/pst/escrita/copia.hpp>
 #include <correio/tarefa/salvar_relatorio.hpp>
+#include <nucleo/em_ordem.hpp>
 #include <nucleo/erro.hpp>
 #include <nucleo/idioma.hpp>
 #include <nucleo/nomes.hpp>
@@ -60,6 +61,8 @@ public:
             nucleo::registrar(estrada_.diario, nucleo::Nivel::Aviso, ETAPA_GRAVACAO,
                               nucleo::traduzir("correio-recusada"), nid_em_hex(nid) + ": " + erro.message());
         };
+        // The save's own thread writes; the cores it leaves read ahead of it.
+        copiador.trabalhadores = nucleo::trabalhadores_padrao();
         auto contagem = pst::escrita::copiar_mensagens(leitor_, copiador);
         if (!contagem) return contagem.erro();
         contagem_ = *contagem;

@@ -52,7 +52,8 @@ TEST_P(CopiaDoCorpus, CopiaInteira) {
     const fs::path saida = pasta.caminho() / "copia.pst";
     nucleo::Descritor descritor(::open(saida.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     ASSERT_TRUE(descritor.aberto());
-    auto copia = copiar_pst(*origem, SaidaPst::arquivo(std::move(descritor)), "Copia");
+    // Read ahead by workers, as the save does: the read-back below holds every message in its place.
+    auto copia = copiar_pst(*origem, SaidaPst::arquivo(std::move(descritor)), "Copia", 4);
     ASSERT_TRUE(copia.ok()) << copia.erro().message();
     ASSERT_FALSE(copia->finalizado.saida.fechar());
     EXPECT_EQ(copia->contagem.recusadas, 0u);

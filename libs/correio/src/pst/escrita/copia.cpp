@@ -10,10 +10,17 @@
 #include "parte.hpp"
 #include "subnos.hpp"
 #include "correio/pst/ltp/pastas_do_usuario.hpp"
+#include "nucleo/em_ordem.hpp"
 
 namespace correio::pst::escrita {
 
 namespace {
+
+// Bytes of read messages waiting to be written: past this, the workers wait
+// too, so a run of messages with much attachment data does not pile up. With
+// 4 MiB they waited so often on a 1.6 GB store that the writing thread waited
+// for them a quarter of its time.
+constexpr size_t LIDAS_EM_ESPERA_MAX = 16 * 1024 * 1024;
 
 void listar(const PastaLida& pasta, const std::unordered_map<const PastaLida*, uint32_t>& chaves,
             std::vector<MensagemListada>& lista) {
@@ -48,6 +55,22 @@ nucleo::Resultado<void, std::error_code> fechar_pasta(ParteCopia::Estado& estado
 std::error_code conferir_no(const NoMontado& no) {
     if (auto erro = conferir_dados(no.blocos)) return erro;
     return conferir_subnos(no.subnos);
+}
+
+// The bytes of values a read message holds, its attached messages' included.
+uint64_t bytes_dos_valores(const MensagemPst& mensagem) {
+    const auto da_lista = [](const ListaPropriedades& lista) {
+        uint64_t total = 0;
+        for (const Propriedade& p : lista) total += p.valor.size();
+        return total;
+    };
+    uint64_t total = da_lista(mensagem.propriedades);
+    for (const auto& linha : mensagem.destinatarios) total += da_lista(linha);
+    for (const AnexoPst& anexo : mensagem.anexos) {
+        total += da_lista(anexo.propriedades);
+        if (anexo.embutida) total += bytes_dos_valores(*anexo.embutida);
+    }
+    return total;
 }
 
 }  // namespace
@@ -171,49 +194,74 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
     // Writing each folder's contents table then keeps only the rows of the
     // folder being filled in memory, not those of the whole store.
     std::unordered_map<ParteCopia::Estado*, uint32_t> ultima_chave;
-    for (const auto& [chave, nid] : listar_mensagens(origem.raiz)) {
+    const std::vector<MensagemListada> lista = listar_mensagens(origem.raiz);
+    std::error_code falhou;
+    // The messages are read ahead on the workers and written here, in order.
+    // Attachment data found whole stays in the source until its blocks are copied.
+    const auto ler = [&](size_t i) -> std::optional<MensagemPst> {
+        if (!salvas.contains(lista[i].chave_pasta)) return std::nullopt;
+        return ler_mensagem_adiando_dados(origem, lista[i].nid);
+    };
+    const auto gravar = [&](size_t i, std::optional<MensagemPst> mensagem) {
+        const auto [chave, nid] = lista[i];
         if (!salvas.contains(chave)) {
             ++contagem.sistema;
-            continue;
+            return true;
         }
-        // Attachment data found whole stays in the source until its blocks are copied.
-        auto mensagem = ler_mensagem_adiando_dados(origem, nid);
         if (!mensagem) {
             ++contagem.ilegiveis;
             progredir();
-            continue;
+            return true;
         }
         auto parte = copiador.parte(*mensagem);
-        if (!parte) return nucleo::falha(parte.erro());
+        if (!parte) {
+            falhou = parte.erro();
+            return false;
+        }
         auto& estado = (*parte)->estado();
         auto [ultima, primeira] = ultima_chave.try_emplace(&estado, chave);
         if (!primeira && ultima->second != chave) {
-            if (auto fechada = fechar_pasta(estado, ultima->second); !fechada) return nucleo::falha(fechada.erro());
+            if (auto fechada = fechar_pasta(estado, ultima->second); !fechada) {
+                falhou = fechada.erro();
+                return false;
+            }
             ultima->second = chave;
         }
+        const bool danificada = mensagem->danificada;
         auto gravada = gravar_mensagem(estado.escritor, estado.pastas, chave, std::move(*mensagem));
         if (!gravada) {
-            if (!recusa_do_formato(gravada.erro())) return nucleo::falha(gravada.erro());
+            if (!recusa_do_formato(gravada.erro())) {
+                falhou = gravada.erro();
+                return false;
+            }
             ++contagem.recusadas;
             if (copiador.recusada) copiador.recusada(nid, gravada.erro());
             progredir();
-            continue;
+            return true;
         }
         ++contagem.salvas;
-        if (mensagem->danificada) ++contagem.danificadas;
+        if (danificada) ++contagem.danificadas;
         contagem.colunas_descartadas += gravada->colunas_descartadas;
         contagem.tipos_invalidos += gravada->tipos_invalidos;
         progredir();
-    }
+        return true;
+    };
+    const auto pesar = [](const std::optional<MensagemPst>& mensagem) {
+        return mensagem ? static_cast<size_t>(bytes_dos_valores(*mensagem)) : size_t{0};
+    };
+    nucleo::em_ordem_em_lotes(lista.size(), MENSAGENS_POR_LOTE, ler, gravar, copiador.trabalhadores, pesar,
+                              LIDAS_EM_ESPERA_MAX);
+    if (falhou) return nucleo::falha(falhou);
     return contagem;
 }
 
 nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem, SaidaPst saida,
-                                                        const std::string& nome_caixa) {
+                                                        const std::string& nome_caixa, unsigned trabalhadores) {
     auto parte = abrir_parte(origem, std::move(saida), nome_caixa, uid_da_origem(origem));
     if (!parte) return nucleo::falha(parte.erro());
     Copiador copiador;
     copiador.parte = [&parte](const MensagemPst&) -> nucleo::Resultado<ParteCopia*, std::error_code> { return &*parte; };
+    copiador.trabalhadores = trabalhadores;
     auto contagem = copiar_mensagens(origem, copiador);
     if (!contagem) return nucleo::falha(contagem.erro());
     auto finalizado = finalizar_parte(std::move(*parte));

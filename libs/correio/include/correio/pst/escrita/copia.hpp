@@ -105,6 +105,9 @@ struct Copiador {
     std::function<void(const ContagemCopia&)> progresso;
     // A message the format cannot hold, left out: its source NID and why.
     std::function<void(uint32_t nid, const std::error_code&)> recusada;
+    // Threads that read messages ahead of the writing; with one, the default,
+    // everything runs on the caller's thread. The new file is the same.
+    unsigned trabalhadores = 1;
 };
 
 // Copies every message of the user's folders of `origem` into the parts the
@@ -119,6 +122,6 @@ struct CopiaPst {
 
 // The whole copy into one new PST on `saida`: writer, folders, messages, finish.
 nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem, SaidaPst saida,
-                                                        const std::string& nome_caixa);
+                                                        const std::string& nome_caixa, unsigned trabalhadores = 1);
 
 }  // namespace correio::pst::escrita
