@@ -268,5 +268,33 @@ TEST(SaidaPst, ArquivoIgualAMemoriaEErrosDoDispositivoVoltam) {
     EXPECT_EQ(erro, std::errc::no_space_on_device);
 }
 
+// Many buffers' worth through the queue of the writing thread: appends from a
+// few bytes to several buffers, zero runs left as holes or written out, and
+// overwrites of bytes long written or still buffered give the file exactly
+// the memory output's bytes.
+TEST(SaidaPst, ArquivoIgualAMemoriaPorMuitosBuffers) {
+    const std::vector<std::byte> dados = padrao(3 * TAMANHO_BUFFER + 11);
+    teste::ArquivoTemporario temporario("muitos.bin");
+    SaidaPst arquivo = SaidaPst::arquivo(temporario.criar());
+    SaidaPst memoria = SaidaPst::memoria();
+    const auto em_ambas = [&](const auto& passo) {
+        EXPECT_FALSE(passo(arquivo));
+        EXPECT_FALSE(passo(memoria));
+    };
+    for (size_t i = 0; i < 40; ++i) {
+        const size_t n = i * 7919 * 31 % dados.size();
+        em_ambas([&](SaidaPst& s) { return s.acrescentar(Bytes(dados).first(n)); });
+        if (i % 5 == 0) em_ambas([&](SaidaPst& s) { return s.acrescentar_zeros(i % 10 == 0 ? 100 * 1024 : 300); });
+        if (i % 7 == 3) {
+            for (const uint64_t onde : {memoria.tamanho() / 3, memoria.tamanho() - 10}) {
+                em_ambas([&](SaidaPst& s) { return s.sobrescrever(onde, Bytes(dados).subspan(i, 10)); });
+            }
+        }
+    }
+    EXPECT_GT(memoria.tamanho(), 10 * TAMANHO_BUFFER);
+    EXPECT_FALSE(arquivo.fechar());
+    EXPECT_EQ(correio::teste::ler_arquivo(temporario.caminho()), memoria.bytes());
+}
+
 }  // namespace
 }  // namespace correio::pst::escrita
