@@ -63,6 +63,13 @@ public:
         };
         // The save's own thread writes; the cores it leaves read ahead of it.
         copiador.trabalhadores = nucleo::trabalhadores_padrao();
+        // A whole save has its one part from the start, so the workers can
+        // also build the messages' nodes for it.
+        if (estrada_.divisao.tipo == Divisao::Tipo::Nenhuma) {
+            auto unica = parte_da_chave(1, Divisao::Tipo::Nenhuma);
+            if (!unica) return unica.erro();
+            copiador.unica = *unica;
+        }
         auto contagem = pst::escrita::copiar_mensagens(leitor_, copiador);
         if (!contagem) return contagem.erro();
         contagem_ = *contagem;

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "comum/arquivos.hpp"
 #include "correio/pst/escrita/copia.hpp"
+#include "correio/pst/ltp/heap.hpp"
+#include "correio/pst/ndb/arvore.hpp"
 #include "escrita/loja.hpp"
 #include "nucleo/mapa.hpp"
 
@@ -38,6 +41,25 @@ uint64_t emails(const std::vector<MensagemPst>& mensagens) {
         if (texto && texto->starts_with("IPM.Note")) ++n;
     }
     return n;
+}
+
+// The data of a node's subnodes and of theirs, by the path of NIDs to each.
+void juntar_subnos(const Ndb& ndb, uint64_t bid_sub, std::vector<uint32_t> caminho,
+                   std::map<std::vector<uint32_t>, std::vector<std::byte>>& dados) {
+    if (bid_sub == 0) return;
+    for (const auto& [nid, subno] : mapa_de_subnos(ndb, bid_sub)) {
+        caminho.push_back(nid);
+        DadosLidos lidos;
+        dados[caminho] = subno.bidData == 0 ? std::vector<std::byte>{} : ler_arvore_dados_juntos(ndb, subno.bidData, lidos);
+        juntar_subnos(ndb, subno.bidSub, caminho, dados);
+        caminho.pop_back();
+    }
+}
+
+std::map<std::vector<uint32_t>, std::vector<std::byte>> dados_dos_subnos(const Ndb& ndb, uint64_t bid_sub) {
+    std::map<std::vector<uint32_t>, std::vector<std::byte>> dados;
+    juntar_subnos(ndb, bid_sub, {}, dados);
+    return dados;
 }
 
 class CopiaDoCorpus : public ::testing::TestWithParam<std::string> {};
@@ -71,6 +93,31 @@ TEST_P(CopiaDoCorpus, CopiaInteira) {
     EXPECT_EQ(std::count_if(ipm->filhas.begin(), ipm->filhas.end(),
                             [](const PastaLida& f) { return nome_da_pasta(f) == "Deleted Items"; }),
               1);
+
+    // With workers, most messages are built away from the writer from the
+    // names it had mapped; on one thread the writer builds them all. The two
+    // files differ only where the new store's UID is: every node is in the
+    // same place, and each message node and its subnodes hold the same bytes.
+    auto sozinha = copiar_pst(*origem, SaidaPst::memoria(), "Copia", 1);
+    ASSERT_TRUE(sozinha.ok()) << sozinha.erro().message();
+    const auto bytes_sozinha = sozinha->finalizado.saida.soltar_bytes();
+    ASSERT_EQ(bytes_sozinha.size(), bytes_copia.size());
+    const auto relida_sozinha = abrir_pst(bytes_sozinha);
+    ASSERT_TRUE(relida_sozinha.has_value());
+    EXPECT_EQ(relida_sozinha->ndb.blocos.size(), relida->ndb.blocos.size());
+    ASSERT_EQ(relida_sozinha->ndb.nos.size(), relida->ndb.nos.size());
+    for (const auto& [nid, no] : relida->ndb.nos) {
+        const EntradaNo* outro = relida_sozinha->ndb.no(nid);
+        ASSERT_NE(outro, nullptr) << std::hex << nid;
+        EXPECT_EQ(*outro, no) << std::hex << nid;
+        if (tipo_nid(nid) != NID_TIPO_MENSAGEM) continue;
+        DadosLidos a, b;
+        EXPECT_EQ(ler_arvore_dados_juntos(relida->ndb, no.bidData, a),
+                  ler_arvore_dados_juntos(relida_sozinha->ndb, outro->bidData, b))
+            << std::hex << nid;
+        EXPECT_EQ(dados_dos_subnos(relida->ndb, no.bidSub), dados_dos_subnos(relida_sozinha->ndb, outro->bidSub))
+            << std::hex << nid;
+    }
 
     const auto antes = teste::mensagens_da_origem(*origem);
     const auto depois = teste::mensagens_gravadas(*relida);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "erro.hpp"
@@ -16,10 +18,10 @@ namespace correio::pst::escrita {
 
 namespace {
 
-// Bytes of read messages waiting to be written: past this, the workers wait
-// too, so a run of messages with much attachment data does not pile up. With
-// 4 MiB they waited so often on a 1.6 GB store that the writing thread waited
-// for them a quarter of its time.
+// Bytes of read messages, or of the nodes built from them, waiting to be
+// written: past this, the workers wait too, so a run of messages with much
+// attachment data does not pile up. With 4 MiB they waited so often on a
+// 1.6 GB store that the writing thread waited for them a quarter of its time.
 constexpr size_t LIDAS_EM_ESPERA_MAX = 16 * 1024 * 1024;
 
 void listar(const PastaLida& pasta, const std::unordered_map<const PastaLida*, uint32_t>& chaves,
@@ -136,42 +138,81 @@ nucleo::Resultado<PstFinalizado, std::error_code> finalizar_parte(ParteCopia par
     return finalizar_pst(std::move(parte.estado().escritor));
 }
 
-nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
-                                                                    uint32_t chave_pasta, MensagemPst&& mensagem) {
+namespace {
+
+// Where a message goes in its part, and its NID there.
+struct Destino {
+    uint32_t nid = 0;
+    uint32_t pai = 0;
+    PastaNova* pasta = nullptr;  // the folder made for it, when it is one
+};
+
+// Where a message of this folder key goes in its part: the folder made for
+// it, else the new IPM subtree.
+Destino lugar_da_mensagem(EscritorPst& escritor, const MapaDePastas& mapa, uint32_t chave_pasta) {
+    const auto alvo = mapa.find(chave_pasta);
+    Destino destino;
+    destino.pai = alvo != mapa.end() ? alvo->second : escritor.nid_ipm;
+    if (const auto pasta = escritor.pastas.find(destino.pai); pasta != escritor.pastas.end()) {
+        destino.pasta = &pasta->second;
+    }
+    return destino;
+}
+
+// The columns of the message's row in its folder's contents table; none outside a folder.
+std::span<const ColunaTc> colunas_da_linha(const Destino& destino) {
+    if (destino.pasta == nullptr) return {};
+    return destino.pasta->colunas_conteudo.descritores;
+}
+
+// The checks of the writer's state before a message's node is built; the NID is left to take.
+nucleo::Resultado<Destino, std::error_code> destino_da_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
+                                                                uint32_t chave_pasta) {
     // The NID index has 27 bits: past it a NID would wrap onto another node.
     if (escritor.proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
         return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
     }
-    const auto alvo = mapa.find(chave_pasta);
-    const uint32_t pai = alvo != mapa.end() ? alvo->second : escritor.nid_ipm;
-    const auto pasta = escritor.pastas.find(pai);
-    const bool na_pasta = pasta != escritor.pastas.end();
+    const Destino destino = lugar_da_mensagem(escritor, mapa, chave_pasta);
     // A folder whose contents table is written takes no more messages: one
     // filed there now would be in the file but in no folder's table.
-    if (na_pasta && pasta->second.conteudo_gravado) {
+    if (destino.pasta != nullptr && destino.pasta->conteudo_gravado) {
         return nucleo::falha(std::make_error_code(std::errc::invalid_argument));
     }
-    if (std::none_of(mensagem.propriedades.begin(), mensagem.propriedades.end(),
-                     [](const Propriedade& p) { return tipo_gravavel(p.tipo); })) {
-        return nucleo::falha(make_error_code(ErroEscrita::SemPropriedades));
-    }
-    const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
-    auto no = montar_mensagem(escritor, std::move(mensagem),
-                              na_pasta ? std::span<const ColunaTc>(pasta->second.colunas_conteudo.descritores)
-                                       : std::span<const ColunaTc>{});
+    return destino;
+}
+
+bool tem_propriedade_gravavel(const MensagemPst& mensagem) {
+    return std::any_of(mensagem.propriedades.begin(), mensagem.propriedades.end(),
+                       [](const Propriedade& p) { return tipo_gravavel(p.tipo); });
+}
+
+// Writes a message's node under its NID and files its contents row.
+nucleo::Resultado<MensagemGravada, std::error_code> gravar_no(EscritorPst& escritor, const Destino& destino,
+                                                               ResultadoLtp<NoMontado>&& no) {
     if (!no) return nucleo::falha(no.erro());
     if (auto erro = conferir_no(*no)) return nucleo::falha(erro);
     auto bid_dados = gravar_dados(escritor.arquivo, no->blocos);
     if (!bid_dados) return nucleo::falha(bid_dados.erro());
     auto bid_subnos = gravar_subnos(no->subnos, escritor.arquivo);
     if (!bid_subnos) return nucleo::falha(bid_subnos.erro());
-    escritor.arquivo.nos.push_back({*bid_dados, *bid_subnos, nid, pai});
-    if (na_pasta) {
-        pasta->second.linhas.acrescentar(nid, no->linha);
-        if (nao_lida(no->propriedades)) ++pasta->second.nao_lidas;
+    escritor.arquivo.nos.push_back({*bid_dados, *bid_subnos, destino.nid, destino.pai});
+    if (destino.pasta != nullptr) {
+        destino.pasta->linhas.acrescentar(destino.nid, no->linha);
+        if (nao_lida(no->propriedades)) ++destino.pasta->nao_lidas;
         ++escritor.mensagens;
     }
-    return MensagemGravada{nid, no->colunas_descartadas, no->tipos_invalidos};
+    return MensagemGravada{destino.nid, no->colunas_descartadas, no->tipos_invalidos};
+}
+
+}  // namespace
+
+nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
+                                                                    uint32_t chave_pasta, MensagemPst&& mensagem) {
+    auto destino = destino_da_mensagem(escritor, mapa, chave_pasta);
+    if (!destino) return nucleo::falha(destino.erro());
+    if (!tem_propriedade_gravavel(mensagem)) return nucleo::falha(make_error_code(ErroEscrita::SemPropriedades));
+    destino->nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
+    return gravar_no(escritor, *destino, montar_mensagem(escritor, std::move(mensagem), colunas_da_linha(*destino)));
 }
 
 nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst& escritor, const MapaDePastas& mapa,
@@ -182,6 +223,83 @@ nucleo::Resultado<MensagemGravada, std::error_code> gravar_mensagem(EscritorPst&
 bool recusa_do_formato(const std::error_code& erro) {
     return erro.category() == categoria_escrita();
 }
+
+namespace {
+
+// A message as a worker leaves it: read, or read and built into its node.
+struct Lida {
+    std::optional<MensagemPst> mensagem;        // read, not built; with no node either, unreadable
+    std::optional<ResultadoLtp<NoMontado>> no;  // built from the part's molde
+    bool danificada = false;
+};
+
+// The bytes a built node holds: its heap blocks and its subnodes' streams,
+// by what they take, as a heap block takes a whole block's room.
+uint64_t bytes_dos_subnos(const ListaSubnos& lista) {
+    uint64_t total = 0;
+    for (const Subno& subno : lista.subnos) {
+        for (const auto& pedaco : subno.pedacos) total += pedaco.capacity();
+        total += subno.fluxo.capacity() + bytes_dos_subnos(subno.filhos);
+    }
+    return total;
+}
+
+uint64_t bytes_da_lida(const Lida& lida) {
+    if (lida.mensagem) return bytes_dos_valores(*lida.mensagem);
+    if (!lida.no || !*lida.no) return 0;
+    const NoMontado& no = **lida.no;
+    uint64_t total = bytes_dos_subnos(no.subnos);
+    for (const auto& bloco : no.blocos) total += bloco.capacity();
+    // The short values stay in the node besides their copies in the heap and the row.
+    for (const auto* lista : {&no.propriedades, &no.linha}) {
+        for (const PropriedadeNova& p : *lista) total += p.valor.size();
+    }
+    return total;
+}
+
+// The molde the workers build from, taken again from the part's writer as it
+// maps new names. Read by the workers, renewed by the writing thread.
+class MoldeCompartilhado {
+public:
+    explicit MoldeCompartilhado(const EscritorPst& escritor)
+        : atual_(std::make_shared<const MoldeMensagem>(molde_de(escritor))), nomes_(escritor.nomes.nomes.size()) {}
+
+    std::shared_ptr<const MoldeMensagem> atual() const {
+        std::lock_guard guarda(trava_);
+        return atual_;
+    }
+
+    // After each message the writer took: once it has mapped new names, the
+    // workers get them, after at least one message per eight names since the
+    // last time, so the copies cost a few names per message.
+    void acompanhar(const EscritorPst& escritor) {
+        ++desde_;
+        const size_t nomes = escritor.nomes.nomes.size();
+        if (nomes == nomes_ || desde_ < std::max<size_t>(8, nomes / 8)) return;
+        auto novo = std::make_shared<const MoldeMensagem>(molde_de(escritor));
+        std::lock_guard guarda(trava_);
+        atual_ = std::move(novo);
+        nomes_ = nomes;
+        desde_ = 0;
+    }
+
+private:
+    mutable std::mutex trava_;
+    std::shared_ptr<const MoldeMensagem> atual_;
+    size_t nomes_ = 0;  // of the writer's map when atual_ was taken
+    size_t desde_ = 0;  // messages taken since
+};
+
+// A message built by a worker, written as gravar_mensagem writes it.
+nucleo::Resultado<MensagemGravada, std::error_code> gravar_montada(EscritorPst& escritor, const MapaDePastas& mapa,
+                                                                   uint32_t chave_pasta, ResultadoLtp<NoMontado>&& no) {
+    auto destino = destino_da_mensagem(escritor, mapa, chave_pasta);
+    if (!destino) return nucleo::falha(destino.erro());
+    destino->nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
+    return gravar_no(escritor, *destino, std::move(no));
+}
+
+}  // namespace
 
 nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorPst& origem, const Copiador& copiador) {
     ContagemCopia contagem;
@@ -196,29 +314,53 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
     std::unordered_map<ParteCopia::Estado*, uint32_t> ultima_chave;
     const std::vector<MensagemListada> lista = listar_mensagens(origem.raiz);
     std::error_code falhou;
+
+    // With one part known ahead, the workers also build the nodes, from the
+    // part's names and layouts and each folder's row columns, taken now.
+    std::optional<MoldeCompartilhado> molde;
+    std::unordered_map<uint32_t, std::vector<ColunaTc>> colunas_por_chave;
+    if (copiador.unica != nullptr && copiador.trabalhadores > 1) {
+        auto& estado = copiador.unica->estado();
+        molde.emplace(estado.escritor);
+        for (const uint32_t chave : salvas) {
+            const auto colunas = colunas_da_linha(lugar_da_mensagem(estado.escritor, estado.pastas, chave));
+            colunas_por_chave.emplace(chave, std::vector<ColunaTc>(colunas.begin(), colunas.end()));
+        }
+    }
+
     // The messages are read ahead on the workers and written here, in order.
     // Attachment data found whole stays in the source until its blocks are copied.
-    const auto ler = [&](size_t i) -> std::optional<MensagemPst> {
-        if (!salvas.contains(lista[i].chave_pasta)) return std::nullopt;
-        return ler_mensagem_adiando_dados(origem, lista[i].nid);
+    const auto ler = [&](size_t i) -> Lida {
+        const auto [chave, nid] = lista[i];
+        if (!salvas.contains(chave)) return {};
+        auto mensagem = ler_mensagem_adiando_dados(origem, nid);
+        if (!mensagem || !molde) return {std::move(mensagem), std::nullopt, false};
+        const auto atual = molde->atual();
+        if (!tem_propriedade_gravavel(*mensagem) || !montavel_pelo_molde(*atual, *mensagem)) return {std::move(mensagem), std::nullopt, false};
+        const bool danificada = mensagem->danificada;
+        return {std::nullopt, montar_mensagem(*atual, std::move(*mensagem), colunas_por_chave.at(chave)), danificada};
     };
-    const auto gravar = [&](size_t i, std::optional<MensagemPst> mensagem) {
+    const auto gravar = [&](size_t i, Lida lida) {
         const auto [chave, nid] = lista[i];
         if (!salvas.contains(chave)) {
             ++contagem.sistema;
             return true;
         }
-        if (!mensagem) {
+        if (!lida.mensagem && !lida.no) {
             ++contagem.ilegiveis;
             progredir();
             return true;
         }
-        auto parte = copiador.parte(*mensagem);
-        if (!parte) {
-            falhou = parte.erro();
-            return false;
+        ParteCopia* parte = copiador.unica;
+        if (parte == nullptr) {
+            auto escolhida = copiador.parte(*lida.mensagem);
+            if (!escolhida) {
+                falhou = escolhida.erro();
+                return false;
+            }
+            parte = *escolhida;
         }
-        auto& estado = (*parte)->estado();
+        auto& estado = parte->estado();
         auto [ultima, primeira] = ultima_chave.try_emplace(&estado, chave);
         if (!primeira && ultima->second != chave) {
             if (auto fechada = fechar_pasta(estado, ultima->second); !fechada) {
@@ -227,8 +369,10 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
             }
             ultima->second = chave;
         }
-        const bool danificada = mensagem->danificada;
-        auto gravada = gravar_mensagem(estado.escritor, estado.pastas, chave, std::move(*mensagem));
+        const bool danificada = lida.mensagem ? lida.mensagem->danificada : lida.danificada;
+        auto gravada = lida.no ? gravar_montada(estado.escritor, estado.pastas, chave, std::move(*lida.no))
+                               : gravar_mensagem(estado.escritor, estado.pastas, chave, std::move(*lida.mensagem));
+        if (molde) molde->acompanhar(estado.escritor);
         if (!gravada) {
             if (!recusa_do_formato(gravada.erro())) {
                 falhou = gravada.erro();
@@ -246,9 +390,7 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
         progredir();
         return true;
     };
-    const auto pesar = [](const std::optional<MensagemPst>& mensagem) {
-        return mensagem ? static_cast<size_t>(bytes_dos_valores(*mensagem)) : size_t{0};
-    };
+    const auto pesar = [](const Lida& lida) { return static_cast<size_t>(bytes_da_lida(lida)); };
     nucleo::em_ordem_em_lotes(lista.size(), MENSAGENS_POR_LOTE, ler, gravar, copiador.trabalhadores, pesar,
                               LIDAS_EM_ESPERA_MAX);
     if (falhou) return nucleo::falha(falhou);
@@ -260,7 +402,7 @@ nucleo::Resultado<CopiaPst, std::error_code> copiar_pst(const LeitorPst& origem,
     auto parte = abrir_parte(origem, std::move(saida), nome_caixa, uid_da_origem(origem));
     if (!parte) return nucleo::falha(parte.erro());
     Copiador copiador;
-    copiador.parte = [&parte](const MensagemPst&) -> nucleo::Resultado<ParteCopia*, std::error_code> { return &*parte; };
+    copiador.unica = &*parte;
     copiador.trabalhadores = trabalhadores;
     auto contagem = copiar_mensagens(origem, copiador);
     if (!contagem) return nucleo::falha(contagem.erro());

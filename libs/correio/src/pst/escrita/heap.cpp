@@ -152,6 +152,9 @@ Pedacos fechar_blocos_hn(HnNovo heap, uint32_t hid_raiz) {
         for (uint16_t inicio : bloco.alocacoes) e.u16(inicio);
         e.u16(fim_itens);
         niveis.push_back(nivel_de_ocupacao(BLOCO_ESCRITO_MAX - bytes.size()));
+        // Built nodes wait in a copy's window, where hundreds of blocks
+        // holding a block's whole room for a few hundred bytes took tens of MB.
+        bytes.shrink_to_fit();
         blocos.push_back(std::move(bytes));
     }
     auto& primeiro = blocos.front();

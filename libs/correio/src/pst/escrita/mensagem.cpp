@@ -48,13 +48,27 @@ uint64_t tamanho_total(const Pedacos& pedacos) {
 }
 
 struct Montagem {
-    EscritorPst& escritor;
+    // The writer, whose map takes new names and whose counter numbers embedded
+    // messages; or none, building from a molde's names alone.
+    EscritorPst* escritor;
+    const IndiceNomes* nomes_conhecidos;
+    std::span<const uint32_t> colunas_destinatarios;
+    std::span<const uint32_t> colunas_anexos;
     uint64_t tipos_invalidos = 0;
     uint64_t colunas_descartadas = 0;
 
+    explicit Montagem(EscritorPst& e)
+        : escritor(&e), nomes_conhecidos(nullptr), colunas_destinatarios(e.colunas_destinatarios),
+          colunas_anexos(e.colunas_anexos) {}
+    explicit Montagem(const MoldeMensagem& molde)
+        : escritor(nullptr), nomes_conhecidos(&molde.nomes), colunas_destinatarios(molde.colunas_destinatarios),
+          colunas_anexos(molde.colunas_anexos) {}
+
     // The source list gives its values up: a long one is moved on, never copied.
     std::vector<PropriedadeNova> converter(ListaPropriedades& origem) {
-        auto propriedades = converter_propriedades(escritor.nomes, std::move(origem)).propriedades;
+        auto propriedades = (escritor != nullptr ? converter_propriedades(escritor->nomes, std::move(origem))
+                                                 : converter_propriedades(*nomes_conhecidos, std::move(origem)))
+                                .propriedades;
         tipos_invalidos += static_cast<uint64_t>(
             std::erase_if(propriedades, [](const PropriedadeNova& p) { return !tipo_gravavel(p.tipo); }));
         return propriedades;
@@ -70,7 +84,7 @@ struct Montagem {
         if (!destinatarios) return nucleo::falha(destinatarios.erro());
         no.subnos.subnos.push_back(std::move(*destinatarios));
 
-        const Colunas colunas_anexos = montar_colunas(escritor.colunas_anexos);
+        const Colunas colunas_tabela_anexos = montar_colunas(colunas_anexos);
         std::vector<LinhaTabela> linhas_anexos;
         for (auto& anexo : origem.anexos) {
             const uint32_t nid = no.subnos.novo_nid(0x05);
@@ -83,14 +97,14 @@ struct Montagem {
                 guardar_objeto(propriedades_anexo, filhos);
             }
             // The row first: building the PC takes the long values away.
-            linhas_anexos.push_back({nid, linha_da_tabela(colunas_anexos.descritores, propriedades_anexo, pagina)});
+            linhas_anexos.push_back({nid, linha_da_tabela(colunas_tabela_anexos.descritores, propriedades_anexo, pagina)});
             auto pc = construir_pc_tomando(propriedades_anexo, filhos);
             if (!pc) return nucleo::falha(pc.erro());
             no.subnos.subnos.push_back({std::move(*pc), nid, std::move(filhos)});
         }
         if (!linhas_anexos.empty()) {
             ListaSubnos filhos;
-            auto tc = construir_tc(colunas_anexos, linhas_anexos, filhos);
+            auto tc = construir_tc(colunas_tabela_anexos, linhas_anexos, filhos);
             if (!tc) return nucleo::falha(tc.erro());
             no.subnos.subnos.push_back({std::move(*tc), NID_TABELA_ANEXOS, std::move(filhos)});
         }
@@ -108,7 +122,7 @@ struct Montagem {
     // recipient brings; recipient i has row id i + 1.
     ResultadoLtp<Subno> tabela_de_destinatarios(MensagemPst& origem, std::optional<uint32_t> pagina) {
         std::vector<std::vector<PropriedadeNova>> linhas_convertidas;
-        std::vector<uint32_t> tags = escritor.colunas_destinatarios;
+        std::vector<uint32_t> tags(colunas_destinatarios.begin(), colunas_destinatarios.end());
         for (auto& linha : origem.destinatarios) {
             linhas_convertidas.push_back(converter(linha));
             for (const auto& p : linhas_convertidas.back()) tags.push_back(p.tag());
@@ -134,7 +148,7 @@ struct Montagem {
         const auto dados = std::find_if(propriedades.begin(), propriedades.end(),
                                         [](const PropriedadeNova& p) { return p.id == PR_ATTACH_DATA_BIN; });
         if (dados == propriedades.end() || dados->tipo != PT_BINARY || !dados->valor.empty()) return;
-        const bool coluna = std::any_of(escritor.colunas_anexos.begin(), escritor.colunas_anexos.end(),
+        const bool coluna = std::any_of(colunas_anexos.begin(), colunas_anexos.end(),
                                         [](uint32_t tag) { return tag >> 16 == PR_ATTACH_DATA_BIN; });
         if (tamanho <= MAX_ALOCACAO || coluna) {
             dados->valor = ler_dados_adiados(adiados);
@@ -148,10 +162,11 @@ struct Montagem {
     // the message counter; PR_ATTACH_DATA_OBJ names it and its size.
     std::error_code embutir(MensagemPst& embutida, std::vector<PropriedadeNova>& propriedades,
                             ListaSubnos& filhos) {
-        if (escritor.proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
+        // A molde has no NIDs to give: montavel_pelo_molde keeps these messages out.
+        if (escritor == nullptr || escritor->proximos_indices[NID_TIPO_MENSAGEM] >= INDICE_NID_MAX) {
             return make_error_code(ErroEscrita::ForaDoFormato);
         }
-        const uint32_t nid = proximo_nid(escritor, NID_TIPO_MENSAGEM);
+        const uint32_t nid = proximo_nid(*escritor, NID_TIPO_MENSAGEM);
         auto sub = mensagem(embutida);
         if (!sub) return sub.erro();
         const auto tamanho = static_cast<uint32_t>(tamanho_total(sub->blocos));  // at most 65536 heap blocks
@@ -229,11 +244,31 @@ std::vector<PropriedadeNova> linha_da_tabela(std::span<const ColunaTc> colunas,
 
 ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, MensagemPst&& mensagem,
                                         std::span<const ColunaTc> colunas_linha) {
-    return Montagem{escritor}.mensagem(mensagem, colunas_linha);
+    return Montagem(escritor).mensagem(mensagem, colunas_linha);
 }
 
 ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, const MensagemPst& mensagem) {
     return montar_mensagem(escritor, MensagemPst(mensagem));
+}
+
+MoldeMensagem molde_de(const EscritorPst& escritor) {
+    return {escritor.nomes.indice, escritor.colunas_destinatarios, escritor.colunas_anexos};
+}
+
+bool montavel_pelo_molde(const MoldeMensagem& molde, const MensagemPst& mensagem) {
+    const auto conhecidos = [&molde](const ListaPropriedades& lista) {
+        return std::all_of(lista.begin(), lista.end(), [&molde](const Propriedade& p) {
+            return p.nome.id_simples() || molde.nomes.contains(p.nome);
+        });
+    };
+    return conhecidos(mensagem.propriedades) && std::all_of(mensagem.destinatarios.begin(), mensagem.destinatarios.end(), conhecidos) &&
+           std::all_of(mensagem.anexos.begin(), mensagem.anexos.end(),
+                       [&](const AnexoPst& anexo) { return !anexo.embutida && conhecidos(anexo.propriedades); });
+}
+
+ResultadoLtp<NoMontado> montar_mensagem(const MoldeMensagem& molde, MensagemPst&& mensagem,
+                                        std::span<const ColunaTc> colunas_linha) {
+    return Montagem(molde).mensagem(mensagem, colunas_linha);
 }
 
 }  // namespace correio::pst::escrita

@@ -11,6 +11,7 @@
 
 #include "contextos.hpp"
 #include "heap.hpp"
+#include "nomes.hpp"
 #include "subnos.hpp"
 #include "correio/pst/mensagem.hpp"
 
@@ -48,6 +49,24 @@ ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, MensagemPst&& men
                                         std::span<const ColunaTc> colunas_linha = {});
 // The same on a copy of the message.
 ResultadoLtp<NoMontado> montar_mensagem(EscritorPst& escritor, const MensagemPst& mensagem);
+
+// What building a message's node reads of its writer, taken from it so that
+// other threads can build nodes while the writer goes on: the names mapped so
+// far and the layouts of the recipient and attachment tables.
+struct MoldeMensagem {
+    IndiceNomes nomes;
+    std::vector<uint32_t> colunas_destinatarios;
+    std::vector<uint32_t> colunas_anexos;
+};
+MoldeMensagem molde_de(const EscritorPst& escritor);
+// Whether the molde alone builds this message as its writer would: the
+// message embeds no message (each takes a NID of the writer) and every named
+// property in it has a name the molde holds (a new one would take an id).
+bool montavel_pelo_molde(const MoldeMensagem& molde, const MensagemPst& mensagem);
+// The node montar_mensagem would give on the writer the molde was taken from,
+// for a message montavel_pelo_molde accepts, built without the writer.
+ResultadoLtp<NoMontado> montar_mensagem(const MoldeMensagem& molde, MensagemPst&& mensagem,
+                                        std::span<const ColunaTc> colunas_linha = {});
 
 // The Windows code page a message's PT_STRING8 values are written in:
 // PR_MESSAGE_CODEPAGE, else PR_INTERNET_CPID, else nothing.

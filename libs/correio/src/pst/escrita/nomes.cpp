@@ -22,14 +22,15 @@ std::optional<uint16_t> mapear_nome(MapaNomes& mapa, const NomePropriedade& nome
 namespace {
 
 // Const sources give copies of their values; a list handed over gives its values up.
-template <typename P>
-PropriedadesConvertidas converter(MapaNomes& mapa, std::span<P> propriedades) {
+// `mapear` gives a name's id, or nothing to drop the property.
+template <typename P, typename Mapear>
+PropriedadesConvertidas converter(std::span<P> propriedades, Mapear mapear) {
     PropriedadesConvertidas resultado;
     std::unordered_set<uint16_t> vistos;
     for (auto& p : propriedades) {
         std::optional<uint16_t> id = p.nome.id_simples();
         if (!id) {
-            id = mapear_nome(mapa, p.nome);
+            id = mapear(p.nome);
             if (!id) {
                 ++resultado.recusadas;
                 continue;
@@ -42,6 +43,12 @@ PropriedadesConvertidas converter(MapaNomes& mapa, std::span<P> propriedades) {
             resultado.propriedades.push_back({*id, p.tipo, std::move(p.valor)});
         }
     }
+    return resultado;
+}
+
+template <typename P>
+PropriedadesConvertidas converter_no_mapa(MapaNomes& mapa, std::span<P> propriedades) {
+    auto resultado = converter(propriedades, [&mapa](const NomePropriedade& nome) { return mapear_nome(mapa, nome); });
     mapa.recusadas += resultado.recusadas;
     return resultado;
 }
@@ -49,11 +56,19 @@ PropriedadesConvertidas converter(MapaNomes& mapa, std::span<P> propriedades) {
 }  // namespace
 
 PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, std::span<const Propriedade> propriedades) {
-    return converter(mapa, propriedades);
+    return converter_no_mapa(mapa, propriedades);
 }
 
 PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, ListaPropriedades&& propriedades) {
-    return converter(mapa, std::span<Propriedade>(propriedades));
+    return converter_no_mapa(mapa, std::span<Propriedade>(propriedades));
+}
+
+PropriedadesConvertidas converter_propriedades(const IndiceNomes& conhecidos, ListaPropriedades&& propriedades) {
+    return converter(std::span<Propriedade>(propriedades), [&conhecidos](const NomePropriedade& nome) {
+        const auto achado = conhecidos.find(nome);
+        return achado == conhecidos.end() ? std::nullopt
+                                          : std::optional<uint16_t>(static_cast<uint16_t>(ID_PRIMEIRO_NOME + achado->second));
+    });
 }
 
 }  // namespace correio::pst::escrita

@@ -17,11 +17,14 @@ inline constexpr uint16_t ID_PRIMEIRO_NOME = 0x8000;
 // Ids run from 0x8000 to 0xFFFE; 0xFFFF is never given.
 inline constexpr size_t MAX_NOMES = 32767;
 
+// Names to their index in the map: the name at index i has id 0x8000 + i.
+using IndiceNomes = std::unordered_map<NomePropriedade, uint16_t>;
+
 struct MapaNomes {
     std::vector<NomePropriedade> nomes;  // the name at index i has id 0x8000 + i
     // The template's own name-to-id map node, as read; carried into the new node 0x61.
     std::vector<PropriedadeBruta> propriedades_modelo;
-    std::unordered_map<NomePropriedade, uint16_t> indice;
+    IndiceNomes indice;
     // Properties dropped since creation because the map was full, for the journal.
     uint64_t recusadas = 0;
 };
@@ -40,5 +43,9 @@ struct PropriedadesConvertidas {
 PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, std::span<const Propriedade> propriedades);
 // The same, taking the values out of the list instead of copying them.
 PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, ListaPropriedades&& propriedades);
+// The same against names a map had already taken, adding none: what the map
+// itself gives for properties whose names are all among them. A name not
+// among them is dropped and counted like one a full map refuses.
+PropriedadesConvertidas converter_propriedades(const IndiceNomes& conhecidos, ListaPropriedades&& propriedades);
 
 }  // namespace correio::pst::escrita

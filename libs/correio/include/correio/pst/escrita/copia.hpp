@@ -108,6 +108,11 @@ struct Copiador {
     // Threads that read messages ahead of the writing; with one, the default,
     // everything runs on the caller's thread. The new file is the same.
     unsigned trabalhadores = 1;
+    // The one part every message goes to, when the caller knows it before the
+    // copy (`parte` is then not called): the threads that read a message also
+    // build its node, as the part's writer would, unless it needs a name the
+    // part has not mapped yet or embeds a message.
+    ParteCopia* unica = nullptr;
 };
 
 // Copies every message of the user's folders of `origem` into the parts the
