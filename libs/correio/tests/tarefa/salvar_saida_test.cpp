@@ -15,11 +15,12 @@ TEST(SaidaBuffer, GuardaOPrimeiroErro) {
     nucleo::Descritor cheio(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     if (!cheio.aberto()) GTEST_SKIP() << "/dev/full is not available";
     correio::tarefa::SaidaBuffer saida{std::move(cheio)};
-    // More than the buffer holds, so a full buffer goes to the file. It is
-    // written behind the caller: its error answers the next call at the latest.
+    // More than the buffer holds, so full buffers go to the file. They are
+    // written behind the caller, a few at most waiting: the failed write
+    // answers a call once the queue is full, if not before.
     const std::string grande(correio::pst::escrita::TAMANHO_BUFFER + 1, 'x');
-    auto erro = saida.escrever(grande);
-    if (!erro) erro = saida.escrever(grande);
+    std::error_code erro;
+    for (int i = 0; i < 16 && !erro; ++i) erro = saida.escrever(grande);
     ASSERT_EQ(erro, std::errc::no_space_on_device);
     EXPECT_EQ(saida.escrever(std::string_view("depois")), erro);
     EXPECT_EQ(saida.fechar(), erro);
