@@ -1,10 +1,13 @@
 #include "correio/pst/escrita/copia.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "erro.hpp"
 #include "finalizar.hpp"
@@ -290,6 +293,67 @@ private:
     size_t desde_ = 0;  // messages taken since
 };
 
+// Frees, on a thread of its own, the messages the writing thread is done
+// with: built by the workers, their memory is the workers', and freeing it
+// took the writing thread a fifth of its time. Past DESCARTE_MAX bytes
+// waiting, the caller frees them itself, so what waits here stays small.
+class Descarte {
+public:
+    Descarte() : thread_([this] { descartar(); }) {}
+    Descarte(const Descarte&) = delete;
+    Descarte& operator=(const Descarte&) = delete;
+    ~Descarte() {
+        {
+            std::lock_guard guarda(trava_);
+            parar_ = true;
+        }
+        mudou_.notify_one();
+        thread_.join();
+    }
+
+    void jogar(Lida&& lida) {
+        const uint64_t bytes = bytes_da_lida(lida);
+        std::unique_lock guarda(trava_);
+        if (bytes_ + bytes > DESCARTE_MAX) {
+            guarda.unlock();
+            Lida fora = std::move(lida);
+            return;
+        }
+        fila_.push_back(std::move(lida));
+        bytes_ += bytes;
+        // One wake-up per run of messages, not one per message.
+        if (vale_acordar()) mudou_.notify_one();
+    }
+
+private:
+    static constexpr size_t DESCARTE_LOTE = 64;
+    static constexpr uint64_t DESCARTE_MAX = 1024 * 1024;
+
+    bool vale_acordar() const { return fila_.size() >= DESCARTE_LOTE || bytes_ >= DESCARTE_MAX / 4; }
+
+    void descartar() {
+        std::vector<Lida> vez;
+        std::unique_lock guarda(trava_);
+        while (true) {
+            mudou_.wait(guarda, [this] { return parar_ || vale_acordar(); });
+            vez.swap(fila_);
+            bytes_ = 0;
+            const bool fim = parar_;
+            guarda.unlock();
+            vez.clear();
+            guarda.lock();
+            if (fim) return;
+        }
+    }
+
+    std::mutex trava_;
+    std::condition_variable mudou_;
+    std::vector<Lida> fila_;
+    uint64_t bytes_ = 0;  // of what waits in fila_
+    bool parar_ = false;
+    std::thread thread_;
+};
+
 // A message built by a worker, written as gravar_mensagem writes it.
 nucleo::Resultado<MensagemGravada, std::error_code> gravar_montada(EscritorPst& escritor, const MapaDePastas& mapa,
                                                                    uint32_t chave_pasta, ResultadoLtp<NoMontado>&& no) {
@@ -340,7 +404,9 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
         const bool danificada = mensagem->danificada;
         return {std::nullopt, montar_mensagem(*atual, std::move(*mensagem), colunas_por_chave.at(chave)), danificada};
     };
-    const auto gravar = [&](size_t i, Lida lida) {
+    std::optional<Descarte> descarte;
+    if (molde) descarte.emplace();
+    const auto gravar_lida = [&](size_t i, Lida& lida) {
         const auto [chave, nid] = lista[i];
         if (!salvas.contains(chave)) {
             ++contagem.sistema;
@@ -389,6 +455,11 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
         contagem.tipos_invalidos += gravada->tipos_invalidos;
         progredir();
         return true;
+    };
+    const auto gravar = [&](size_t i, Lida lida) {
+        const bool seguir = gravar_lida(i, lida);
+        if (descarte) descarte->jogar(std::move(lida));
+        return seguir;
     };
     const auto pesar = [](const Lida& lida) { return static_cast<size_t>(bytes_da_lida(lida)); };
     nucleo::em_ordem_em_lotes(lista.size(), MENSAGENS_POR_LOTE, ler, gravar, copiador.trabalhadores, pesar,
