@@ -50,7 +50,8 @@ void juntar_subnos(const Ndb& ndb, uint64_t bid_sub, std::vector<uint32_t> camin
     for (const auto& [nid, subno] : mapa_de_subnos(ndb, bid_sub)) {
         caminho.push_back(nid);
         DadosLidos lidos;
-        dados[caminho] = subno.bidData == 0 ? std::vector<std::byte>{} : ler_arvore_dados_juntos(ndb, subno.bidData, lidos);
+        dados[caminho] =
+            subno.bidData == 0 ? std::vector<std::byte>{} : ler_arvore_dados_juntos(ndb, subno.bidData, lidos);
         juntar_subnos(ndb, subno.bidSub, caminho, dados);
         caminho.pop_back();
     }

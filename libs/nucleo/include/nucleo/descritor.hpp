@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -36,5 +37,10 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Writes every byte into the open file `fd` at `deslocamento`, leaving its
+// position alone, as Descritor::escrever goes on after interrupted or partial
+// writes; for a file written from several threads at once.
+std::error_code escrever_em(int fd, std::span<const std::byte> bytes, uint64_t deslocamento);
 
 }  // namespace nucleo

@@ -400,7 +400,9 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
         auto mensagem = ler_mensagem_adiando_dados(origem, nid);
         if (!mensagem || !molde) return {std::move(mensagem), std::nullopt, false};
         const auto atual = molde->atual();
-        if (!tem_propriedade_gravavel(*mensagem) || !montavel_pelo_molde(*atual, *mensagem)) return {std::move(mensagem), std::nullopt, false};
+        if (!tem_propriedade_gravavel(*mensagem) || !montavel_pelo_molde(*atual, *mensagem)) {
+            return {std::move(mensagem), std::nullopt, false};
+        }
         const bool danificada = mensagem->danificada;
         return {std::nullopt, montar_mensagem(*atual, std::move(*mensagem), colunas_por_chave.at(chave)), danificada};
     };

@@ -97,7 +97,8 @@ struct Montagem {
                 guardar_objeto(propriedades_anexo, filhos);
             }
             // The row first: building the PC takes the long values away.
-            linhas_anexos.push_back({nid, linha_da_tabela(colunas_tabela_anexos.descritores, propriedades_anexo, pagina)});
+            linhas_anexos.push_back(
+                {nid, linha_da_tabela(colunas_tabela_anexos.descritores, propriedades_anexo, pagina)});
             auto pc = construir_pc_tomando(propriedades_anexo, filhos);
             if (!pc) return nucleo::falha(pc.erro());
             no.subnos.subnos.push_back({std::move(*pc), nid, std::move(filhos)});
@@ -261,7 +262,8 @@ bool montavel_pelo_molde(const MoldeMensagem& molde, const MensagemPst& mensagem
             return p.nome.id_simples() || molde.nomes.contains(p.nome);
         });
     };
-    return conhecidos(mensagem.propriedades) && std::all_of(mensagem.destinatarios.begin(), mensagem.destinatarios.end(), conhecidos) &&
+    return conhecidos(mensagem.propriedades) &&
+           std::all_of(mensagem.destinatarios.begin(), mensagem.destinatarios.end(), conhecidos) &&
            std::all_of(mensagem.anexos.begin(), mensagem.anexos.end(),
                        [&](const AnexoPst& anexo) { return !anexo.embutida && conhecidos(anexo.propriedades); });
 }

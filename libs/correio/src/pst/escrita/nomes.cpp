@@ -66,8 +66,8 @@ PropriedadesConvertidas converter_propriedades(MapaNomes& mapa, ListaPropriedade
 PropriedadesConvertidas converter_propriedades(const IndiceNomes& conhecidos, ListaPropriedades&& propriedades) {
     return converter(std::span<Propriedade>(propriedades), [&conhecidos](const NomePropriedade& nome) {
         const auto achado = conhecidos.find(nome);
-        return achado == conhecidos.end() ? std::nullopt
-                                          : std::optional<uint16_t>(static_cast<uint16_t>(ID_PRIMEIRO_NOME + achado->second));
+        if (achado == conhecidos.end()) return std::optional<uint16_t>{};
+        return std::optional<uint16_t>(static_cast<uint16_t>(ID_PRIMEIRO_NOME + achado->second));
     });
 }
 

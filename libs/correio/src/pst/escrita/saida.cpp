@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -18,22 +17,6 @@ namespace {
 
 // Zero runs at least this long are skipped and left as a hole.
 constexpr uint64_t ZEROS_COMO_BURACO = 64 * 1024;
-
-// Writes every byte at `deslocamento`, going on after interrupted or partial
-// writes; a write that accepts nothing is an error.
-std::error_code escrever_em(int fd, std::span<const std::byte> bytes, uint64_t deslocamento) {
-    while (!bytes.empty()) {
-        const ssize_t escritos = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(deslocamento));
-        if (escritos < 0) {
-            if (errno == EINTR) continue;
-            return nucleo::ultimo_erro();
-        }
-        if (escritos == 0) return nucleo::erro_do_sistema(EIO);
-        bytes = bytes.subspan(static_cast<size_t>(escritos));
-        deslocamento += static_cast<uint64_t>(escritos);
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -93,7 +76,8 @@ struct SaidaPst::Escoamento {
             escrevendo = true;
             const bool falhou = static_cast<bool>(erro);
             espera.unlock();
-            const std::error_code resultado = falhou ? std::error_code{} : escrever_em(fd, pedaco.bytes, pedaco.posicao);
+            const std::error_code resultado =
+                falhou ? std::error_code{} : nucleo::escrever_em(fd, pedaco.bytes, pedaco.posicao);
             pedaco.bytes.clear();
             espera.lock();
             if (resultado && !erro) erro = resultado;
@@ -145,7 +129,7 @@ std::error_code SaidaPst::gravar_buffer() {
     if (escoamento_) {
         if (auto erro = escoamento_->entregar(buffer_, no_arquivo_)) return erro;
     } else {
-        if (auto erro = escrever_em(descritor_.fd(), buffer_, no_arquivo_)) return erro;
+        if (auto erro = nucleo::escrever_em(descritor_.fd(), buffer_, no_arquivo_)) return erro;
         buffer_.clear();
     }
     no_arquivo_ += tamanho;
@@ -216,7 +200,7 @@ std::error_code SaidaPst::sobrescrever(uint64_t deslocamento, Bytes dados) {
         return {};
     }
     if (auto erro = esperar_escoamento()) return erro;
-    return escrever_em(descritor_.fd(), dados, deslocamento);
+    return nucleo::escrever_em(descritor_.fd(), dados, deslocamento);
 }
 
 std::error_code SaidaPst::fechar() {
