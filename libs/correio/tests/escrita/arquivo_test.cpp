@@ -285,6 +285,14 @@ TEST(SaidaPst, ArquivoIgualAMemoriaPorMuitosBuffers) {
         const size_t n = i * 7919 * 31 % dados.size();
         em_ambas([&](SaidaPst& s) { return s.acrescentar(Bytes(dados).first(n)); });
         if (i % 5 == 0) em_ambas([&](SaidaPst& s) { return s.acrescentar_zeros(i % 10 == 0 ? 100 * 1024 : 300); });
+        // Room made at the end and filled, up to a block's size, wherever the buffer stands.
+        const size_t lugar = i * 997 % 8192 + 1;
+        em_ambas([&](SaidaPst& s) {
+            auto vago = s.acrescentar_lugar(lugar);
+            if (!vago) return vago.erro();
+            std::copy_n(dados.begin() + static_cast<std::ptrdiff_t>(i), lugar, vago->begin());
+            return std::error_code{};
+        });
         if (i % 7 == 3) {
             for (const uint64_t onde : {memoria.tamanho() / 3, memoria.tamanho() - 10}) {
                 em_ambas([&](SaidaPst& s) { return s.sobrescrever(onde, Bytes(dados).subspan(i, 10)); });
@@ -292,6 +300,8 @@ TEST(SaidaPst, ArquivoIgualAMemoriaPorMuitosBuffers) {
         }
     }
     EXPECT_GT(memoria.tamanho(), 10 * TAMANHO_BUFFER);
+    EXPECT_FALSE(memoria.acrescentar_lugar(TAMANHO_BUFFER + 1));
+    EXPECT_FALSE(arquivo.acrescentar_lugar(TAMANHO_BUFFER + 1));
     EXPECT_FALSE(arquivo.fechar());
     EXPECT_EQ(correio::teste::ler_arquivo(temporario.caminho()), memoria.bytes());
 }

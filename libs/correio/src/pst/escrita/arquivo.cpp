@@ -24,11 +24,29 @@ constexpr uint64_t NUMERO_BLOCO_MAX = (uint64_t{1} << 61) - 1;
 
 constexpr bool potencia_de_dois(uint64_t x) { return x != 0 && (x & (x - 1)) == 0; }
 
-void codificar(std::span<std::byte> dados, uint8_t cripto, uint64_t numero) {
-    if (cripto == CRIPTO_NENHUMA) return;
-    if (cripto == CRIPTO_PERMUTACAO) codificar_permutacao(dados);
-    // The cyclic method is its own inverse.
-    else decodificar_ciclico(dados, static_cast<uint32_t>(numero * 4));
+// Lays out one block over the whole of `destino`: the data (encoded by the
+// crypt method when it is a data block), zeros up to the trailer, the trailer.
+void montar_bloco(std::span<std::byte> destino, Bytes dados, uint8_t cripto, uint64_t ib, uint64_t bid) {
+    const auto corpo = destino.first(dados.size());
+    const bool dado = !bid_interno(bid);
+    if (dado && cripto == CRIPTO_PERMUTACAO) {
+        codificar_permutacao(dados, corpo);
+    } else {
+        std::copy(dados.begin(), dados.end(), corpo.begin());
+        // The cyclic method is its own inverse.
+        if (dado && cripto != CRIPTO_NENHUMA) decodificar_ciclico(corpo, static_cast<uint32_t>(bid));
+    }
+    std::vector<std::byte> trailer;
+    trailer.reserve(layout::TRAILER_UNICODE.tamanho);
+    bin::Escritor escritor(trailer);
+    escritor.u16(static_cast<uint16_t>(dados.size()));
+    escritor.u16(assinatura_bloco(ib, bid));
+    escritor.u32(crc_pst(corpo));
+    escritor.u64(bid);
+    const auto resto = destino.subspan(dados.size());
+    const size_t zeros = resto.size() - trailer.size();
+    std::fill_n(resto.begin(), zeros, std::byte{0});
+    std::copy(trailer.begin(), trailer.end(), resto.begin() + static_cast<std::ptrdiff_t>(zeros));
 }
 
 // A block list step: three LEB128 numbers of up to 64 bits, the last a cb.
@@ -180,20 +198,20 @@ ResultadoBid gravar_bloco(ArquivoPst& arquivo, Bytes dados, bool interno) {
     auto ib = reservar_espaco(arquivo, tamanho, ALINHAMENTO_BLOCO);
     if (!ib) return ib;
 
-    std::vector<std::byte> bloco;
-    bloco.reserve(tamanho);  // the trailer follows without moving the bytes
-    bloco.assign(dados.begin(), dados.end());
-    if (!interno) codificar(bloco, arquivo.cripto, numero);
     const uint64_t bid = numero * 4 + (interno ? 2 : 0);
-    const uint32_t crc = crc_pst(bloco);
-    bloco.resize(tamanho - layout::TRAILER_UNICODE.tamanho);
-    bin::Escritor trailer(bloco);
-    trailer.u16(cb);
-    trailer.u16(assinatura_bloco(*ib, bid));
-    trailer.u32(crc);
-    trailer.u64(bid);
-
-    if (auto gravado = gravar_em(arquivo, *ib, bloco); !gravado) return nucleo::falha(gravado.erro());
+    if (*ib >= arquivo.fim_escrito) {
+        // Laid out straight in the output's buffer, where it would otherwise be copied to.
+        if (auto erro = arquivo.saida.acrescentar_zeros(*ib - arquivo.fim_escrito)) return nucleo::falha(erro);
+        arquivo.fim_escrito = *ib;
+        auto lugar = arquivo.saida.acrescentar_lugar(tamanho);
+        if (!lugar) return nucleo::falha(lugar.erro());
+        montar_bloco(*lugar, dados, arquivo.cripto, *ib, bid);
+        arquivo.fim_escrito = *ib + tamanho;
+    } else {
+        std::vector<std::byte> bloco(tamanho);
+        montar_bloco(bloco, dados, arquivo.cripto, *ib, bid);
+        if (auto gravado = gravar_em(arquivo, *ib, bloco); !gravado) return nucleo::falha(gravado.erro());
+    }
     arquivo.blocos.push_back({bid, *ib, cb});
     return bid;
 }

@@ -42,7 +42,7 @@ struct SaidaPst::Escoamento {
     // Queues `buffer`, to be written at `deslocamento`, and gives back an
     // empty one; waits while the queue is full. Gives the first write error
     // instead, after which nothing more is written.
-    std::error_code entregar(std::vector<std::byte>& buffer, uint64_t deslocamento) {
+    std::error_code entregar(BufferSaida& buffer, uint64_t deslocamento) {
         std::unique_lock espera(trava);
         mudou.wait(espera, [this] { return fila.size() < FILA_MAX || erro; });
         if (erro) return erro;
@@ -88,7 +88,7 @@ struct SaidaPst::Escoamento {
     }
 
     struct Pedaco {
-        std::vector<std::byte> bytes;
+        BufferSaida bytes;
         uint64_t posicao = 0;
     };
     static constexpr size_t FILA_MAX = 8;
@@ -97,7 +97,7 @@ struct SaidaPst::Escoamento {
     std::mutex trava;
     std::condition_variable mudou;
     std::deque<Pedaco> fila;                     // handed over, not yet written
-    std::vector<std::vector<std::byte>> livres;  // written, to be filled again
+    std::vector<BufferSaida> livres;  // written, to be filled again
     bool escrevendo = false;                     // a buffer taken from the queue is being written
     bool parar = false;
     std::error_code erro;  // of the first write that failed
@@ -170,6 +170,22 @@ std::error_code SaidaPst::acrescentar(Bytes dados) {
         }
     }
     return {};
+}
+
+nucleo::Resultado<std::span<std::byte>, std::error_code> SaidaPst::acrescentar_lugar(size_t quantos) {
+    if (quantos > TAMANHO_BUFFER) return nucleo::falha(make_error_code(ErroEscrita::ForaDoFormato));
+    if (em_memoria()) {
+        memoria_.resize(memoria_.size() + quantos);
+        fim_ += quantos;
+        return std::span(memoria_).last(quantos);
+    }
+    // The room is one run of the buffer: a buffer without enough left goes out short.
+    if (TAMANHO_BUFFER - buffer_.size() < quantos) {
+        if (auto erro = gravar_buffer()) return nucleo::falha(erro);
+    }
+    buffer_.resize(buffer_.size() + quantos);
+    fim_ += quantos;
+    return std::span(buffer_).last(quantos);
 }
 
 std::error_code SaidaPst::acrescentar_zeros(uint64_t quantos) {

@@ -64,8 +64,9 @@ constexpr std::array<uint8_t, 256> MPBB_I = inverter(MPBB_R);
 
 // Every byte through a 256-entry table. A byte at a time this was about a
 // tenth of a save; 64 at a time it hardly shows.
-void trocar_simples(std::span<std::byte> dados, const std::array<uint8_t, 256>& tabela) {
-    for (auto& b : dados) b = static_cast<std::byte>(tabela[static_cast<uint8_t>(b)]);
+// `de` and `para` are the same size, and the same bytes or apart.
+void trocar_simples(Bytes de, std::span<std::byte> para, const std::array<uint8_t, 256>& tabela) {
+    for (size_t i = 0; i < de.size(); ++i) para[i] = static_cast<std::byte>(tabela[static_cast<uint8_t>(de[i])]);
 }
 
 #ifdef QUORIX_VBMI
@@ -82,24 +83,25 @@ QUORIX_ALVO_VBMI inline __m512i trocar_64(const TabelaVbmi& t, __m512i x) {
     return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), baixa, alta);
 }
 
-QUORIX_ALVO_VBMI void trocar_vbmi(std::span<std::byte> dados, const std::array<uint8_t, 256>& tabela) {
+QUORIX_ALVO_VBMI void trocar_vbmi(Bytes de, std::span<std::byte> para, const std::array<uint8_t, 256>& tabela) {
     const TabelaVbmi t{_mm512_loadu_si512(tabela.data()), _mm512_loadu_si512(tabela.data() + 64),
                        _mm512_loadu_si512(tabela.data() + 128), _mm512_loadu_si512(tabela.data() + 192)};
-    std::byte* p = dados.data();
-    size_t resto = dados.size();
-    for (; resto >= 64; p += 64, resto -= 64) _mm512_storeu_si512(p, trocar_64(t, _mm512_loadu_si512(p)));
+    const std::byte* p = de.data();
+    std::byte* q = para.data();
+    size_t resto = de.size();
+    for (; resto >= 64; p += 64, q += 64, resto -= 64) _mm512_storeu_si512(q, trocar_64(t, _mm512_loadu_si512(p)));
     if (resto > 0) {
         const __mmask64 mascara = (__mmask64{1} << resto) - 1;
-        _mm512_mask_storeu_epi8(p, mascara, trocar_64(t, _mm512_maskz_loadu_epi8(mascara, p)));
+        _mm512_mask_storeu_epi8(q, mascara, trocar_64(t, _mm512_maskz_loadu_epi8(mascara, p)));
     }
 }
 #endif
 
-void trocar(std::span<std::byte> dados, const std::array<uint8_t, 256>& tabela) {
+void trocar(Bytes de, std::span<std::byte> para, const std::array<uint8_t, 256>& tabela) {
 #ifdef QUORIX_VBMI
-    if (nucleo::tem_avx512_vbmi()) return trocar_vbmi(dados, tabela);
+    if (nucleo::tem_avx512_vbmi()) return trocar_vbmi(de, para, tabela);
 #endif
-    trocar_simples(dados, tabela);
+    trocar_simples(de, para, tabela);
 }
 
 // Inflates `entrada` into at most `limite` bytes. Gives nothing when the stream
@@ -259,9 +261,13 @@ bool bloco_confere(const Ndb& ndb, uint64_t ib, uint16_t cb, uint64_t bid) {
     return trazido && trailer_confere(trazido->trailer, trazido->armazenado, ib, cb, bid);
 }
 
-void decodificar_permutacao(std::span<std::byte> dados) { trocar(dados, MPBB_I); }
+void decodificar_permutacao(std::span<std::byte> dados) { trocar(dados, dados, MPBB_I); }
 
-void codificar_permutacao(std::span<std::byte> dados) { trocar(dados, MPBB_R); }
+void codificar_permutacao(std::span<std::byte> dados) { trocar(dados, dados, MPBB_R); }
+
+void codificar_permutacao(Bytes origem, std::span<std::byte> destino) {
+    trocar(origem, destino.first(origem.size()), MPBB_R);
+}
 
 void decodificar_ciclico(std::span<std::byte> dados, uint32_t chave) {
     uint16_t w = static_cast<uint16_t>(chave ^ (chave >> 16));

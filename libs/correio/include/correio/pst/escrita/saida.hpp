@@ -11,8 +11,31 @@
 #include <vector>
 
 #include "nucleo/descritor.hpp"
+#include "nucleo/resultado.hpp"
 
 namespace correio::pst::escrita {
+
+// Hands out bytes without zeroing them first: the output's buffers are made
+// room in and then written over, so clearing them would be a pass for nothing.
+template <class T>
+struct SemZerar : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = SemZerar<U>;
+    };
+    SemZerar() = default;
+    template <class U>
+    SemZerar(const SemZerar<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using BufferSaida = std::vector<std::byte, SemZerar<std::byte>>;
 
 // Where a PST goes: an open file (written through a buffer, zero runs left as
 // holes) or a byte buffer in memory (the built-in template store). A file's
@@ -33,6 +56,9 @@ public:
 
     // Appends at the end.
     std::error_code acrescentar(std::span<const std::byte> dados);
+    // Room for `quantos` bytes (at most TAMANHO_BUFFER) at the end, not
+    // cleared: the caller fills every byte of it before the next call.
+    nucleo::Resultado<std::span<std::byte>, std::error_code> acrescentar_lugar(size_t quantos);
     // Appends `quantos` zero bytes; long runs become a hole in a file.
     std::error_code acrescentar_zeros(uint64_t quantos);
     // Overwrites bytes already written (the buffer is flushed first).
@@ -57,7 +83,7 @@ private:
     nucleo::Descritor descritor_;
     std::unique_ptr<Escoamento> escoamento_;  // declared after the descriptor: it goes first
     std::vector<std::byte> memoria_;  // the whole output, for the memory kind
-    std::vector<std::byte> buffer_;   // bytes not yet in the file
+    BufferSaida buffer_;              // bytes not yet in the file
     uint64_t no_arquivo_ = 0;         // bytes of the file already written out
     uint64_t fim_ = 0;
 };

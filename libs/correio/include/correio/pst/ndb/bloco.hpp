@@ -61,6 +61,8 @@ bool bloco_confere(const Ndb& ndb, uint64_t ib, uint16_t cb, uint64_t bid);
 void decodificar_permutacao(std::span<std::byte> dados);
 // The writer's direction of the permutation; the cyclic method is its own inverse.
 void codificar_permutacao(std::span<std::byte> dados);
+// The same from `origem` into the first origem.size() bytes of `destino`, in one pass.
+void codificar_permutacao(Bytes origem, std::span<std::byte> destino);
 void decodificar_ciclico(std::span<std::byte> dados, uint32_t chave);
 
 // Reads the block named by `bid`; nothing when it is not in the block map, lies
