@@ -1,7 +1,7 @@
 #include "correio/pst/escrita/copia.hpp"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -234,6 +234,7 @@ struct Lida {
     std::optional<MensagemPst> mensagem;        // read, not built; with no node either, unreadable
     std::optional<ResultadoLtp<NoMontado>> no;  // built from the part's molde
     bool danificada = false;
+    std::thread::id dono = {};  // the thread that read it
 };
 
 // The bytes a built node holds: its heap blocks and its subnodes' streams,
@@ -293,65 +294,58 @@ private:
     size_t desde_ = 0;  // messages taken since
 };
 
-// Frees, on a thread of its own, the messages the writing thread is done
-// with: built by the workers, their memory is the workers', and freeing it
-// took the writing thread a fifth of its time. Past DESCARTE_MAX bytes
-// waiting, the caller frees them itself, so what waits here stays small.
-class Descarte {
+// Gives each message the writing thread is done with back to the worker
+// that read it, which frees it before reading its next. A message built by a
+// worker holds that worker's memory: freed on any other thread, every piece
+// takes the worker's allocator lock, and the threads kept waiting on one
+// another; freed by its own thread, it goes back where that thread's next
+// pieces come from. Past DEVOLVIDAS_MAX bytes waiting, the writing thread
+// frees them itself, so what waits stays small.
+class Devolucao {
 public:
-    Descarte() : thread_([this] { descartar(); }) {}
-    Descarte(const Descarte&) = delete;
-    Descarte& operator=(const Descarte&) = delete;
-    ~Descarte() {
+    // On a worker: frees what came back to it.
+    void recolher() {
+        if (bytes_.load(std::memory_order_relaxed) == 0) return;
+        std::vector<Lida> minhas;
         {
             std::lock_guard guarda(trava_);
-            parar_ = true;
+            for (Fila& fila : filas_) {
+                if (fila.dono != std::this_thread::get_id()) continue;
+                minhas.swap(fila.lidas);
+                bytes_.fetch_sub(fila.bytes, std::memory_order_relaxed);
+                fila.bytes = 0;
+            }
         }
-        mudou_.notify_one();
-        thread_.join();
     }
 
-    void jogar(Lida&& lida) {
-        const uint64_t bytes = bytes_da_lida(lida);
+    // On the writing thread.
+    void devolver(Lida&& lida) {
+        if (lida.dono == std::thread::id{} || lida.dono == std::this_thread::get_id()) return;
+        const uint64_t bytes = bytes_da_lida(lida) + 1;
         std::unique_lock guarda(trava_);
-        if (bytes_ + bytes > DESCARTE_MAX) {
+        if (bytes_.load(std::memory_order_relaxed) + bytes > DEVOLVIDAS_MAX) {
             guarda.unlock();
             Lida fora = std::move(lida);
             return;
         }
-        fila_.push_back(std::move(lida));
-        bytes_ += bytes;
-        // One wake-up per run of messages, not one per message.
-        if (vale_acordar()) mudou_.notify_one();
+        auto fila = std::find_if(filas_.begin(), filas_.end(), [&](const Fila& f) { return f.dono == lida.dono; });
+        if (fila == filas_.end()) fila = filas_.insert(filas_.end(), Fila{lida.dono, {}, 0});
+        fila->bytes += bytes;
+        bytes_.fetch_add(bytes, std::memory_order_relaxed);
+        fila->lidas.push_back(std::move(lida));
     }
 
 private:
-    static constexpr size_t DESCARTE_LOTE = 64;
-    static constexpr uint64_t DESCARTE_MAX = 1024 * 1024;
+    static constexpr uint64_t DEVOLVIDAS_MAX = 1024 * 1024;
 
-    bool vale_acordar() const { return fila_.size() >= DESCARTE_LOTE || bytes_ >= DESCARTE_MAX / 4; }
-
-    void descartar() {
-        std::vector<Lida> vez;
-        std::unique_lock guarda(trava_);
-        while (true) {
-            mudou_.wait(guarda, [this] { return parar_ || vale_acordar(); });
-            vez.swap(fila_);
-            bytes_ = 0;
-            const bool fim = parar_;
-            guarda.unlock();
-            vez.clear();
-            guarda.lock();
-            if (fim) return;
-        }
-    }
-
+    struct Fila {
+        std::thread::id dono;
+        std::vector<Lida> lidas;
+        uint64_t bytes = 0;
+    };
     std::mutex trava_;
-    std::condition_variable mudou_;
-    std::vector<Lida> fila_;
-    uint64_t bytes_ = 0;  // of what waits in fila_
-    bool parar_ = false;
-    std::thread thread_;
+    std::vector<Fila> filas_;  // one per worker
+    std::atomic<uint64_t> bytes_ = 0;
 };
 
 // A message built by a worker, written as gravar_mensagem writes it.
@@ -394,7 +388,9 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
 
     // The messages are read ahead on the workers and written here, in order.
     // Attachment data found whole stays in the source until its blocks are copied.
+    Devolucao devolucao;
     const auto ler = [&](size_t i) -> Lida {
+        devolucao.recolher();
         const auto [chave, nid] = lista[i];
         if (!salvas.contains(chave)) return {};
         auto mensagem = ler_mensagem_adiando_dados(origem, nid);
@@ -404,10 +400,9 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
             return {std::move(mensagem), std::nullopt, false};
         }
         const bool danificada = mensagem->danificada;
-        return {std::nullopt, montar_mensagem(*atual, std::move(*mensagem), colunas_por_chave.at(chave)), danificada};
+        return {std::nullopt, montar_mensagem(*atual, std::move(*mensagem), colunas_por_chave.at(chave)), danificada,
+                std::this_thread::get_id()};
     };
-    std::optional<Descarte> descarte;
-    if (molde) descarte.emplace();
     const auto gravar_lida = [&](size_t i, Lida& lida) {
         const auto [chave, nid] = lista[i];
         if (!salvas.contains(chave)) {
@@ -460,7 +455,7 @@ nucleo::Resultado<ContagemCopia, std::error_code> copiar_mensagens(const LeitorP
     };
     const auto gravar = [&](size_t i, Lida lida) {
         const bool seguir = gravar_lida(i, lida);
-        if (descarte) descarte->jogar(std::move(lida));
+        devolucao.devolver(std::move(lida));
         return seguir;
     };
     const auto pesar = [](const Lida& lida) { return static_cast<size_t>(bytes_da_lida(lida)); };
