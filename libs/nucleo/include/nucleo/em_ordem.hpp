@@ -35,6 +35,12 @@ unsigned trabalhadores_de_leitura();
 // while the consumer is on a slow item, few enough to bound the memory.
 inline constexpr size_t JANELA_POR_TRABALHADOR = 2;
 
+// Items made for a waiting consumer before it is woken, unless the run ends
+// or the worker must wait first: woken at every item, a consumer faster than
+// the workers kept them all waiting on its lock, and a diagnosis spent a
+// tenth of its time there.
+inline constexpr size_t PRONTOS_POR_AVISO = 8;
+
 // Items of no weight: only their number bounds the window.
 struct SemPeso {
     template <class T>
@@ -47,7 +53,8 @@ struct SemPeso {
 // taking runs of `lote` consecutive indexes and making them in order, at most
 // JANELA_POR_TRABALHADOR × trabalhadores runs' worth of items ahead of the
 // consumer, and `consumir(i, resultado)` on the calling thread for i = 0, 1, ...
-// in order, each item as soon as it is made. Runs keep each worker's reads of
+// in order, each item once made (a waiting consumer is woken once a few items
+// are ready for it, see PRONTOS_POR_AVISO). Runs keep each worker's reads of
 // neighbouring items together, where a reader that reads ahead per thread
 // would otherwise fetch the same bytes once for each worker.
 // `consumir` returns whether to go on; false stops the workers (an item being
@@ -108,7 +115,14 @@ bool em_ordem_em_lotes(size_t n, size_t lote, Produzir produzir, Consumir consum
             const size_t inicio = estado.proximo;
             const size_t fim = inicio + std::min(lote, n - inicio);
             estado.proximo = fim;
+            // Whether the consumer may be waiting for an item of this run already made.
+            bool devendo = false;
+            const auto acordar = [&] {
+                if (devendo) estado.para_consumidor.notify_one();
+                devendo = false;
+            };
             for (size_t i = inicio; i < fim; ++i) {
+                if (!pode_comecar(i)) acordar();
                 estado.para_trabalhadores.wait(trava, [&] { return pode_comecar(i); });
                 if (estado.parar) return;
                 trava.unlock();
@@ -128,7 +142,8 @@ bool em_ordem_em_lotes(size_t n, size_t lote, Produzir produzir, Consumir consum
                 vaga.peso = peso;
                 estado.peso += peso;
                 vaga.pronta = true;
-                if (estado.consumidos == i) estado.para_consumidor.notify_one();
+                if (estado.consumidos >= inicio && estado.consumidos <= i) devendo = true;
+                if (i + 1 == fim || (devendo && i + 1 - estado.consumidos >= PRONTOS_POR_AVISO)) acordar();
             }
         }
     };
