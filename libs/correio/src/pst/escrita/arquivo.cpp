@@ -36,8 +36,9 @@ void montar_bloco(std::span<std::byte> destino, Bytes dados, uint8_t cripto, uin
         // The cyclic method is its own inverse.
         if (dado && cripto != CRIPTO_NENHUMA) decodificar_ciclico(corpo, static_cast<uint32_t>(bid));
     }
-    std::vector<std::byte> trailer;
-    trailer.reserve(layout::TRAILER_UNICODE.tamanho);
+    // Laid out once per block: one buffer per thread serves every trailer.
+    thread_local std::vector<std::byte> trailer;
+    trailer.clear();
     bin::Escritor escritor(trailer);
     escritor.u16(static_cast<uint16_t>(dados.size()));
     escritor.u16(assinatura_bloco(ib, bid));

@@ -274,8 +274,8 @@ public:
     }
 
     // After each message the writer took: once it has mapped new names, the
-    // workers get them, after at least one message per eight names since the
-    // last time, so the copies cost a few names per message.
+    // workers get them, but only after max(8, names / 8) messages since the
+    // last time, so copying the map costs at most about eight names per message.
     void acompanhar(const EscritorPst& escritor) {
         ++desde_;
         const size_t nomes = escritor.nomes.nomes.size();
@@ -321,6 +321,7 @@ public:
     // On the writing thread.
     void devolver(Lida&& lida) {
         if (lida.dono == std::thread::id{} || lida.dono == std::this_thread::get_id()) return;
+        // One more byte each, so that bytes_ is zero only when nothing waits.
         const uint64_t bytes = bytes_da_lida(lida) + 1;
         std::unique_lock guarda(trava_);
         if (bytes_.load(std::memory_order_relaxed) + bytes > DEVOLVIDAS_MAX) {

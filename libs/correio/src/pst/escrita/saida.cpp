@@ -96,9 +96,9 @@ struct SaidaPst::Escoamento {
     int fd;
     std::mutex trava;
     std::condition_variable mudou;
-    std::deque<Pedaco> fila;                     // handed over, not yet written
+    std::deque<Pedaco> fila;          // handed over, not yet written
     std::vector<BufferSaida> livres;  // written, to be filled again
-    bool escrevendo = false;                     // a buffer taken from the queue is being written
+    bool escrevendo = false;          // a buffer taken from the queue is being written
     bool parar = false;
     std::error_code erro;  // of the first write that failed
     std::thread thread;
