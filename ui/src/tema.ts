@@ -1,5 +1,6 @@
 // Light and dark: a stored preference, or the system's when there is none.
 import { gravarPreferencia, lerPreferencia } from './preferencias';
+import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
 
 export type Preferencia = 'claro' | 'escuro' | null;
 
@@ -44,4 +45,21 @@ export function aplicarTema(escuro: boolean): void {
 
 export function guardarTema(pref: 'claro' | 'escuro'): void {
   gravarPreferencia('tema', pref);
+}
+
+// The page's theme: applied to the document as it changes, following the
+// system while no preference is stored. Gives whether it is dark and the
+// function that flips it (and stores the choice).
+export function usarTema(): [boolean, () => void] {
+  const [preferencia, setPreferencia] = useState<Preferencia>(temaGuardado);
+  const [sistema, setSistema] = useState(sistemaEscuro);
+  const escuro = estaEscuro(preferencia, sistema);
+  useLayoutEffect(() => aplicarTema(escuro), [escuro]);
+  useEffect(() => ouvirSistema(setSistema), []);
+  const trocar = () => {
+    const nova = escuro ? 'claro' : 'escuro';
+    setPreferencia(nova);
+    guardarTema(nova);
+  };
+  return [escuro, trocar];
 }
