@@ -2,9 +2,10 @@
 // arrow keys move through the rows, Enter or Space opens one. Only the rows
 // in view are drawn, so a folder of ten thousand costs what one screen does.
 import { LoaderCircle, Paperclip, TriangleAlert } from 'lucide-preact';
-import { useEffect, useId, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useId, useState } from 'preact/hooks';
 import { t } from '../idioma';
 import type { Pasta, ResumoMensagem } from '../registros';
+import { usarRolagem } from '../rolagem';
 import { semSobreposicao } from '../textoCorreio';
 
 interface Props {
@@ -19,72 +20,25 @@ interface Props {
 // Every row has this height (two lines and the padding): where a row stands
 // is then its index times it, with nothing measured.
 export const ALTURA_LINHA = 62;
-// Rows drawn past each edge of the view, so a quick scroll shows no gap.
-const FOLGA = 8;
-// The height assumed before the list has been laid out.
-const ALTURA_SEM_MEDIDA = 600;
-
-interface Faixa {
-  de: number;
-  ate: number;
-}
-
-function faixaDaVista(topo: number, altura: number, total: number): Faixa {
-  const vista = altura > 0 ? altura : ALTURA_SEM_MEDIDA;
-  return {
-    de: Math.max(0, Math.floor(topo / ALTURA_LINHA) - FOLGA),
-    ate: Math.min(total, Math.ceil((topo + vista) / ALTURA_LINHA) + FOLGA),
-  };
-}
 
 export function ListaMensagens({ pasta, linhas, carregando, aberta, aoAbrir, aoMais }: Props) {
   const propria = pasta?.mensagens ?? 0;
   const base = useId();
-  const rolagem = useRef<HTMLDivElement>(null);
-  const [vista, setVista] = useState({ topo: 0, altura: 0 });
   const [ativa, setAtiva] = useState(0);
   const [teclado, setTeclado] = useState(false);
   const total = linhas.length;
   const atual = Math.min(ativa, Math.max(0, total - 1));
-
-  useLayoutEffect(() => {
-    const el = rolagem.current!;
-    // A new state only when the drawn rows change, not on every scrolled pixel.
-    const medir = () =>
-      setVista((v) => {
-        const antes = faixaDaVista(v.topo, v.altura, Number.MAX_SAFE_INTEGER);
-        const agora = faixaDaVista(el.scrollTop, el.clientHeight, Number.MAX_SAFE_INTEGER);
-        return antes.de === agora.de && antes.ate === agora.ate && v.altura === el.clientHeight
-          ? v
-          : { topo: el.scrollTop, altura: el.clientHeight };
-      });
-    medir();
-    el.addEventListener('scroll', medir, { passive: true });
-    const observador = typeof ResizeObserver === 'function' ? new ResizeObserver(medir) : null;
-    observador?.observe(el);
-    return () => {
-      el.removeEventListener('scroll', medir);
-      observador?.disconnect();
-    };
-  }, []);
+  const rolagem = usarRolagem(total, ALTURA_LINHA);
 
   // Another folder starts at its top.
   useEffect(() => {
     setAtiva(0);
-    if (rolagem.current) rolagem.current.scrollTop = 0;
+    rolagem.irAoTopo();
   }, [pasta]);
-
-  const mostrar = (i: number) => {
-    const el = rolagem.current;
-    if (!el) return;
-    const topo = i * ALTURA_LINHA;
-    if (topo < el.scrollTop) el.scrollTop = topo;
-    else if (topo + ALTURA_LINHA > el.scrollTop + el.clientHeight) el.scrollTop = topo + ALTURA_LINHA - el.clientHeight;
-  };
 
   const aoTeclar = (e: KeyboardEvent) => {
     if (total === 0) return;
-    const pagina = Math.max(1, Math.floor((rolagem.current?.clientHeight || ALTURA_SEM_MEDIDA) / ALTURA_LINHA) - 1);
+    const pagina = rolagem.porPagina();
     const destinos: Record<string, number> = {
       ArrowDown: atual + 1,
       ArrowUp: atual - 1,
@@ -98,7 +52,7 @@ export function ListaMensagens({ pasta, linhas, carregando, aberta, aoAbrir, aoM
       const i = Math.max(0, Math.min(total - 1, destinos[e.key]));
       setTeclado(true);
       setAtiva(i);
-      mostrar(i);
+      rolagem.mostrar(i);
     } else if (e.key === 'Enter' || e.key === ' ') {
       e.preventDefault();
       setTeclado(true);
@@ -106,14 +60,14 @@ export function ListaMensagens({ pasta, linhas, carregando, aberta, aoAbrir, aoM
     }
   };
 
-  const { de, ate } = faixaDaVista(vista.topo, vista.altura, total);
+  const { de, ate } = rolagem.faixa;
   const indices: number[] = [];
   // The row the keyboard is on is always drawn: the list points at it.
   if (total > 0 && (atual < de || atual >= ate)) indices.push(atual);
   for (let i = de; i < ate; i++) indices.push(i);
 
   return (
-    <div class="lista" ref={rolagem}>
+    <div class="lista" ref={rolagem.ref}>
       <div
         role="listbox"
         aria-label={t('previa-mensagens')}
