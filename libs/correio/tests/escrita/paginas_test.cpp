@@ -228,6 +228,42 @@ TEST(AuditarPst, AchaCadaDefeito) {
              sl[9] = std::byte{0x80};
              a.nos.push_back({a.blocos.front().bid, *gravar_bloco(a, sl, true), 0x10004, 0x8022});
          }, nada_depois, "sem bloco de dados"},
+        {"XBLOCK com lcbTotal errado", [](ArquivoPst& a) {
+             const uint64_t filhos[] = {a.blocos[0].bid, a.blocos[1].bid};
+             a.nos.push_back({*gravar_xbloco(a, 1, filhos, 3), 0, 0x10004, 0x8022});
+         }, nada_depois, "lcbTotal 3 em vez de 2"},
+        {"XBLOCK que cita blocos internos", [](ArquivoPst& a) {
+             const uint64_t filhos[] = {a.blocos[0].bid};
+             const uint64_t x = *gravar_xbloco(a, 1, filhos, 1);
+             const uint64_t neto[] = {x};
+             a.nos.push_back({*gravar_xbloco(a, 1, neto, 1), 0, 0x10004, 0x8022});
+         }, nada_depois, "aponta para bloco interno"},
+        {"SIBLOCK cuja chave não é a da folha", [](ArquivoPst& a) {
+             // An SLBLOCK of one entry, NID 0x801F, under an SIBLOCK that names it 0x803F.
+             std::vector<std::byte> sl(8 + 24, std::byte{0});
+             sl[0] = std::byte{0x02};
+             sl[2] = std::byte{1};
+             sl[8] = std::byte{0x1F};
+             sl[9] = std::byte{0x80};
+             bin::Escritor(sl).corrigir<uint64_t>(16, a.blocos.front().bid);
+             const uint64_t folha = *gravar_bloco(a, sl, true);
+             std::vector<std::byte> si(8 + 16, std::byte{0});
+             si[0] = std::byte{0x02};
+             si[1] = std::byte{1};
+             si[2] = std::byte{1};
+             si[8] = std::byte{0x3F};
+             si[9] = std::byte{0x80};
+             bin::Escritor(si).corrigir<uint64_t>(16, folha);
+             a.nos.push_back({a.blocos.front().bid, *gravar_bloco(a, si, true), 0x10004, 0x8022});
+         }, nada_depois, "nid do SIENTRY difere"},
+        {"wVer de ANSI", nada_antes, [](auto& b) {
+             bin::Escritor(b).corrigir<uint16_t>(10, 14);
+             refazer_crcs(b);
+         }, "wVer 14"},
+        {"wVer de páginas de 4 KiB", nada_antes, [](auto& b) {
+             bin::Escritor(b).corrigir<uint16_t>(10, 36);
+             refazer_crcs(b);
+         }, "wVer 36"},
         {"página depois de bidNextP", nada_antes, [](auto& b) {
              bin::Escritor(b).corrigir<uint64_t>(32, 3);
              refazer_crcs(b);

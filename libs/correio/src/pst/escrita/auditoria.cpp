@@ -13,6 +13,7 @@
 #include "correio/bin/leitor.hpp"
 #include "arquivo.hpp"
 #include "paginas.hpp"
+#include "correio/pst/ndb/blocos_internos.hpp"
 #include "correio/pst/ndb/bloco.hpp"
 #include "correio/pst/ndb/ndb.hpp"
 
@@ -23,6 +24,10 @@ namespace {
 const auto& L = layout::PAGINA_UNICODE;
 const auto& H = layout::CABECALHO_UNICODE;
 const auto& E = layout::ENTRADA_UNICODE;
+const auto& T = layout::TRAILER_UNICODE;
+// The writer makes wide files only, so their internal blocks are judged in that form.
+const auto& SUBNOS = interno::SUBNOS_LARGO;
+constexpr uint64_t LARGURA_BID = interno::largura_bid(FormatoPst::Unicode);
 constexpr uint64_t UNIDADE = UNIDADE_AMAP;
 // A damaged file can make thousands of the same complaint; past this many the
 // list only says that it stopped.
@@ -74,7 +79,7 @@ private:
         if (u32(0) != layout::MAGICA) problema("dwMagic não é !BDN");
         if (u16(layout::POS_CLIENTE) != CLIENTE_PST) problema("wMagicClient não é SM");
         const uint16_t wVer = u16(layout::POS_WVER);
-        if (wVer < 21 || wVer == 36) {
+        if (layout::formato_da_versao(wVer) != FormatoPst::Unicode) {
             problema("wVer " + std::to_string(wVer) + " não é de um PST Unicode de páginas de 512 bytes");
             return false;
         }
@@ -138,8 +143,8 @@ private:
             certo = false;
         }
         if (u16(ib + L.pos_ptype + 2) != wSig) problema(o_que + " em " + hex(ib) + ": wSig errado");
-        if (u64(ib + L.pos_crc + 4) != bid) {
-            problema(o_que + " em " + hex(ib) + ": BID " + hex(u64(ib + L.pos_crc + 4)) + " em vez de " + hex(bid));
+        if (u64(ib + L.pos_bid) != bid) {
+            problema(o_que + " em " + hex(ib) + ": BID " + hex(u64(ib + L.pos_bid)) + " em vez de " + hex(bid));
         }
         return certo;
     }
@@ -206,11 +211,11 @@ private:
                 problema(o_que + " passa do fim do arquivo");
                 continue;
             }
-            const uint64_t t = ib + tamanho - layout::TRAILER_UNICODE.tamanho;
+            const uint64_t t = ib + tamanho - T.tamanho;
             if (u16(t) != cb) problema(o_que + ": cb do trailer " + std::to_string(u16(t)) + " em vez de " + std::to_string(cb));
             if (u16(t + 2) != assinatura_bloco(ib, bid)) problema(o_que + ": wSig errado");
-            if (u32(t + 4) != crc_pst(*f_.fatia(ib, cb))) problema(o_que + ": CRC errado");
-            if (u64(t + 8) != bid) problema(o_que + ": BID do trailer " + hex(u64(t + 8)));
+            if (u32(t + T.pos_crc) != crc_pst(*f_.fatia(ib, cb))) problema(o_que + ": CRC errado");
+            if (u64(t + T.pos_bid) != bid) problema(o_que + ": BID do trailer " + hex(u64(t + T.pos_bid)));
         }
     }
 
@@ -244,19 +249,23 @@ private:
         if (!bytes) return 0;
         bin::Leitor x(*bytes);
         const std::string o_que = "XBLOCK " + hex(bid);
-        const uint8_t cLevel = x.u8(1).value_or(0);
-        const uint16_t cEnt = x.u16(2).value_or(0);
-        if (x.u8(0) != 0x01 || cLevel == 0 || cLevel > nivel_max || !x.contem(8, uint64_t{cEnt} * 8)) {
+        const uint8_t cLevel = x.u8(interno::POS_CLEVEL).value_or(0);
+        const uint16_t cEnt = x.u16(interno::POS_CENT).value_or(0);
+        if (x.u8(interno::POS_BTYPE) != interno::BTYPE_XBLOCK || cLevel < interno::NIVEL_XBLOCK ||
+            cLevel > nivel_max || !x.contem(interno::CABECALHO_XBLOCK, uint64_t{cEnt} * LARGURA_BID)) {
             problema(o_que + ": cabeçalho de árvore de dados inválido");
             return 0;
         }
         uint64_t total = 0;
         for (uint16_t i = 0; i < cEnt; ++i) {
-            const uint64_t filho = *x.u64(8 + uint64_t{i} * 8);
-            if (cLevel == 1 && bid_interno(filho)) problema(o_que + ": aponta para bloco interno " + hex(filho));
-            total += dados(filho, o_que, cLevel - 1);
+            const uint64_t filho = *x.u64(interno::CABECALHO_XBLOCK + uint64_t{i} * LARGURA_BID);
+            if (cLevel == interno::NIVEL_XBLOCK && bid_interno(filho)) {
+                problema(o_que + ": aponta para bloco interno " + hex(filho));
+            }
+            total += dados(filho, o_que, cLevel - 1u);
         }
-        if (total != *x.u32(4)) problema(o_que + ": lcbTotal " + std::to_string(*x.u32(4)) + " em vez de " + std::to_string(total));
+        const uint32_t lcbTotal = *x.u32(interno::POS_LCBTOTAL);
+        if (total != lcbTotal) problema(o_que + ": lcbTotal " + std::to_string(lcbTotal) + " em vez de " + std::to_string(total));
         return total;
     }
 
@@ -268,32 +277,37 @@ private:
         auto bytes = interno(bid, quem);
         if (!bytes) return;
         bin::Leitor s(*bytes);
-        const std::string o_que = (s.u8(1) == 0 ? "SLBLOCK " : "SIBLOCK ") + hex(bid);
-        const uint8_t cLevel = s.u8(1).value_or(0xFF);
-        const uint16_t cEnt = s.u16(2).value_or(0);
-        const uint64_t tamanho = cLevel == 0 ? 24 : 16;
-        if (s.u8(0) != 0x02 || cLevel > nivel_max || cEnt == 0 || !s.contem(8, cEnt * tamanho)) {
+        const uint8_t cLevel = s.u8(interno::POS_CLEVEL).value_or(0xFF);
+        const bool sl = cLevel == interno::NIVEL_SLBLOCK;
+        const std::string o_que = (sl ? "SLBLOCK " : "SIBLOCK ") + hex(bid);
+        const uint16_t cEnt = s.u16(interno::POS_CENT).value_or(0);
+        const uint64_t tamanho = sl ? SUBNOS.slentry : SUBNOS.sientry;
+        if (s.u8(interno::POS_BTYPE) != interno::BTYPE_SUBNOS || cLevel > nivel_max || cEnt == 0 ||
+            !s.contem(SUBNOS.cabecalho, cEnt * tamanho)) {
             problema(o_que + ": cabeçalho de árvore de subnós inválido");
             return;
         }
         std::optional<uint32_t> ultimo;
         for (uint16_t i = 0; i < cEnt; ++i) {
-            const uint64_t pos = 8 + i * tamanho;
+            const uint64_t pos = SUBNOS.cabecalho + i * tamanho;
             // Only the low half is the NID; other writers leave the high half dirty.
             const uint32_t nid = *s.u32(pos);
             if (i == 0 && primeiro && nid != *primeiro) problema(o_que + ": nid do SIENTRY difere da primeira entrada");
             if (ultimo && nid <= *ultimo) problema(o_que + ": NIDs fora de ordem ou repetidos");
             ultimo = nid;
-            if (cLevel == 1) {
-                subnos(*s.u64(pos + 8), o_que, 0, nid);
+            const uint64_t bid_filho = *s.u64(pos + SUBNOS.largura);
+            if (!sl) {
+                subnos(bid_filho, o_que, interno::NIVEL_SLBLOCK, nid);
                 continue;
             }
             const std::string entrada = o_que + " subnó " + hex(nid);
             // A node may go without data; a subnode may not: other readers
             // fail on the SLENTRY.
-            if (const uint64_t d = *s.u64(pos + 8)) dados(d, entrada, 2);
+            if (bid_filho) dados(bid_filho, entrada, interno::NIVEL_XXBLOCK);
             else problema(entrada + ": sem bloco de dados (BID 0)");
-            if (const uint64_t sub = *s.u64(pos + 16)) subnos(sub, entrada, 1, std::nullopt);
+            if (const uint64_t sub = *s.u64(pos + 2 * SUBNOS.largura)) {
+                subnos(sub, entrada, interno::NIVEL_SIBLOCK, std::nullopt);
+            }
         }
     }
 
@@ -301,8 +315,10 @@ private:
         for (const Folha& folha : folhas_nbt_) {
             const std::string o_que = "nó " + hex(folha.chave);
             if (u32(folha.pos + 4) != 0) problema(o_que + ": metade alta do NID não é zero");
-            if (const uint64_t d = u64(folha.pos + E.nbt_bidData)) dados(d, o_que, 2);
-            if (const uint64_t sub = u64(folha.pos + E.nbt_bidSub)) subnos(sub, o_que, 1, std::nullopt);
+            if (const uint64_t d = u64(folha.pos + E.nbt_bidData)) dados(d, o_que, interno::NIVEL_XXBLOCK);
+            if (const uint64_t sub = u64(folha.pos + E.nbt_bidSub)) {
+                subnos(sub, o_que, interno::NIVEL_SIBLOCK, std::nullopt);
+            }
         }
     }
 
@@ -399,7 +415,7 @@ private:
     }
 
     void conferir_dlist() {
-        const uint64_t bid_dlist = u64(POSICAO_DLIST + L.pos_crc + 4);
+        const uint64_t bid_dlist = u64(POSICAO_DLIST + L.pos_bid);
         pagina_confere(POSICAO_DLIST, PTYPE_DLIST, bid_dlist, assinatura_bloco(POSICAO_DLIST, bid_dlist), "DList");
         if (bid_dlist >= bidNextP_ || bids_pagina_.count(bid_dlist)) problema("BID da DList repetido ou não abaixo de bidNextP");
     }

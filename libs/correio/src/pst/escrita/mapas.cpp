@@ -197,8 +197,8 @@ std::vector<std::byte> montar_cabecalho(const ArquivoPst& arquivo, const Mapas& 
     e.u32(layout::MAGICA);
     e.u32(0);  // dwCRCPartial, below
     e.u16(CLIENTE_PST);
-    e.u16(23);  // wVer: Unicode
-    e.u16(19);  // wVerClient
+    e.u16(layout::WVER_ESCRITO);
+    e.u16(layout::WVER_CLIENTE_ESCRITO);
     e.u8(1);    // bPlatformCreate
     e.u8(1);    // bPlatformAccess
     e.zeros(16);  // dwReserved1, dwReserved2, bidUnused

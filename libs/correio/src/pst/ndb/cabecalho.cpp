@@ -10,13 +10,6 @@ namespace correio::pst {
 
 namespace {
 
-std::optional<FormatoPst> formato_da_versao(uint16_t wVer) {
-    if (wVer == 14 || wVer == 15) return FormatoPst::Ansi;
-    if (wVer == 36) return FormatoPst::Unicode4k;
-    if (wVer >= 21) return FormatoPst::Unicode;
-    return std::nullopt;
-}
-
 std::optional<uint32_t> crc_de(const bin::Leitor& leitor, uint64_t deslocamento, uint64_t comprimento) {
     auto fatia = leitor.fatia(deslocamento, comprimento);
     if (!fatia) return std::nullopt;
@@ -38,7 +31,7 @@ std::optional<CabecalhoPst> ler_cabecalho(Bytes arquivo) {
     const uint16_t cliente = cursor.u16();
     const uint16_t wVer = cursor.u16();
     if (!cursor.ok() || magica != layout::MAGICA) return std::nullopt;
-    auto formato = formato_da_versao(wVer);
+    auto formato = layout::formato_da_versao(wVer);
     if (!formato) return std::nullopt;
 
     const layout::Cabecalho& campos = layout::cabecalho(*formato);

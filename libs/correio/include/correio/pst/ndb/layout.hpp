@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "correio/pst/ndb/cabecalho.hpp"
 
@@ -21,6 +22,33 @@ constexpr uint64_t INICIO_CRC = 8;
 constexpr uint64_t CRC_PARCIAL_COBRE = 471;
 constexpr uint64_t CRC_COMPLETO_COBRE = 516;
 constexpr uint64_t POS_CRC_COMPLETO = 524;
+
+// wVer: which variant a header's version names. The first row that holds the
+// version wins, so 36 is read as 4 KiB pages before the open Unicode range.
+struct Versao {
+    uint16_t de;
+    uint16_t ate;
+    FormatoPst formato;
+};
+
+constexpr Versao VERSOES[] = {
+    {14, 15, FormatoPst::Ansi},
+    {36, 36, FormatoPst::Unicode4k},
+    {21, 0xFFFF, FormatoPst::Unicode},
+};
+
+constexpr std::optional<FormatoPst> formato_da_versao(uint16_t wVer) {
+    for (const Versao& v : VERSOES) {
+        if (wVer >= v.de && wVer <= v.ate) return v.formato;
+    }
+    return std::nullopt;
+}
+
+// What a new file states: the usual Unicode version, and the client version
+// Outlook writes beside it.
+constexpr uint16_t WVER_ESCRITO = 23;
+constexpr uint16_t WVER_CLIENTE_ESCRITO = 19;
+static_assert(formato_da_versao(WVER_ESCRITO) == FormatoPst::Unicode);
 
 struct Cabecalho {
     uint8_t largura;  // bytes of a BID or a file offset
