@@ -18,20 +18,13 @@ namespace {
 // Width of the stage label in the text journal, in characters.
 constexpr size_t LARGURA_ROTULO = 14;
 
-struct EtapaConhecida {
-    std::string_view palavra;
-    std::string_view id;
-};
-
-constexpr std::array<EtapaConhecida, 8> ETAPAS{{
+constexpr std::array<Etapa, 6> ETAPAS{{
     {"início", "etapa-inicio"},
     {"diagnóstico", "etapa-diagnostico"},
     {"reparo", "etapa-reparo"},
     {"validação", "etapa-validacao"},
     {"fim", "etapa-fim"},
     {"extração", "etapa-extracao"},
-    {"leitura", "correio-etapa-leitura"},
-    {"gravação", "correio-etapa-gravacao"},
 }};
 
 std::string_view etiqueta_do_nivel(Nivel nivel) {
@@ -57,9 +50,9 @@ std::string preenchido(std::string rotulo) {
 }
 
 // The two lines an entry may give in the text journal; each is one write.
-std::error_code escrever_texto(const Descritor& arquivo, const Evento& evento) {
+std::error_code escrever_texto(const Descritor& arquivo, const Evento& evento, std::span<const Etapa> outras) {
     if (evento.mensagem.empty() && !evento.tecnico) return {};
-    const std::string rotulo = preenchido(rotulo_da_etapa(evento.etapa));
+    const std::string rotulo = preenchido(rotulo_da_etapa(evento.etapa, outras));
     if (!evento.mensagem.empty()) {
         std::string linha = evento.hora;
         linha += ' ';
@@ -144,20 +137,23 @@ std::string linha_json(const Evento& evento) {
     return evento_para_json(evento).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::string rotulo_da_etapa(std::string_view etapa) {
-    for (const auto& conhecida : ETAPAS) {
-        if (conhecida.palavra == etapa) return traduzir_em(idioma_atual(), conhecida.id);
+std::string rotulo_da_etapa(std::string_view etapa, std::span<const Etapa> outras) {
+    for (const auto tabela : {std::span<const Etapa>(ETAPAS), outras}) {
+        for (const auto& conhecida : tabela) {
+            if (conhecida.palavra == etapa) return traduzir_em(idioma_atual(), conhecida.id);
+        }
     }
     return std::string{etapa};
 }
 
 Resultado<ArquivosDiario, std::error_code> gravar_diario(std::span<const Evento> eventos,
                                                          const std::filesystem::path& texto,
-                                                         const std::filesystem::path& jsonl) {
+                                                         const std::filesystem::path& jsonl,
+                                                         std::span<const Etapa> outras) {
     auto arquivo_texto = criar_novo(texto);
     if (!arquivo_texto) return falha(arquivo_texto.erro());
     for (const auto& evento : eventos) {
-        if (auto erro = escrever_texto(arquivo_texto->arquivo, evento)) return falha(erro);
+        if (auto erro = escrever_texto(arquivo_texto->arquivo, evento, outras)) return falha(erro);
     }
 
     auto arquivo_jsonl = criar_novo(jsonl);

@@ -174,9 +174,10 @@ TEST_F(DiarioTeste, LinhasJsonSaoJsonEIgualEmQualquerIdioma) {
         evento(Nivel::Erro, "fim", "", ""),
     };
     PastaTemporaria pasta;
-    const auto pt = gravar_diario(eventos, pasta / "pt.passos.tmp", pasta / "pt.jsonl");
+    const Etapa do_chamador[] = {{"gravação", "correio-etapa-gravacao"}};
+    const auto pt = gravar_diario(eventos, pasta / "pt.passos.tmp", pasta / "pt.jsonl", do_chamador);
     definir_idioma_atual("en");
-    const auto en = gravar_diario(eventos, pasta / "en.passos.tmp", pasta / "en.jsonl");
+    const auto en = gravar_diario(eventos, pasta / "en.passos.tmp", pasta / "en.jsonl", do_chamador);
     ASSERT_TRUE(pt.ok() && en.ok());
 
     const std::string jsonl = teste::ler_tudo(pt->jsonl);
@@ -198,14 +199,19 @@ TEST_F(DiarioTeste, LinhasJsonSaoJsonEIgualEmQualquerIdioma) {
     ASSERT_EQ(lista.size(), eventos.size());
     EXPECT_EQ(lista[1].dump(), "{\"hora\":\"" + HORA + "\",\"nivel\":\"ok\",\"etapa\":\"leitura\",\"mensagem\":\"b\",\"tecnico\":\"t\"}");
 
-    // The text journal follows the language: English labels for the known stages.
+    // The text journal follows the language: English labels for the journal's
+    // own stages and for those the caller named; any other word stays itself.
     const auto texto_en = linhas(teste::ler_tudo(en->texto));
-    ASSERT_FALSE(texto_en.empty());
+    ASSERT_GE(texto_en.size(), 4u);
     EXPECT_NE(texto_en[0].find(" " + traduzir_em("en", "etapa-inicio")), std::string::npos);
-    EXPECT_EQ(rotulo_da_etapa("gravação"), traduzir_em("en", "correio-etapa-gravacao"));
-    EXPECT_EQ(rotulo_da_etapa("desconhecida"), "desconhecida");
+    EXPECT_NE(texto_en[1].find(" leitura "), std::string::npos);
+    EXPECT_NE(texto_en[3].find(" " + traduzir_em("en", "correio-etapa-gravacao")), std::string::npos);
+    EXPECT_NE(traduzir_em("en", "correio-etapa-gravacao"), "gravação");
+    EXPECT_EQ(rotulo_da_etapa("gravação", do_chamador), traduzir_em("en", "correio-etapa-gravacao"));
+    EXPECT_EQ(rotulo_da_etapa("gravação"), "gravação");
+    EXPECT_EQ(rotulo_da_etapa("desconhecida", do_chamador), "desconhecida");
     definir_idioma_atual("pt-BR");
-    EXPECT_EQ(rotulo_da_etapa("gravação"), traduzir_em("pt-BR", "correio-etapa-gravacao"));
+    EXPECT_EQ(rotulo_da_etapa("gravação", do_chamador), traduzir_em("pt-BR", "correio-etapa-gravacao"));
 }
 
 TEST_F(DiarioTeste, ListaVaziaDaDoisArquivosVazios) {

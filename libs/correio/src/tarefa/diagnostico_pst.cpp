@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "etapas.hpp"
+
 namespace correio::tarefa {
 
 namespace {
-
-constexpr std::string_view ETAPA_LEITURA = "leitura";
 
 struct Contagens : pst::MensagensConferidas {
     uint64_t sem_nomes = 0;  // messages that lost named properties with the name-to-id map

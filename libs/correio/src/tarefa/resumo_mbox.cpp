@@ -6,13 +6,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "etapas.hpp"
+
 namespace correio::tarefa {
-
-namespace {
-
-constexpr std::string_view ETAPA_LEITURA = "leitura";
-
-}  // namespace
 
 Exame resumir_mbox(const mbox::IndiceMbox& indice, nucleo::Diario& diario) {
     const uint64_t n = indice.mensagens.size();

@@ -15,13 +15,10 @@
 #include <nucleo/erro.hpp>
 #include <nucleo/resultado.hpp>
 
+#include "etapas.hpp"
 #include "salvar_rascunho.hpp"
 
 namespace correio::tarefa {
-
-inline constexpr std::string_view ETAPA_INICIO = "início";
-inline constexpr std::string_view ETAPA_GRAVACAO = "gravação";
-inline constexpr std::string_view ETAPA_FIM = "fim";
 
 struct Estrada {
     const OrigemSalvar& origem;

@@ -16,14 +16,13 @@
 #include <nucleo/idioma.hpp>
 #include <nucleo/nomes.hpp>
 
+#include "etapas.hpp"
 #include "salvar_rascunho.hpp"
 
 namespace correio::tarefa {
 
 namespace {
 
-constexpr std::string_view ETAPA_GRAVACAO = "gravação";
-constexpr std::string_view ETAPA_FIM = "fim";
 constexpr std::string_view ROTULO_SHA = "SHA-256:";
 constexpr size_t FOLGA_ROTULO = 2;
 
@@ -54,7 +53,7 @@ nucleo::Resultado<nucleo::ArquivosDiario, std::error_code> montar(const DadosRel
     if (auto erro = relatorio->arquivo.escrever(cabecalho_do_relatorio(dados))) return nucleo::falha(erro);
 
     auto diarios = nucleo::gravar_diario(eventos, rascunho.pasta() / nucleo::nome_candidato(nome, "passos.tmp", 1),
-                                         rascunho.pasta() / nucleo::nome_candidato(nome, "jsonl", 1));
+                                         rascunho.pasta() / nucleo::nome_candidato(nome, "jsonl", 1), ETAPAS);
     if (!diarios) return nucleo::falha(diarios.erro());
     auto passos = ler_inteiro(diarios->texto);
     if (!passos) return nucleo::falha(passos.erro());

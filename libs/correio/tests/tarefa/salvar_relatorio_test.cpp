@@ -24,6 +24,14 @@ nucleo::Diario diario_de_exemplo() {
     return diario;
 }
 
+// The report of `dados` with the journal, written and published in `pasta`.
+correio::tarefa::Relatorio escrever(const DadosRelatorio& dados, const fs::path& pasta, nucleo::Diario& diario) {
+    auto rascunho = correio::tarefa::Rascunho::criar(pasta);
+    EXPECT_TRUE(rascunho.ok());
+    if (!rascunho) return {};
+    return correio::tarefa::escrever_relatorio(dados, *rascunho, diario);
+}
+
 std::vector<std::string> linhas(const std::string& texto) {
     std::vector<std::string> saida;
     std::istringstream entrada(texto);
@@ -112,6 +120,27 @@ TEST(Relatorio, UmNumeroParaOsDoisEODiarioNoFim) {
     const auto jsonl = linhas(correio::teste::ler_texto(relatorio.jsonl));
     ASSERT_EQ(jsonl.size(), eventos.size());
     for (size_t i = 0; i < eventos.size(); ++i) EXPECT_EQ(jsonl[i], nucleo::linha_json(eventos[i]));
+}
+
+// The journal in the report speaks the report's language, for the engine's
+// own stages too; its JSON lines keep the raw words.
+TEST(Relatorio, EtapasDoMotorNoIdiomaDoRelatorio) {
+    nucleo::definir_idioma_atual("en");
+    PastaTeste pasta;
+    nucleo::Diario diario = diario_de_exemplo();
+    nucleo::registrar(diario, Nivel::Info, "leitura", "Read.");
+    const auto eventos = diario.eventos;
+    const DadosRelatorio dados{{pasta.caminho() / "caixa (reparado).pst"}, "/o/caixa.pst", 10, "ab"};
+    const auto relatorio = escrever(dados, pasta.caminho(), diario);
+    const std::string texto = correio::teste::ler_texto(relatorio.caminho);
+    const auto passos = linhas(texto.substr(correio::tarefa::cabecalho_do_relatorio(dados).size()));
+    ASSERT_EQ(passos.size(), 4u);
+    EXPECT_EQ(passos[0], eventos[0].hora + "      start" + std::string(10, ' ') + "Conferindo.");
+    EXPECT_EQ(passos[1], eventos[1].hora + " [OK] writing" + std::string(8, ' ') + "Mensagens salvas: 3.");
+    EXPECT_EQ(passos[2], eventos[2].hora + "      end" + std::string(11, ' ') + " > detalhe");
+    EXPECT_EQ(passos[3], eventos[3].hora + "      reading" + std::string(8, ' ') + "Read.");
+    EXPECT_NE(correio::teste::ler_texto(relatorio.jsonl).find("\"etapa\":\"gravação\""), std::string::npos);
+    nucleo::definir_idioma_atual("pt-BR");
 }
 
 // A report that cannot be published (here the source was lost under the

@@ -60,8 +60,18 @@ void to_json(nlohmann::ordered_json& json, const Evento& evento);
 // The compact JSON text of an entry, without a line end.
 std::string linha_json(const Evento& evento);
 
-// The label that the text journal prints for a stage word, in the current language.
-std::string rotulo_da_etapa(std::string_view etapa);
+// A stage word and the catalogue id of its label in the text journal. The
+// journal labels its own stages (início, diagnóstico, reparo, validação, fim,
+// extração); a job with stages of its own gives their table to the writer.
+struct Etapa {
+    std::string_view palavra;
+    std::string_view id;
+};
+
+// The label that the text journal prints for a stage word, in the current
+// language: the journal's own stages first, then `outras`; any other word is
+// its own label.
+std::string rotulo_da_etapa(std::string_view etapa, std::span<const Etapa> outras = {});
 
 // The files where gravar_diario actually wrote.
 struct ArquivosDiario {
@@ -69,13 +79,15 @@ struct ArquivosDiario {
     std::filesystem::path jsonl;
 };
 
-// Writes the journal as readable text and as JSON lines. Each file is created
+// Writes the journal as readable text and as JSON lines, the stages of
+// `outras` labelled as rotulo_da_etapa does. Each file is created
 // new: when the path given is already taken by something the save did not make,
 // the file gets the next free numbered name instead (see criar_arquivo_livre),
 // so nothing is ever written over. Fails with the first system error; what was
 // already written stays.
 Resultado<ArquivosDiario, std::error_code> gravar_diario(std::span<const Evento> eventos,
                                                          const std::filesystem::path& texto,
-                                                         const std::filesystem::path& jsonl);
+                                                         const std::filesystem::path& jsonl,
+                                                         std::span<const Etapa> outras = {});
 
 }  // namespace nucleo
