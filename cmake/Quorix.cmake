@@ -85,6 +85,21 @@ function(quorix_grupo alvo)
   set_property(GLOBAL APPEND PROPERTY QUORIX_GRUPOS "${alvo}|${membros}")
 endfunction()
 
+# quorix_camadas_programa(<name> PASTAS <folders...> DEPENDE <modules...> [PRIVADOS <file>:<module>...])
+# Makes the include-layer check scan a program outside the modules (the window,
+# a tool, the benchmarks, the fuzz targets): its folders, recursively, and what
+# it may see. PRIVADOS lists each file that deliberately reaches into a
+# module's private headers, and which module; the check refuses any other such
+# include, and an entry that nothing uses any more.
+function(quorix_camadas_programa nome)
+  cmake_parse_arguments(P "" "" "PASTAS;DEPENDE;PRIVADOS" ${ARGN})
+  string(REPLACE ";" "," pastas "${P_PASTAS}")
+  string(REPLACE ";" "," depende "${P_DEPENDE}")
+  string(REPLACE ";" "," privados "${P_PRIVADOS}")
+  set_property(GLOBAL APPEND PROPERTY QUORIX_PROGRAMAS
+    "${nome}|${CMAKE_CURRENT_SOURCE_DIR}|${pastas}|${depende}|${privados}")
+endfunction()
+
 # quorix_teste_camadas()
 # Once every module is declared: writes their folders and dependencies for
 # tools/camadas.py and runs it as a test, so an include that reaches across
@@ -96,12 +111,16 @@ function(quorix_teste_camadas)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   get_property(modulos GLOBAL PROPERTY QUORIX_MODULOS)
   get_property(grupos GLOBAL PROPERTY QUORIX_GRUPOS)
+  get_property(programas GLOBAL PROPERTY QUORIX_PROGRAMAS)
   set(texto "")
   foreach(linha IN LISTS modulos)
     string(APPEND texto "modulo|${linha}\n")
   endforeach()
   foreach(linha IN LISTS grupos)
     string(APPEND texto "grupo|${linha}\n")
+  endforeach()
+  foreach(linha IN LISTS programas)
+    string(APPEND texto "programa|${linha}\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/camadas.txt "${texto}")
   add_test(NAME camadas_include
