@@ -45,6 +45,34 @@ size_t fechar_par(char32_t ponto, uint8_t segundo, std::string& destino) {
     return segundo < 0x80 ? 1 : 0;
 }
 
+// The loop of the two-byte decoders: a lead byte waits for the next one.
+// `sozinho` takes a byte with no lead waiting, writes what it stands for on
+// its own and says whether it leads instead; `par` takes a lead and the byte
+// after it and gives the step to take back. A lead left at the end is one error.
+template <typename Sozinho, typename Par>
+void decodificar_em_pares(std::string_view bytes, std::string& destino, Sozinho sozinho, Par par) {
+    uint8_t lider = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t b = byte_em(bytes, i);
+        if (lider != 0) {
+            const uint8_t l = lider;
+            lider = 0;
+            i -= par(l, b);
+        } else if (sozinho(b)) {
+            lider = b;
+        }
+    }
+    if (lider != 0) acrescentar_utf8(destino, ERRO);
+}
+
+// ASCII stands for itself and 0x81 to 0xFE lead, as in Big5 and EUC-KR.
+bool ascii_ou_lider(uint8_t b, std::string& destino) {
+    if (entre(b, 0x81, 0xFE)) return true;
+    if (b < 0x80) destino.push_back(static_cast<char>(b));
+    else acrescentar_utf8(destino, ERRO);
+    return false;
+}
+
 }  // namespace
 
 void decodificar_gb18030(std::string_view bytes, std::string& destino) {
@@ -100,35 +128,19 @@ void decodificar_gb18030(std::string_view bytes, std::string& destino) {
 }
 
 void decodificar_big5(std::string_view bytes, std::string& destino) {
-    uint8_t lider = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        uint8_t b = byte_em(bytes, i);
-        if (lider != 0) {
-            uint8_t l = lider;
-            lider = 0;
-            if (!(entre(b, 0x40, 0x7E) || entre(b, 0xA1, 0xFE))) {
-                i -= fechar_par(0, b, destino);
-                continue;
-            }
-            uint32_t ponteiro = (l - 0x81u) * 157u + (b - (b < 0x7F ? 0x40u : 0x62u));
-            // Four pointers stand for a letter with a combining mark.
-            switch (ponteiro) {
-                case 1133: destino.append("\xC3\x8A\xCC\x84"); continue;
-                case 1135: destino.append("\xC3\x8A\xCC\x8C"); continue;
-                case 1164: destino.append("\xC3\xAA\xCC\x84"); continue;
-                case 1166: destino.append("\xC3\xAA\xCC\x8C"); continue;
-                default: break;
-            }
-            i -= fechar_par(no_indice(INDICE_BIG5, ponteiro), b, destino);
-        } else if (b < 0x80) {
-            destino.push_back(static_cast<char>(b));
-        } else if (entre(b, 0x81, 0xFE)) {
-            lider = b;
-        } else {
-            acrescentar_utf8(destino, ERRO);
+    const auto sozinho = [&destino](uint8_t b) { return ascii_ou_lider(b, destino); };
+    decodificar_em_pares(bytes, destino, sozinho, [&destino](uint8_t l, uint8_t b) -> size_t {
+        if (!(entre(b, 0x40, 0x7E) || entre(b, 0xA1, 0xFE))) return fechar_par(0, b, destino);
+        const uint32_t ponteiro = (l - 0x81u) * 157u + (b - (b < 0x7F ? 0x40u : 0x62u));
+        // Four pointers stand for a letter with a combining mark.
+        switch (ponteiro) {
+            case 1133: destino.append("\xC3\x8A\xCC\x84"); return 0;
+            case 1135: destino.append("\xC3\x8A\xCC\x8C"); return 0;
+            case 1164: destino.append("\xC3\xAA\xCC\x84"); return 0;
+            case 1166: destino.append("\xC3\xAA\xCC\x8C"); return 0;
+            default: return fechar_par(no_indice(INDICE_BIG5, ponteiro), b, destino);
         }
-    }
-    if (lider != 0) acrescentar_utf8(destino, ERRO);
+    });
 }
 
 void decodificar_euc_jp(std::string_view bytes, std::string& destino) {
@@ -291,58 +303,33 @@ void decodificar_iso_2022_jp(std::string_view bytes, std::string& destino) {
 }
 
 void decodificar_shift_jis(std::string_view bytes, std::string& destino) {
-    uint8_t lider = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        uint8_t b = byte_em(bytes, i);
-        if (lider != 0) {
-            uint8_t l = lider;
-            lider = 0;
-            if (!(entre(b, 0x40, 0x7E) || entre(b, 0x80, 0xFC))) {
-                i -= fechar_par(0, b, destino);
-                continue;
-            }
-            uint32_t ponteiro = (l - (l < 0xA0 ? 0x81u : 0xC1u)) * 188u + (b - (b < 0x7F ? 0x40u : 0x41u));
-            // The standard gives this stretch of pointers to the private-use area.
-            if (ponteiro >= 8836 && ponteiro <= 10715) {
-                acrescentar_utf8(destino, 0xE000 - 8836 + ponteiro);
-                continue;
-            }
-            i -= fechar_par(no_indice(INDICE_JIS0208, ponteiro), b, destino);
-        } else if (b <= 0x80) {
-            acrescentar_utf8(destino, b);
-        } else if (entre(b, 0xA1, 0xDF)) {
-            acrescentar_utf8(destino, 0xFF61 - 0xA1 + b);
-        } else if (entre(b, 0x81, 0x9F) || entre(b, 0xE0, 0xFC)) {
-            lider = b;
-        } else {
-            acrescentar_utf8(destino, ERRO);
+    const auto sozinho = [&destino](uint8_t b) {
+        if (entre(b, 0x81, 0x9F) || entre(b, 0xE0, 0xFC)) return true;
+        if (b <= 0x80) acrescentar_utf8(destino, b);
+        else if (entre(b, 0xA1, 0xDF)) acrescentar_utf8(destino, 0xFF61 - 0xA1 + b);
+        else acrescentar_utf8(destino, ERRO);
+        return false;
+    };
+    decodificar_em_pares(bytes, destino, sozinho, [&destino](uint8_t l, uint8_t b) -> size_t {
+        if (!(entre(b, 0x40, 0x7E) || entre(b, 0x80, 0xFC))) return fechar_par(0, b, destino);
+        const uint32_t ponteiro = (l - (l < 0xA0 ? 0x81u : 0xC1u)) * 188u + (b - (b < 0x7F ? 0x40u : 0x41u));
+        // The standard gives this stretch of pointers to the private-use area.
+        if (ponteiro >= 8836 && ponteiro <= 10715) {
+            acrescentar_utf8(destino, 0xE000 - 8836 + ponteiro);
+            return 0;
         }
-    }
-    if (lider != 0) acrescentar_utf8(destino, ERRO);
+        return fechar_par(no_indice(INDICE_JIS0208, ponteiro), b, destino);
+    });
 }
 
 void decodificar_euc_kr(std::string_view bytes, std::string& destino) {
-    uint8_t lider = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        uint8_t b = byte_em(bytes, i);
-        if (lider != 0) {
-            uint8_t l = lider;
-            lider = 0;
-            if (!entre(b, 0x41, 0xFE)) {
-                i -= fechar_par(0, b, destino);
-                continue;
-            }
-            char32_t ponto = no_indice(INDICE_EUC_KR, (l - 0x81u) * 190u + (b - 0x41u));
-            acrescentar_utf8(destino, ponto != 0 ? ponto : ERRO);
-        } else if (b < 0x80) {
-            destino.push_back(static_cast<char>(b));
-        } else if (entre(b, 0x81, 0xFE)) {
-            lider = b;
-        } else {
-            acrescentar_utf8(destino, ERRO);
-        }
-    }
-    if (lider != 0) acrescentar_utf8(destino, ERRO);
+    const auto sozinho = [&destino](uint8_t b) { return ascii_ou_lider(b, destino); };
+    decodificar_em_pares(bytes, destino, sozinho, [&destino](uint8_t l, uint8_t b) -> size_t {
+        if (!entre(b, 0x41, 0xFE)) return fechar_par(0, b, destino);
+        const char32_t ponto = no_indice(INDICE_EUC_KR, (l - 0x81u) * 190u + (b - 0x41u));
+        acrescentar_utf8(destino, ponto != 0 ? ponto : ERRO);
+        return 0;
+    });
 }
 
 }  // namespace correio::codificacao_interna
