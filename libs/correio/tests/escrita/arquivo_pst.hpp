@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "escrita/pares.hpp"
 #include "pasta_temporaria.hpp"
 
 #include "comum/arquivos.hpp"
@@ -82,10 +83,6 @@ private:
     std::filesystem::path caminho_;
 };
 
-inline bool programa_presente(const std::string& nome) {
-    return std::system(("command -v " + nome + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The message store node 0x21 with a display name: enough for pffinfo to
 // find, decode and parse a node through our B-trees.
 inline void gravar_no_da_caixa(ArquivoPst& arquivo) {
@@ -104,12 +101,10 @@ inline void gravar_no_da_caixa(ArquivoPst& arquivo) {
 // pffinfo opens the file and reads the store node (skipped without pffinfo).
 inline void julgar_com_pffinfo(const std::filesystem::path& caminho) {
     if (!programa_presente("pffinfo")) return;
-    const std::filesystem::path saida = caminho.string() + ".pffinfo";
-    const int rc = std::system(("pffinfo '" + caminho.string() + "' >'" + saida.string() + "' 2>&1").c_str());
-    const std::string texto = correio::teste::ler_texto(saida);
-    EXPECT_EQ(rc, 0) << texto;
-    EXPECT_NE(texto.find("64-bit"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("Message store:"), std::string::npos) << texto;
+    const Juizo juizo = julgar("pffinfo", entre_aspas(caminho));
+    EXPECT_TRUE(juizo.limpo()) << juizo;
+    EXPECT_NE(juizo.saida.find("64-bit"), std::string::npos) << juizo.saida;
+    EXPECT_NE(juizo.saida.find("Message store:"), std::string::npos) << juizo.saida;
 }
 
 }  // namespace correio::pst::escrita::teste

@@ -131,19 +131,19 @@ TEST_P(CopiaDoCorpus, CopiaInteira) {
 
     if (teste::programa_presente("pffexport")) {
         const fs::path alvo = pasta.caminho() / "pff";
-        const auto [estado, texto] = teste::executar("pffexport -q -m all -t '" + alvo.string() + "' '" +
-                                                     saida.string() + "'");
-        EXPECT_EQ(estado, 0) << texto;
+        const auto juizo = teste::julgar("pffexport", "-q -m all -t " + teste::entre_aspas(alvo) + " " +
+                                                          teste::entre_aspas(saida));
+        EXPECT_TRUE(juizo.limpo()) << juizo;
         EXPECT_FALSE(fs::exists(alvo.string() + ".orphans"));
         EXPECT_FALSE(fs::exists(alvo.string() + ".recovered"));
         EXPECT_EQ(teste::itens_do_pffexport(alvo.string() + ".export"), copia->contagem.salvas);
     }
     if (teste::programa_presente("lspst")) {
-        const auto [estado, texto] = teste::executar("lspst '" + saida.string() + "'");
-        EXPECT_EQ(estado, 0);
+        const auto juizo = teste::julgar("lspst", teste::entre_aspas(saida));
+        EXPECT_TRUE(juizo.limpo()) << juizo;
         // lspst lists no tasks and folds some kinds together, but every email.
         uint64_t itens = 0;
-        std::istringstream linhas(texto);
+        std::istringstream linhas(juizo.saida);
         for (std::string linha; std::getline(linhas, linha);) {
             if (!linha.empty() && !linha.starts_with("Folder")) ++itens;
         }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "comum/arquivos.hpp"
@@ -61,12 +62,16 @@ TEST(Escala, VinteMilMensagensNumaPasta) {
     EXPECT_EQ(assunto_da_mensagem(ultima->propriedades), "Mensagem " + std::to_string(MENSAGENS - 1));
 
     if (teste::programa_presente("pffinfo")) {
-        const auto [estado, texto] = teste::executar("pffinfo '" + caminho.string() + "'");
-        EXPECT_EQ(estado, 0) << texto;
+        const auto juizo = teste::julgar("pffinfo", teste::entre_aspas(caminho));
+        EXPECT_TRUE(juizo.limpo()) << juizo;
     }
     if (teste::programa_presente("lspst")) {
-        const auto [estado, texto] = teste::executar("lspst '" + caminho.string() + "' | grep -vc '^Folder'");
-        EXPECT_EQ(std::stoul(texto), MENSAGENS);
+        const auto juizo = teste::julgar("lspst", teste::entre_aspas(caminho));
+        EXPECT_TRUE(juizo.limpo()) << juizo;
+        const auto linhas = teste::linhas_de(juizo.saida);
+        const auto itens = std::count_if(linhas.begin(), linhas.end(),
+                                         [](const std::string& l) { return !l.starts_with("Folder"); });
+        EXPECT_EQ(static_cast<uint64_t>(itens), MENSAGENS);
     }
 }
 

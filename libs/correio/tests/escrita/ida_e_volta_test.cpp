@@ -390,8 +390,8 @@ TEST_F(IdaEVolta, NossoLeitorLeTudoDeVolta) {
 TEST_F(IdaEVolta, PffexportVeOQueAOrigemTem) {
     if (!teste::programa_presente("pffexport")) GTEST_SKIP() << "pffexport ausente";
     const fs::path alvo = pasta_->caminho() / "pff";
-    const auto [estado, texto] = teste::executar("pffexport -q -m all -t '" + alvo.string() + "' '" + copia().string() + "'");
-    ASSERT_EQ(estado, 0) << texto;
+    const auto juizo = teste::julgar("pffexport", "-q -m all -t " + teste::entre_aspas(alvo) + " " + teste::entre_aspas(copia()));
+    ASSERT_TRUE(juizo.limpo()) << juizo;
     EXPECT_FALSE(fs::exists(alvo.string() + ".orphans"));
     EXPECT_FALSE(fs::exists(alvo.string() + ".recovered"));
     const auto fonte = abrir_pst(*origem_bytes_);
@@ -403,9 +403,9 @@ TEST_F(IdaEVolta, ReadpstVeOQueAOrigemTem) {
     if (!teste::programa_presente("readpst")) GTEST_SKIP() << "readpst ausente";
     const fs::path alvo = pasta_->caminho() / "readpst";
     fs::create_directories(alvo);
-    const auto [estado, texto] =
-        teste::executar("readpst -j 0 -q -S -D -b -o '" + alvo.string() + "' '" + copia().string() + "'");
-    ASSERT_EQ(estado, 0) << texto;
+    const auto juizo = teste::julgar("readpst", "-j 0 -q -S -D -b -o " + teste::entre_aspas(alvo) + " " +
+                                                    teste::entre_aspas(copia()));
+    ASSERT_TRUE(juizo.limpo()) << juizo;
     const auto fonte = abrir_pst(*origem_bytes_);
     ASSERT_TRUE(fonte.has_value());
     std::map<std::string, std::pair<std::multiset<std::string>, std::multiset<std::string>>> esperada;
@@ -455,21 +455,22 @@ TEST(PstVazio, AbreNosOutrosLeitores) {
     ASSERT_FALSE(finalizado->saida.fechar());
     for (const auto& problema : auditar_pst(correio::teste::ler_arquivo(caminho))) ADD_FAILURE() << problema;
 
-    const auto [estado_info, info] = teste::executar("pffinfo '" + caminho.string() + "'");
-    EXPECT_EQ(estado_info, 0);
-    EXPECT_NE(info.find("Wastbox"), std::string::npos) << info;
+    const auto info = teste::julgar("pffinfo", teste::entre_aspas(caminho));
+    EXPECT_TRUE(info.limpo()) << info;
+    EXPECT_NE(info.saida.find("Wastbox"), std::string::npos) << info.saida;
     const fs::path alvo = pasta.caminho() / "pff";
-    const auto [estado_pff, texto_pff] = teste::executar("pffexport -q -m all -t '" + alvo.string() + "' '" + caminho.string() + "'");
-    EXPECT_EQ(estado_pff, 0) << texto_pff;
+    const auto pff = teste::julgar("pffexport", "-q -m all -t " + teste::entre_aspas(alvo) + " " + teste::entre_aspas(caminho));
+    EXPECT_TRUE(pff.limpo()) << pff;
     EXPECT_TRUE(fs::is_directory(alvo.string() + ".export/Top of Personal Folders/Deleted Items"));
     EXPECT_FALSE(fs::exists(alvo.string() + ".orphans"));
     EXPECT_FALSE(fs::exists(alvo.string() + ".recovered"));
-    const auto [estado_rp, texto_rp] =
-        teste::executar("cd '" + pasta.caminho().string() + "' && readpst -j 0 -r -D -o . '" + caminho.string() + "' 2>&1");
-    EXPECT_EQ(estado_rp, 0);
-    EXPECT_NE(texto_rp.find("Processing Folder \"Deleted Items\""), std::string::npos) << texto_rp;
-    EXPECT_NE(texto_rp.find("\"Caixa vazia\""), std::string::npos) << texto_rp;
-    EXPECT_EQ(teste::executar("lspst '" + caminho.string() + "'").first, 0);
+    const auto rp = teste::julgar("readpst", "-j 0 -r -D -o " + teste::entre_aspas(pasta.caminho()) + " " +
+                                                 teste::entre_aspas(caminho));
+    EXPECT_TRUE(rp.limpo()) << rp;
+    EXPECT_NE(rp.saida.find("Processing Folder \"Deleted Items\""), std::string::npos) << rp.saida;
+    EXPECT_NE(rp.saida.find("\"Caixa vazia\""), std::string::npos) << rp.saida;
+    const auto ls = teste::julgar("lspst", teste::entre_aspas(caminho));
+    EXPECT_TRUE(ls.limpo()) << ls;
 }
 
 }  // namespace

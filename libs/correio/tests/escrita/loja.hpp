@@ -16,6 +16,7 @@
 #include "pst/escrita/escritor.hpp"
 #include "pst/escrita/finalizar.hpp"
 #include "correio/pst/leitor.hpp"
+#include "escrita/pares.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace correio::pst::escrita::teste {
@@ -54,23 +55,6 @@ inline std::unique_ptr<PstLido> finalizar_e_ler(EscritorPst escritor) {
 }
 
 using nucleo::teste::PastaTemporaria;
-
-inline bool programa_presente(const std::string& nome) {
-    return std::system(("command -v " + nome + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs a command line built by the test from its own paths; gives its exit
-// status and its standard output.
-inline std::pair<int, std::string> executar(const std::string& comando) {
-    std::string saida;
-    FILE* processo = popen((comando + " 2>/dev/null").c_str(), "r");
-    if (processo == nullptr) return {-1, {}};
-    char buffer[4096];
-    size_t lidos = 0;
-    while ((lidos = std::fread(buffer, 1, sizeof buffer, processo)) > 0) saida.append(buffer, lidos);
-    const int estado = pclose(processo);
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, saida};
-}
 
 }  // namespace correio::pst::escrita::teste
 
@@ -154,6 +138,10 @@ inline void comparar_propriedades(ListaPropriedades a, ListaPropriedades b, bool
         std::stable_sort(l.begin(), l.end(), [&](const auto& x, const auto& y) { return chave(x) < chave(y); });
     };
     std::erase_if(a, [](const Propriedade& p) { return !tipo_gravavel(p.tipo); });  // left out by the writer
+    for (auto& p : a) {
+        // An empty object is written as an empty binary value.
+        if (p.nome.id_simples() == PR_ATTACH_DATA_OBJ && p.tipo == PT_OBJECT && p.valor.empty()) p.tipo = PT_BINARY;
+    }
     ordenar(a);
     ordenar(b);
     ASSERT_EQ(a.size(), b.size()) << onde;

@@ -10,6 +10,7 @@
 #include "correio/pst/escrita/copia.hpp"
 #include "pst/escrita/escritor.hpp"
 #include "pst/escrita/parte.hpp"
+#include "pst/escrita/pastas.hpp"
 #include "correio/pst/corpo.hpp"
 #include "correio/pst/ltp/heap.hpp"
 #include "correio/pst/ltp/pc.hpp"
@@ -231,8 +232,12 @@ TEST(MontarMensagem, DadosDoAnexoComoObjetoOuBinario) {
     objeto.propriedades.push_back(prop(0x3707, PT_UNICODE, Vetor(4000, std::byte{'n'})));
     AnexoPst binario;
     binario.propriedades.push_back(prop(PR_ATTACH_DATA_OBJ, PT_BINARY, Vetor(4000, std::byte{4})));
+    AnexoPst vazio;
+    vazio.propriedades.push_back(prop(PR_ATTACH_DATA_OBJ, PT_OBJECT, {}));
+    vazio.propriedades.push_back(prop(0x3707, PT_UNICODE, Vetor(4000, std::byte{'v'})));
     m.anexos.push_back(std::move(objeto));
     m.anexos.push_back(std::move(binario));
+    m.anexos.push_back(std::move(vazio));
     const auto no = montar_mensagem(e, m);
     ASSERT_TRUE(no.ok());
     const auto& a = subno(no->subnos, 0x8005);
@@ -240,26 +245,37 @@ TEST(MontarMensagem, DadosDoAnexoComoObjetoOuBinario) {
     EXPECT_EQ(a.filhos.subnos[0].fluxo, Vetor(100, std::byte{3}));  // moved whole, cut into blocks when written
     const auto& b = subno(no->subnos, 0x8025);
     EXPECT_EQ(nids(b.filhos), std::vector<uint32_t>{0x801F});
+    // An empty object names no storage: its long name takes the first index.
+    const auto& c = subno(no->subnos, 0x8045);
+    EXPECT_EQ(nids(c.filhos), std::vector<uint32_t>{0x801F});
+    EXPECT_EQ(c.filhos.subnos[0].fluxo, Vetor(4000, std::byte{'v'}));
 }
 
-// An attachment whose object data is empty gets an empty data block under its
-// subnode: the audit passes the file, pffexport reads the attachment, and our
-// reader gives the empty object back.
-TEST(MontarMensagem, ObjetoVazioGanhaBlocoVazio) {
+// An attachment whose object data is empty is written as an empty binary
+// value: no subnode of no bytes, which libpff cannot read. The audit passes the
+// file, both peers take the attachment without a complaint, and our reader
+// gives the empty data back.
+TEST(MontarMensagem, ObjetoVazioViraBinarioVazio) {
     teste::PastaTemporaria pasta;
     const auto caminho = pasta.caminho() / "objeto-vazio.pst";
     nucleo::Descritor d(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     auto e = criar_escritor_em(SaidaPst::arquivo(std::move(d)), "Objeto vazio", std::nullopt);
     ASSERT_TRUE(e.ok());
+    const Propriedade pasta_de_email[] = {{texto_para_utf16("Entrada"), NomeId{0x3001}, PT_UNICODE},
+                                          {texto_para_utf16("IPF.Note"), NomeId{0x3613}, PT_UNICODE}};
+    const uint32_t entrada = criar_pasta_nova(*e, e->nid_ipm, pasta_de_email, std::nullopt);
     MensagemPst m;
     m.propriedades.push_back(prop(0x001A, PT_UNICODE, texto_para_utf16("IPM.Note")));
     m.propriedades.push_back(prop(0x0037, PT_UNICODE, texto_para_utf16("objeto vazio")));
+    m.propriedades.push_back(prop(0x1000, PT_UNICODE, texto_para_utf16("corpo")));
+    m.propriedades.push_back(prop(PR_MESSAGE_FLAGS, PT_LONG, le32(1)));  // read
     AnexoPst objeto;
     objeto.propriedades.push_back(prop(PR_ATTACH_METHOD, PT_LONG, le32(6)));  // ATTACH_OLE
     objeto.propriedades.push_back(prop(0x3707, PT_UNICODE, texto_para_utf16("vazio.bin")));
     objeto.propriedades.push_back(prop(PR_ATTACH_DATA_OBJ, PT_OBJECT, {}));
     m.anexos.push_back(std::move(objeto));
-    ASSERT_TRUE(gravar_mensagem(*e, {}, 0, m).ok());
+    const auto gravada = gravar_mensagem(*e, {{1, entrada}}, 1, m);
+    ASSERT_TRUE(gravada.ok());
     auto finalizado = finalizar_pst(std::move(*e));
     ASSERT_TRUE(finalizado.ok());
     ASSERT_FALSE(finalizado->saida.fechar());
@@ -268,19 +284,36 @@ TEST(MontarMensagem, ObjetoVazioGanhaBlocoVazio) {
     for (const auto& problema : auditar_pst(arquivo)) ADD_FAILURE() << problema;
     const auto lido = abrir_pst(arquivo);
     ASSERT_TRUE(lido.has_value());
-    const auto relida = ler_mensagem_por_nid(*lido, 0x200004);
+    const auto relida = ler_mensagem_por_nid(*lido, gravada->nid);
     ASSERT_TRUE(relida.has_value());
     EXPECT_FALSE(relida->danificada);
     ASSERT_EQ(relida->anexos.size(), 1u);
-    const auto* dados = primeira_propriedade(relida->anexos[0].propriedades, PR_ATTACH_DATA_OBJ);
+    const auto* dados = primeira_propriedade(relida->anexos[0].propriedades, PR_ATTACH_DATA_BIN);
     ASSERT_NE(dados, nullptr);
-    EXPECT_EQ(dados->tipo, PT_OBJECT);
+    EXPECT_EQ(dados->tipo, PT_BINARY);
     EXPECT_TRUE(dados->valor.empty());
 
-    if (!teste::programa_presente("pffexport")) GTEST_SKIP() << "pffexport ausente";
-    const auto alvo = pasta.caminho() / "pff";
-    const auto [estado, texto] = teste::executar("pffexport -q -m all -t '" + alvo.string() + "' '" + caminho.string() + "'");
-    EXPECT_EQ(estado, 0) << texto;
+    if (teste::programa_presente("pffexport")) {
+        const auto alvo = pasta.caminho() / "pff";
+        const auto juizo = teste::julgar("pffexport", "-q -m all -t " + teste::entre_aspas(alvo) + " " +
+                                                          teste::entre_aspas(caminho));
+        EXPECT_TRUE(juizo.limpo()) << juizo;
+        // The attachment is there, by its name, with nothing in it.
+        std::vector<uintmax_t> anexos;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(alvo.string() + ".export")) {
+            if (f.path().filename() == "1_vazio.bin") anexos.push_back(f.file_size());
+        }
+        EXPECT_EQ(anexos, std::vector<uintmax_t>{0});
+    }
+    if (teste::programa_presente("readpst")) {
+        const auto alvo = pasta.caminho() / "readpst";
+        std::filesystem::create_directory(alvo);
+        const auto juizo = teste::julgar("readpst", "-j 0 -q -S -D -b -o " + teste::entre_aspas(alvo) + " " +
+                                                        teste::entre_aspas(caminho));
+        EXPECT_TRUE(juizo.limpo()) << juizo;
+        // readpst saves no file for an attachment without content, but the message is read whole.
+        EXPECT_TRUE(std::filesystem::is_regular_file(alvo / "Objeto vazio" / "Entrada" / "1"));
+    }
 }
 
 }  // namespace

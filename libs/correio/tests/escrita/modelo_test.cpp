@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -27,14 +25,6 @@ namespace correio::pst::escrita {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a command line built from the test's own paths; its exit status and
-// what it wrote to standard output and error.
-std::pair<int, std::string> rodar(const std::string& comando, const fs::path& pasta) {
-    const fs::path saida = pasta / "saida.txt";
-    const int estado = std::system((comando + " >'" + saida.string() + "' 2>&1").c_str());
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, correio::teste::ler_texto(saida)};
-}
 
 std::vector<std::byte> copia() {
     const auto m = modelo_pst();
@@ -199,20 +189,20 @@ TEST(Modelo, LeitoresIndependentes) {
         const auto m = modelo_pst();
         saida.write(reinterpret_cast<const char*>(m.data()), static_cast<std::streamsize>(m.size()));
     }
-    const std::string caminho = arquivo.caminho().string();
+    const std::string caminho = teste::entre_aspas(arquivo.caminho());
     const fs::path pasta = arquivo.caminho().parent_path();
     bool algum = false;
     if (teste::programa_presente("pffinfo")) {
         algum = true;
-        const auto [estado, saida] = rodar("pffinfo '" + caminho + "'", pasta);
-        EXPECT_EQ(estado, 0);
-        EXPECT_NE(saida.find("Subtree, Wastbox, Finder"), std::string::npos) << saida;
+        const auto juizo = teste::julgar("pffinfo", caminho);
+        EXPECT_TRUE(juizo.limpo()) << juizo;
+        EXPECT_NE(juizo.saida.find("Subtree, Wastbox, Finder"), std::string::npos) << juizo.saida;
     }
     if (teste::programa_presente("pffexport")) {
         algum = true;
         const fs::path destino = pasta / "exportado";
-        const auto [estado, saida] = rodar("pffexport -q -m all -t '" + destino.string() + "' '" + caminho + "'", pasta);
-        EXPECT_EQ(estado, 0);
+        const auto juizo = teste::julgar("pffexport", "-q -m all -t " + teste::entre_aspas(destino) + " " + caminho);
+        EXPECT_TRUE(juizo.limpo()) << juizo;
         std::set<std::string> pastas;
         const fs::path raiz = destino.string() + ".export";
         for (const auto& e : fs::recursive_directory_iterator(raiz)) {
@@ -229,14 +219,15 @@ TEST(Modelo, LeitoresIndependentes) {
         algum = true;
         const fs::path destino = pasta / "readpst";
         fs::create_directory(destino);
-        const auto [estado, saida] = rodar("readpst -j 0 -D -o '" + destino.string() + "' '" + caminho + "'", pasta);
-        EXPECT_EQ(estado, 0);
-        EXPECT_NE(saida.find("Processing Folder \"Deleted Items\""), std::string::npos) << saida;
-        EXPECT_NE(saida.find("\"Quorix Mail Repair\""), std::string::npos) << saida;
+        const auto juizo = teste::julgar("readpst", "-j 0 -D -o " + teste::entre_aspas(destino) + " " + caminho);
+        EXPECT_TRUE(juizo.limpo()) << juizo;
+        EXPECT_NE(juizo.saida.find("Processing Folder \"Deleted Items\""), std::string::npos) << juizo.saida;
+        EXPECT_NE(juizo.saida.find("\"Quorix Mail Repair\""), std::string::npos) << juizo.saida;
     }
     if (teste::programa_presente("lspst")) {
         algum = true;
-        EXPECT_EQ(rodar("lspst '" + caminho + "'", pasta).first, 0);
+        const auto juizo = teste::julgar("lspst", caminho);
+        EXPECT_TRUE(juizo.limpo()) << juizo;
     }
     if (!algum) GTEST_SKIP() << "no independent reader installed";
 }

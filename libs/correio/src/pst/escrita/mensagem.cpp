@@ -183,12 +183,18 @@ struct Montagem {
     }
 
     // Attachment data read as an object (OLE storage) goes back into subnode
-    // 0x801F, and the property names it.
+    // 0x801F, and the property names it. An empty object has no storage to
+    // name: it stays an attachment without content as an empty binary value,
+    // which every reader takes, where a subnode of no bytes is refused.
     static void guardar_objeto(std::vector<PropriedadeNova>& propriedades, ListaSubnos& filhos) {
         auto objeto = std::find_if(propriedades.begin(), propriedades.end(), [](const PropriedadeNova& p) {
             return p.id == PR_ATTACH_DATA_OBJ && p.tipo == PT_OBJECT;
         });
         if (objeto == propriedades.end()) return;
+        if (objeto->valor.empty()) {
+            objeto->tipo = PT_BINARY;
+            return;
+        }
         filhos.proximo_indice = INDICE_APOS_DADOS_ANEXO;
         auto valor = le32(NID_DADOS_ANEXO);
         bin::acrescentar<uint32_t>(valor, static_cast<uint32_t>(objeto->valor.size()));  // values stay below 1 GiB
