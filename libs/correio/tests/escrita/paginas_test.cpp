@@ -197,6 +197,29 @@ void refazer_crcs(std::vector<std::byte>& bytes) {
     e.corrigir<uint32_t>(524, crc_pst(std::span(bytes).subspan(8, 516)));
 }
 
+// A header field set to `valor`, both CRCs made right again.
+template <typename T>
+std::function<void(std::vector<std::byte>&)> campo_do_cabecalho(uint64_t pos, T valor) {
+    return [pos, valor](std::vector<std::byte>& b) {
+        bin::Escritor(b).corrigir<T>(pos, valor);
+        refazer_crcs(b);
+    };
+}
+
+// An internal block of subnodes with one entry: an SLBLOCK (cLevel 0) whose
+// entry has `bid` as bidData and no bidSub, or an SIBLOCK (cLevel 1) whose
+// entry names the SLBLOCK `bid`.
+uint64_t um_subno(ArquivoPst& a, uint8_t cLevel, uint32_t nid, uint64_t bid) {
+    std::vector<std::byte> bloco(cLevel == 0 ? 8 + 24 : 8 + 16, std::byte{0});
+    bin::Escritor e(bloco);
+    e.corrigir<uint8_t>(0, 0x02);
+    e.corrigir<uint8_t>(1, cLevel);
+    e.corrigir<uint16_t>(2, 1);
+    e.corrigir<uint64_t>(8, nid);
+    e.corrigir<uint64_t>(16, bid);
+    return *gravar_bloco(a, bloco, true);
+}
+
 // The audit finds each fault it is there for; one fault per row.
 TEST(AuditarPst, AchaCadaDefeito) {
     struct Caso {
@@ -220,13 +243,7 @@ TEST(AuditarPst, AchaCadaDefeito) {
         {"BID que não existe", [](ArquivoPst& a) { a.nos.push_back({0x400, 0, 0x42, 0}); }, nada_depois, "não existe"},
         {"NID repetido", [](ArquivoPst& a) { a.nos.push_back(a.nos.front()); }, nada_depois, "repetida"},
         {"subnó sem bloco de dados", [](ArquivoPst& a) {
-             // An SLBLOCK of one entry: NID 0x801F, bidData 0, bidSub 0.
-             std::vector<std::byte> sl(8 + 24, std::byte{0});
-             sl[0] = std::byte{0x02};
-             sl[2] = std::byte{1};
-             sl[8] = std::byte{0x1F};
-             sl[9] = std::byte{0x80};
-             a.nos.push_back({a.blocos.front().bid, *gravar_bloco(a, sl, true), 0x10004, 0x8022});
+             a.nos.push_back({a.blocos.front().bid, um_subno(a, 0, 0x801F, 0), 0x10004, 0x8022});
          }, nada_depois, "sem bloco de dados"},
         {"XBLOCK com lcbTotal errado", [](ArquivoPst& a) {
              const uint64_t filhos[] = {a.blocos[0].bid, a.blocos[1].bid};
@@ -239,39 +256,14 @@ TEST(AuditarPst, AchaCadaDefeito) {
              a.nos.push_back({*gravar_xbloco(a, 1, neto, 1), 0, 0x10004, 0x8022});
          }, nada_depois, "aponta para bloco interno"},
         {"SIBLOCK cuja chave não é a da folha", [](ArquivoPst& a) {
-             // An SLBLOCK of one entry, NID 0x801F, under an SIBLOCK that names it 0x803F.
-             std::vector<std::byte> sl(8 + 24, std::byte{0});
-             sl[0] = std::byte{0x02};
-             sl[2] = std::byte{1};
-             sl[8] = std::byte{0x1F};
-             sl[9] = std::byte{0x80};
-             bin::Escritor(sl).corrigir<uint64_t>(16, a.blocos.front().bid);
-             const uint64_t folha = *gravar_bloco(a, sl, true);
-             std::vector<std::byte> si(8 + 16, std::byte{0});
-             si[0] = std::byte{0x02};
-             si[1] = std::byte{1};
-             si[2] = std::byte{1};
-             si[8] = std::byte{0x3F};
-             si[9] = std::byte{0x80};
-             bin::Escritor(si).corrigir<uint64_t>(16, folha);
-             a.nos.push_back({a.blocos.front().bid, *gravar_bloco(a, si, true), 0x10004, 0x8022});
+             // The leaf's entry is 0x801F; the SIBLOCK names it 0x803F.
+             const uint64_t folha = um_subno(a, 0, 0x801F, a.blocos.front().bid);
+             a.nos.push_back({a.blocos.front().bid, um_subno(a, 1, 0x803F, folha), 0x10004, 0x8022});
          }, nada_depois, "nid do SIENTRY difere"},
-        {"wVer de ANSI", nada_antes, [](auto& b) {
-             bin::Escritor(b).corrigir<uint16_t>(10, 14);
-             refazer_crcs(b);
-         }, "wVer 14"},
-        {"wVer de páginas de 4 KiB", nada_antes, [](auto& b) {
-             bin::Escritor(b).corrigir<uint16_t>(10, 36);
-             refazer_crcs(b);
-         }, "wVer 36"},
-        {"página depois de bidNextP", nada_antes, [](auto& b) {
-             bin::Escritor(b).corrigir<uint64_t>(32, 3);
-             refazer_crcs(b);
-         }, "bidNextP"},
-        {"livres errados", nada_antes, [](auto& b) {
-             bin::Escritor(b).corrigir<uint64_t>(200, 64);
-             refazer_crcs(b);
-         }, "cbAMapFree"},
+        {"wVer de ANSI", nada_antes, campo_do_cabecalho<uint16_t>(10, 14), "wVer 14"},
+        {"wVer de páginas de 4 KiB", nada_antes, campo_do_cabecalho<uint16_t>(10, 36), "wVer 36"},
+        {"página depois de bidNextP", nada_antes, campo_do_cabecalho<uint64_t>(32, 3), "bidNextP"},
+        {"livres errados", nada_antes, campo_do_cabecalho<uint64_t>(200, 64), "cbAMapFree"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
